@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavrim {
+
+// Numbers that the program formats or parses itself always use "." as the decimal separator and
+// no digit grouping, whatever the user's regional settings.
+
+// printf "%.Nf" without the locale.
+std::string FormatFixed(double value, int decimals);
+
+// The whole text, white space at both ends allowed, must be one number.
+std::optional<double> ParseDouble(std::string_view text);
+std::optional<std::int64_t> ParseInteger(std::string_view text);
+
+// atof and atoi: the longest number at the start (after white space); 0 when there is none.
+double LeadingDouble(std::string_view text);
+std::int64_t LeadingInteger(std::string_view text);
+
+// Removes space, tab, CR, LF, VT and FF at both ends.
+std::string_view TrimSpace(std::string_view text);
+
+}  // namespace kavrim

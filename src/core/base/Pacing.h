@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/Clock.h"
+
+namespace kavrim {
+
+// What a link can tell fast pacing: whether bytes are waiting to be read.
+enum class ReadableWait { kReadable, kTimedOut, kUnsupported };
+
+class ReadableSource {
+public:
+    // Waits at most timeoutMs for bytes to read. kUnsupported when the link cannot tell.
+    virtual ReadableWait WaitReadable(std::uint8_t endpointKey, std::int64_t timeoutMs) {
+        (void)endpointKey;
+        (void)timeoutMs;
+        return ReadableWait::kUnsupported;
+    }
+
+protected:
+    ~ReadableSource() = default;
+};
+
+enum class PacingMode {
+    kFixed,  // sleep the whole interval before every read
+    kFast,   // read as soon as bytes are there, within the same overall budget
+};
+
+// Every wait of the Modbus master and the text link goes through here: the pause before a read,
+// the pause after a failed attempt and the pause between repeated writes.
+class Pacing {
+public:
+    static constexpr std::int64_t kReadIntervalMs = 100;
+    static constexpr std::int64_t kFailedAttemptPauseMs = 500;
+    static constexpr std::int64_t kRepeatedWritePauseMs = 100;
+
+    explicit Pacing(Clock& clock = SteadyClock::Instance(), PacingMode mode = PacingMode::kFixed)
+        : clock_(&clock), mode_(mode) {}
+
+    void SetMode(PacingMode mode) { mode_ = mode; }
+    PacingMode Mode() const { return mode_; }
+    void SetClock(Clock& clock) { clock_ = &clock; }
+    Clock& GetClock() const { return *clock_; }
+
+    // A pause that is the same in both modes.
+    void Pause(std::int64_t ms) const { clock_->SleepMs(ms); }
+
+    // The reads of one attempt: `polls` reads, each after kReadIntervalMs. In fast mode the
+    // attempt has the same total budget, but each wait ends as soon as bytes are readable.
+    class AnswerPolls {
+    public:
+        AnswerPolls(const Pacing& pacing, ReadableSource& source, std::uint8_t endpointKey,
+                    int polls);
+        // Waits before the next read; false when the attempt's budget is used up.
+        bool Next();
+        // Tells how many bytes the read after the last wait brought.
+        void NoteRead(std::size_t bytes) { lastReadEmpty_ = bytes == 0; }
+
+    private:
+        const Pacing& pacing_;
+        ReadableSource& source_;
+        std::uint8_t endpointKey_;
+        int polls_;
+        int pollsDone_ = 0;
+        std::int64_t deadline_ = 0;
+        bool lastReadEmpty_ = false;
+    };
+
+    AnswerPolls StartAnswerPolls(ReadableSource& source, std::uint8_t endpointKey,
+                                 int polls) const {
+        return AnswerPolls(*this, source, endpointKey, polls);
+    }
+
+private:
+    Clock* clock_;
+    PacingMode mode_;
+};
+
+}  // namespace kavrim

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "core/engine/MessagePoster.h"
+
+namespace kavrim {
+
+// Windows without a window system: each registered id has a queue of posted notifications.
+// The command-line program and the tests take them out on their own thread.
+class QueueMessagePoster final : public MessagePoster {
+public:
+    void AddWindow(WindowId window);
+    // The window is gone: later posts to it are dropped, its queue is emptied.
+    void RemoveWindow(WindowId window);
+
+    bool IsWindow(WindowId window) const override;
+    void Post(WindowId window, const Notification& notification) override;
+
+    // The oldest notification of the window, waiting at most `timeout` for one.
+    std::optional<Notification> Take(WindowId window, std::chrono::milliseconds timeout);
+    std::optional<Notification> TryTake(WindowId window);
+    std::size_t Pending(WindowId window) const;
+
+private:
+    struct Posted {
+        WindowId window;
+        Notification notification;
+    };
+
+    std::optional<Notification> TakeLocked(WindowId window);
+
+    mutable std::mutex mutex_;
+    std::condition_variable posted_;
+    std::set<WindowId> windows_;
+    std::deque<Posted> queue_;
+};
+
+}  // namespace kavrim

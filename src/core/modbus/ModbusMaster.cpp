@@ -1,0 +1,228 @@
+#include "core/modbus/ModbusMaster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/transport/ModbusComConnector.h"
+#include "core/transport/ModbusTcpConnector.h"
+
+namespace kavrim {
+
+using namespace modbus;
+
+ModbusMaster::ModbusMaster(Pacing pacing) : pacing_(pacing) {
+    request_.reserve(kBufferReserve);
+    answer_.reserve(kBufferReserve);
+}
+
+ModbusMaster::~ModbusMaster() { Close(); }
+
+bool ModbusMaster::OpenSerial(const std::string& devicePath) {
+    if (connector_) {
+        return connector_->IsSerial();
+    }
+    auto serial = std::make_unique<ModbusComConnector>();
+    if (!serial->Open(devicePath)) {
+        return false;
+    }
+    connector_ = std::move(serial);
+    tcpFraming_ = false;
+    answerPolls_ = kSerialAnswerPolls;
+    return true;
+}
+
+bool ModbusMaster::OpenTcp(std::uint32_t ipv4, std::uint16_t port) {
+    if (connector_ && connector_->IsSerial()) {
+        return false;
+    }
+    tcpFraming_ = true;
+    if (!connector_) {
+        connector_ = std::make_unique<ModbusTcpConnector>();
+    }
+    auto* tcp = dynamic_cast<ModbusTcpConnector*>(connector_.get());
+    if (tcp == nullptr || !tcp->AddEndpoint(ipv4, port)) {
+        return false;
+    }
+    answerPolls_ = kTcpAnswerPolls;
+    return true;
+}
+
+void ModbusMaster::Attach(std::unique_ptr<IConnector> connector) {
+    Close();
+    connector_ = std::move(connector);
+    tcpFraming_ = connector_ && !connector_->IsSerial();
+    answerPolls_ = tcpFraming_ ? kTcpAnswerPolls : kSerialAnswerPolls;
+}
+
+void ModbusMaster::Close() {
+    if (connector_) {
+        connector_->Close();
+        connector_.reset();
+    }
+    journalPage_ = -1;
+}
+
+void ModbusMaster::NotifySent(const std::uint8_t* bytes, std::size_t count) const {
+    if (observer_ != nullptr) {
+        observer_->OnSent(bytes, count);
+    }
+}
+
+void ModbusMaster::NotifyReceived(const std::uint8_t* bytes, std::size_t count) const {
+    if (observer_ != nullptr && count > 0) {
+        observer_->OnReceived(bytes, count);
+    }
+}
+
+std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function,
+                                    std::uint16_t address, std::uint16_t countOrValue,
+                                    const std::uint8_t* data, Answer* answer, bool retry) {
+    if (answer != nullptr) {
+        *answer = Answer{};
+    }
+    if (!connector_) {
+        return kResultNoLink;
+    }
+    if (tcpFraming_) {
+        ++transactionId_;
+    }
+    const Request request{unit, function, address, countOrValue, transactionId_};
+    const std::size_t expected = tcpFraming_ ? BuildTcpRequest(request, data, request_)
+                                             : BuildRtuRequest(request, data, request_);
+    if (expected == 0) {
+        return kResultIllegalFunction;
+    }
+    const bool serial = !tcpFraming_;
+    const int attempts = retry ? kRetryAttempts : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        NotifySent(request_.data(), request_.size());
+        if (!connector_->Write(endpointKey_, request_.data(), request_.size())) {
+            if (serial) {
+                return kResultIoFailure;
+            }
+            continue;  // TCP: the next attempt connects again, without a pause
+        }
+        answer_.clear();
+        auto polls = pacing_.StartAnswerPolls(*connector_, endpointKey_, answerPolls_);
+        while (answer_.size() < expected && polls.Next()) {
+            const std::size_t held = answer_.size();
+            answer_.resize(expected);
+            std::size_t received = 0;
+            const bool ok =
+                connector_->Read(endpointKey_, answer_.data() + held, expected - held, received);
+            answer_.resize(held + received);
+            polls.NoteRead(received);
+            NotifyReceived(answer_.data() + held, received);
+            if (!ok) {
+                if (serial) {
+                    return kResultIoFailure;
+                }
+                break;
+            }
+            const AnswerOutcome outcome = tcpFraming_
+                                              ? CheckTcpAnswer(request, answer_.data(), answer_.size())
+                                              : CheckRtuAnswer(request, answer_.data(), answer_.size());
+            if (outcome.check == AnswerCheck::kComplete) {
+                if (outcome.result == kResultGatewayTargetFailed) {
+                    break;  // retried like a missing answer
+                }
+                if (outcome.result == kResultSuccess && answer != nullptr) {
+                    answer->data = answer_.data() + outcome.dataOffset;
+                    answer->size = outcome.dataSize;
+                }
+                return outcome.result;
+            }
+            if (!MayGrow(outcome.check)) {
+                break;
+            }
+        }
+        pacing_.Pause(Pacing::kFailedAttemptPauseMs);
+        connector_->PurgeInput();
+    }
+    return kResultNoAnswer;
+}
+
+template <typename Write>
+std::uint8_t ModbusMaster::RepeatWhileAcknowledged(Write write) {
+    std::uint8_t result = write();
+    for (int repeat = 0; result == kResultAcknowledge && repeat < kMaxAcknowledgeRepeats;
+         ++repeat) {
+        if (stop_ != nullptr && stop_->IsSet()) {
+            break;
+        }
+        pacing_.Pause(Pacing::kRepeatedWritePauseMs);
+        result = write();
+    }
+    return result;
+}
+
+std::uint8_t ModbusMaster::ReadPair(std::uint8_t unit, std::uint16_t address,
+                                    std::uint32_t& value, bool retry) {
+    std::uint8_t image[4];
+    const std::uint8_t result = ReadImage(unit, address, 2, image, retry);
+    if (result == kResultSuccess) {
+        // Register 0 holds the low half, register 1 the high half, each big-endian.
+        value = static_cast<std::uint32_t>(image[0] << 8 | image[1]) |
+                static_cast<std::uint32_t>(image[2] << 8 | image[3]) << 16;
+    }
+    return result;
+}
+
+std::uint8_t ModbusMaster::WritePair(std::uint8_t unit, std::uint16_t address,
+                                     std::uint32_t value, bool retry) {
+    const std::uint8_t image[4] = {
+        static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value),
+        static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16)};
+    return WriteImage(unit, address, 2, image, retry);
+}
+
+std::uint8_t ModbusMaster::ReadText(std::uint8_t unit, std::uint16_t address, std::string& text,
+                                    bool retry) {
+    char image[17] = {};
+    const std::uint8_t result =
+        ReadImage(unit, address, 8, reinterpret_cast<std::uint8_t*>(image), retry);
+    if (result == kResultSuccess) {
+        text.assign(image, strnlen(image, 16));
+    }
+    return result;
+}
+
+std::uint8_t ModbusMaster::ReadImage(std::uint8_t unit, std::uint16_t address,
+                                     std::uint16_t registers, std::uint8_t* image, bool retry) {
+    Answer answer;
+    const std::uint8_t result =
+        Transact(unit, kReadInputRegisters, address, registers, nullptr, &answer, retry);
+    if (result != kResultSuccess) {
+        return result;
+    }
+    if (answer.size != 2u * registers) {
+        return kResultNoAnswer;
+    }
+    std::memcpy(image, answer.data, answer.size);
+    return kResultSuccess;
+}
+
+std::uint8_t ModbusMaster::WriteImage(std::uint8_t unit, std::uint16_t address,
+                                      std::uint16_t registers, const std::uint8_t* image,
+                                      bool retry) {
+    return RepeatWhileAcknowledged([&] {
+        return Transact(unit, kWriteMultipleRegisters, address, registers, image, nullptr, retry);
+    });
+}
+
+std::uint8_t ModbusMaster::WriteSingle(std::uint8_t unit, std::uint16_t address,
+                                       std::uint16_t value, bool retry) {
+    return RepeatWhileAcknowledged([&] {
+        return Transact(unit, kWriteSingleRegister, address, value, nullptr, nullptr, retry);
+    });
+}
+
+std::uint8_t ModbusMaster::AccessWrite(std::uint8_t unit, bool unlock, std::string_view password,
+                                       bool retry) {
+    std::uint8_t image[10] = {};
+    image[1] = unlock ? 1 : 0;
+    std::memcpy(image + 2, password.data(), std::min<std::size_t>(password.size(), 8));
+    return Transact(unit, kWriteMultipleRegisters, kAccessRegister, 5, image, nullptr, retry);
+}
+
+}  // namespace kavrim

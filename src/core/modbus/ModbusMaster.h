@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/ManualResetEvent.h"
+#include "core/base/Pacing.h"
+#include "core/modbus/LinkObserver.h"
+#include "core/modbus/ModbusFrame.h"
+#include "core/transport/IConnector.h"
+
+namespace kavrim {
+
+// Turns register requests into frames on the connector, RTU over the serial link and Modbus TCP
+// over WiFi, collects and checks the answers and retries. Results are the 8-bit codes of
+// ModbusFrame.h. Used by one thread at a time; it has no lock of its own.
+class ModbusMaster {
+public:
+    static constexpr int kSerialAnswerPolls = 6;
+    static constexpr int kTcpAnswerPolls = 10;
+    static constexpr int kRetryAttempts = 3;
+    // A detector that answers "acknowledge" (exception 5) to a write is asked again every
+    // 100 ms, but not for ever: about ten seconds, or until the stop event is set.
+    static constexpr int kMaxAcknowledgeRepeats = 100;
+    static constexpr std::size_t kBufferReserve = 256;
+    // The TCP connector knows its one endpoint under this key.
+    static constexpr std::uint8_t kDefaultEndpointKey = 1;
+
+    struct Answer {
+        const std::uint8_t* data = nullptr;  // inside the answer buffer until the next request
+        std::size_t size = 0;
+    };
+
+    explicit ModbusMaster(Pacing pacing = Pacing());
+    virtual ~ModbusMaster();
+    ModbusMaster(const ModbusMaster&) = delete;
+    ModbusMaster& operator=(const ModbusMaster&) = delete;
+
+    // With a connector already open: true when it is serial (whatever the path), false for TCP.
+    bool OpenSerial(const std::string& devicePath);
+    // With a serial connector open: false. Registers the endpoint under unit identifier 1.
+    bool OpenTcp(std::uint32_t ipv4, std::uint16_t port);
+    // Takes a connector that is already open (tests, and links made elsewhere).
+    void Attach(std::unique_ptr<IConnector> connector);
+    void Close();
+
+    bool IsOpen() const { return connector_ != nullptr; }
+    bool IsTcp() const { return tcpFraming_; }
+    IConnector* Connector() const { return connector_.get(); }
+
+    Pacing& GetPacing() { return pacing_; }
+    void SetStopEvent(const ManualResetEvent* stop) { stop_ = stop; }
+    void SetObserver(LinkObserver* observer) { observer_ = observer; }
+    LinkObserver* Observer() const { return observer_; }
+
+    // The key handed to the connector's write and read; the unit identifier of a request goes
+    // only into its frame, so a detector at any Modbus address is reached over TCP.
+    std::uint8_t EndpointKey() const { return endpointKey_; }
+
+    // The journal page last selected on the detector; -1 for none (also after every close).
+    std::int32_t JournalPage() const { return journalPage_; }
+    void SetJournalPage(std::int32_t page) { journalPage_ = page; }
+
+    std::uint8_t Transact(std::uint8_t unit, std::uint8_t function, std::uint16_t address,
+                          std::uint16_t countOrValue, const std::uint8_t* data, Answer* answer,
+                          bool retry);
+
+    // Typed register operations. Each returns the transaction's result code, 0 on success.
+    std::uint8_t ReadPair(std::uint8_t unit, std::uint16_t address, std::uint32_t& value,
+                          bool retry);
+    std::uint8_t WritePair(std::uint8_t unit, std::uint16_t address, std::uint32_t value,
+                           bool retry);
+    std::uint8_t ReadText(std::uint8_t unit, std::uint16_t address, std::string& text,
+                          bool retry);
+    std::uint8_t ReadImage(std::uint8_t unit, std::uint16_t address, std::uint16_t registers,
+                           std::uint8_t* image, bool retry);
+    std::uint8_t WriteImage(std::uint8_t unit, std::uint16_t address, std::uint16_t registers,
+                            const std::uint8_t* image, bool retry);
+    std::uint8_t WriteSingle(std::uint8_t unit, std::uint16_t address, std::uint16_t value,
+                             bool retry);
+    // The access register: unlock (true) or lock with the first 8 characters of the password.
+    // Never repeated on "acknowledge".
+    std::uint8_t AccessWrite(std::uint8_t unit, bool unlock, std::string_view password,
+                             bool retry);
+
+    static constexpr std::uint16_t kAccessRegister = 0x090E;
+
+protected:
+    int AnswerPolls() const { return answerPolls_; }
+    // Pauses and waits of the text link share this master's pacing and buffers.
+    std::vector<std::uint8_t>& TransmitBuffer() { return request_; }
+    std::vector<std::uint8_t>& ReceiveBuffer() { return answer_; }
+    void NotifySent(const std::uint8_t* bytes, std::size_t count) const;
+    void NotifyReceived(const std::uint8_t* bytes, std::size_t count) const;
+
+private:
+    // Repeats a write while the detector acknowledges, within the bound and the stop event.
+    template <typename Write>
+    std::uint8_t RepeatWhileAcknowledged(Write write);
+
+    std::unique_ptr<IConnector> connector_;
+    bool tcpFraming_ = false;
+    int answerPolls_ = kSerialAnswerPolls;
+    std::uint16_t transactionId_ = 0;
+    std::vector<std::uint8_t> request_;
+    std::vector<std::uint8_t> answer_;
+    std::int32_t journalPage_ = -1;
+    std::uint8_t endpointKey_ = kDefaultEndpointKey;
+    Pacing pacing_;
+    const ManualResetEvent* stop_ = nullptr;
+    LinkObserver* observer_ = nullptr;
+};
+
+}  // namespace kavrim

@@ -1,0 +1,50 @@
+#include "core/sensorproto/ExchangeLogFormat.h"
+
+#include <array>
+
+namespace kavrim {
+namespace {
+
+// Command prefixes whose first argument is an access code.
+constexpr std::array<std::string_view, 4> kAccessCodePrefixes = {"@WC", "@CS", "@MWSW", "@WMMC"};
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::string MaskAccessCode(std::string_view request) {
+    bool carriesCode = false;
+    for (const std::string_view prefix : kAccessCodePrefixes) {
+        carriesCode = carriesCode || StartsWith(request, prefix);
+    }
+    const std::size_t space = request.find(' ');
+    if (!carriesCode || space == std::string_view::npos) {
+        return std::string(request);
+    }
+    const std::size_t comma = request.find(',', space + 1);
+    std::string masked(request.substr(0, space + 1));
+    masked += "***";
+    if (comma != std::string_view::npos) {
+        masked += request.substr(comma);
+    }
+    return masked;
+}
+
+std::string FormatExchangeLogLine(std::time_t when, std::string_view request,
+                                  const std::string* answer) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    const std::size_t n = std::strftime(stamp, sizeof stamp, "%Y.%m.%d %H:%M:%S ", &local);
+    std::string line(stamp, n);
+    line += MaskAccessCode(request);
+    if (answer != nullptr) {
+        line += " -> ";
+        line += *answer;
+    }
+    return line;
+}
+
+}  // namespace kavrim

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/base/CriticalSection.h"
+#include "core/modbus/ModbusMaster.h"
+
+namespace kavrim {
+
+// The Modbus master with the text exchange of the sensor modules added: one command line out,
+// one answer line back, on the same connector and buffers. Texts are link bytes
+// (Windows-1251); the link adds and removes CR LF.
+class ModbusAsciiMaster : public ModbusMaster {
+public:
+    // Result codes of ExchangeLine.
+    static constexpr std::uint8_t kLineReceived = 0;
+    static constexpr std::uint8_t kLineNoLink = 128;
+    static constexpr std::uint8_t kLineIoFailure = 129;  // serial link only
+    static constexpr std::uint8_t kLineNoAnswer = 255;
+
+    explicit ModbusAsciiMaster(Pacing pacing = Pacing());
+    ~ModbusAsciiMaster() override;
+
+    // One exchange without lock or log. On kLineReceived `answer` is the line without CR LF.
+    std::uint8_t ExchangeLine(std::string_view request, bool retry, std::string& answer);
+
+    // Under the link lock, logged. True when a line arrived that starts with `prefix`; `value`
+    // is then the rest, trimmed. On failure `value` is left as it was.
+    bool QueryText(std::string_view request, std::string_view prefix, std::string& value,
+                   bool retry);
+    // As QueryText, but an answer that starts with `errorPrefix` also succeeds, with
+    // `error` set. The answer prefix is tried first.
+    bool QueryTextOrError(std::string_view request, std::string_view prefix,
+                          std::string_view errorPrefix, std::string& value, bool& error,
+                          bool retry);
+    // One attempt; the whole non-empty answer line, prefix included, untrimmed.
+    bool QueryRawLine(std::string_view request, std::string& answer);
+
+    bool OpenExchangeLog(const std::string& path);
+    void CloseExchangeLog();
+    bool IsExchangeLogOn();
+
+    // Serialises whole text exchanges between the worker and the window thread.
+    TCriticalSection& LinkLock() { return linkLock_; }
+
+    // The wall clock of the log's time stamps (tests fix it).
+    void SetLogTimeSource(std::function<std::time_t()> now) { logNow_ = std::move(now); }
+
+private:
+    // Steps 1-3 of every query: the exchange and its log line. Caller holds the link lock.
+    std::uint8_t LoggedExchange(std::string_view request, bool retry, std::string& answer);
+
+    bool logOn_ = false;
+    std::FILE* logFile_ = nullptr;
+    TCriticalSection linkLock_;
+    std::function<std::time_t()> logNow_;
+};
+
+}  // namespace kavrim

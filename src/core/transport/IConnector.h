@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/base/Pacing.h"
+
+namespace kavrim {
+
+// A byte link to the detector. The protocol layers above only write whole blocks and read
+// whatever has arrived; framing, timing and retries are theirs.
+class IConnector : public ReadableSource {
+public:
+    virtual ~IConnector() = default;
+
+    virtual void Close() {}
+    // True when every byte was handed over. `unit` chooses the TCP endpoint; serial ignores it.
+    virtual bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) {
+        (void)unit;
+        (void)bytes;
+        (void)count;
+        return false;
+    }
+    // True when the read succeeded, possibly with 0 bytes; `received` says how many arrived.
+    virtual bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
+                      std::size_t& received) {
+        (void)unit;
+        (void)buffer;
+        (void)capacity;
+        received = 0;
+        return false;
+    }
+    virtual void PurgeInput() {}
+
+    virtual bool IsSerial() const = 0;
+};
+
+}  // namespace kavrim

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "core/transport/IConnector.h"
+
+namespace kavrim {
+
+// The serial link: a Bluetooth virtual port, a USB adapter or a pseudo-terminal, opened
+// exclusively at 115200 8N1 without flow control.
+class ModbusComConnector final : public IConnector {
+public:
+    ModbusComConnector() = default;
+    ~ModbusComConnector() override;
+    ModbusComConnector(const ModbusComConnector&) = delete;
+    ModbusComConnector& operator=(const ModbusComConnector&) = delete;
+
+    // The device path of serial port number `port` when no path is configured: "/dev/ttyS{N-1}";
+    // empty for a number below 1.
+    static std::string DevicePathForPort(int port);
+
+    // Only when closed. Any failing step closes the device again and returns false.
+    bool Open(const std::string& devicePath);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    void Close() override;
+    bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) override;
+    // Returns what arrived within about 2 ms of line silence after the first byte, and at most
+    // 1 ms per requested byte in all; 0 bytes is a successful read.
+    bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
+              std::size_t& received) override;
+    void PurgeInput() override;
+    ReadableWait WaitReadable(std::uint8_t unit, std::int64_t timeoutMs) override;
+    bool IsSerial() const override { return true; }
+
+private:
+    bool Configure();
+
+    int fd_ = -1;
+};
+
+}  // namespace kavrim

@@ -1,0 +1,185 @@
+#include "core/transport/ModbusTcpConnector.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kavrim {
+namespace {
+
+void SetTimeouts(int socket) {
+    timeval tv{};
+    tv.tv_sec = ModbusTcpConnector::kTimeoutMs / 1000;
+    tv.tv_usec = (ModbusTcpConnector::kTimeoutMs % 1000) * 1000;
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    const int noDelay = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+}
+
+}  // namespace
+
+ModbusTcpConnector::~ModbusTcpConnector() { Close(); }
+
+bool ModbusTcpConnector::AddEndpoint(std::uint32_t ipv4, std::uint16_t port) {
+    if (byUnit_.count(1) != 0) {
+        return true;
+    }
+    Endpoint* found = nullptr;
+    for (const auto& endpoint : endpoints_) {
+        if (endpoint->ipv4 == ipv4 && endpoint->port == port) {
+            found = endpoint.get();
+            break;
+        }
+    }
+    if (found == nullptr) {
+        endpoints_.push_back(std::make_unique<Endpoint>(Endpoint{ipv4, port, -1}));
+        found = endpoints_.back().get();
+    }
+    byUnit_[1] = found;
+    return true;
+}
+
+ModbusTcpConnector::Endpoint* ModbusTcpConnector::Lookup(std::uint8_t unit) const {
+    auto it = byUnit_.find(unit);
+    if (it == byUnit_.end()) {
+        it = byUnit_.find(0);
+    }
+    return it == byUnit_.end() ? nullptr : it->second;
+}
+
+bool ModbusTcpConnector::IsConnected(std::uint8_t unit) const {
+    const Endpoint* endpoint = Lookup(unit);
+    return endpoint != nullptr && endpoint->socket >= 0;
+}
+
+bool ModbusTcpConnector::Connect(Endpoint& endpoint) {
+    if (endpoint.socket >= 0) {
+        return true;
+    }
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (s < 0) {
+        return false;
+    }
+    // The send time-out also bounds connect().
+    SetTimeouts(s);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(endpoint.port);
+    address.sin_addr.s_addr = htonl(endpoint.ipv4);
+    int rc;
+    do {
+        rc = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno != EISCONN) {
+        // A fresh socket at the next attempt: a failed connect leaves a socket that not every
+        // system lets connect again.
+        ::close(s);
+        return false;
+    }
+    endpoint.socket = s;
+    return true;
+}
+
+void ModbusTcpConnector::Teardown(Endpoint& endpoint) {
+    if (endpoint.socket >= 0) {
+        ::shutdown(endpoint.socket, SHUT_RDWR);
+        ::close(endpoint.socket);
+        endpoint.socket = -1;
+    }
+}
+
+void ModbusTcpConnector::Close() {
+    for (const auto& endpoint : endpoints_) {
+        Teardown(*endpoint);
+    }
+    endpoints_.clear();
+    byUnit_.clear();
+}
+
+bool ModbusTcpConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) {
+    Endpoint* endpoint = Lookup(unit);
+    if (endpoint == nullptr || !Connect(*endpoint)) {
+        return false;
+    }
+    std::size_t sent = 0;
+    while (sent < count) {
+        // MSG_NOSIGNAL: a peer that has gone must be a failed write, not a SIGPIPE.
+        const ssize_t n = ::send(endpoint->socket, bytes + sent, count - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            Teardown(*endpoint);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ModbusTcpConnector::Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
+                              std::size_t& received) {
+    received = 0;
+    Endpoint* endpoint = Lookup(unit);
+    if (endpoint == nullptr || !Connect(*endpoint)) {
+        return false;
+    }
+    if (capacity == 0) {
+        return true;
+    }
+    for (;;) {
+        const ssize_t n = ::recv(endpoint->socket, buffer, capacity, MSG_DONTWAIT);
+        if (n > 0) {
+            received = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return true;
+        }
+        // 0 is an orderly close by the detector: nothing will ever arrive on this socket, so
+        // the next attempt must connect again.
+        Teardown(*endpoint);
+        return false;
+    }
+}
+
+void ModbusTcpConnector::PurgeInput() {
+    std::uint8_t sink[512];
+    for (const auto& endpoint : endpoints_) {
+        while (endpoint->socket >= 0) {
+            const ssize_t n = ::recv(endpoint->socket, sink, sizeof sink, MSG_DONTWAIT);
+            if (n > 0 || (n < 0 && errno == EINTR)) {
+                continue;
+            }
+            const bool drained = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            if (!drained) {
+                Teardown(*endpoint);  // closed or broken: the next use connects again
+            }
+            break;
+        }
+    }
+}
+
+ReadableWait ModbusTcpConnector::WaitReadable(std::uint8_t unit, std::int64_t timeoutMs) {
+    const Endpoint* endpoint = Lookup(unit);
+    if (endpoint == nullptr || endpoint->socket < 0) {
+        return ReadableWait::kUnsupported;
+    }
+    pollfd p{endpoint->socket, POLLIN, 0};
+    int rc;
+    do {
+        rc = ::poll(&p, 1, static_cast<int>(timeoutMs < 0 ? 0 : timeoutMs));
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0 ? ReadableWait::kReadable : ReadableWait::kTimedOut;
+}
+
+}  // namespace kavrim

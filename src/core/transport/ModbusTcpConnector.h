@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/transport/IConnector.h"
+
+namespace kavrim {
+
+// The WiFi link: Modbus TCP to the detector. Sockets connect lazily on first use and again after
+// any error; every blocking send or connect waits at most 5 s.
+class ModbusTcpConnector final : public IConnector {
+public:
+    static constexpr int kTimeoutMs = 5000;
+
+    ModbusTcpConnector() = default;
+    ~ModbusTcpConnector() override;
+    ModbusTcpConnector(const ModbusTcpConnector&) = delete;
+    ModbusTcpConnector& operator=(const ModbusTcpConnector&) = delete;
+
+    // Registers (address, port) under unit identifier 1 unless unit 1 already has an endpoint.
+    // The address is IPv4 with the first octet most significant.
+    bool AddEndpoint(std::uint32_t ipv4, std::uint16_t port);
+
+    void Close() override;
+    bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) override;
+    // Takes what has arrived, without waiting; 0 bytes is a successful read.
+    bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
+              std::size_t& received) override;
+    // Discards bytes that have already arrived, so that a late answer cannot pass for the
+    // answer to the next request.
+    void PurgeInput() override;
+    ReadableWait WaitReadable(std::uint8_t unit, std::int64_t timeoutMs) override;
+    bool IsSerial() const override { return false; }
+
+    bool IsConnected(std::uint8_t unit) const;
+
+private:
+    struct Endpoint {
+        std::uint32_t ipv4 = 0;
+        std::uint16_t port = 0;
+        int socket = -1;
+    };
+
+    Endpoint* Lookup(std::uint8_t unit) const;
+    bool Connect(Endpoint& endpoint);
+    static void Teardown(Endpoint& endpoint);
+
+    std::vector<std::unique_ptr<Endpoint>> endpoints_;
+    std::map<std::uint8_t, Endpoint*> byUnit_;
+};
+
+}  // namespace kavrim
