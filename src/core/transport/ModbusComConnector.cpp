@@ -57,7 +57,9 @@ bool ModbusComConnector::Open(const std::string& devicePath) {
         return false;
     }
     if (!Configure()) {
+        const int reason = errno;  // what went wrong, not what closing did
         Close();
+        errno = reason;
         return false;
     }
     return true;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build, then the core, simulator,
+# end-to-end and fuzz-corpus tests under AddressSanitizer + UndefinedBehaviorSanitizer, the
+# thread tests under ThreadSanitizer, and a short run of each fuzzer.
+#   scripts/test.sh          all of it (what CI runs)
+#   scripts/test.sh --quick  the normal build and its tests only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+scripts/install-deps.sh
+
+step() { printf '\n==> %s\n' "$*"; }
+
+configure_and_build() {  # dir, cmake options...
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {  # dir, ctest options...
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error "$@"
+}
+
+step "Build and test"
+configure_and_build build
+run_tests build
+
+[ $quick -eq 1 ] && exit 0
+
+step "AddressSanitizer + UndefinedBehaviorSanitizer"
+configure_and_build build-asan -DKAVRIM_SANITIZE=address,undefined -DKAVRIM_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_tests build-asan -L 'core|sim|cli|e2e|fuzz'
+
+step "ThreadSanitizer"
+configure_and_build build-tsan -DKAVRIM_SANITIZE=thread -DKAVRIM_BUILD_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L 'core|sim'
+
+step "Fuzzing"
+configure_and_build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DKAVRIM_FUZZ=ON -DKAVRIM_BUILD_BENCH=OFF
+fuzz/run-fuzzers.sh build-fuzz "${KAVRIM_FUZZ_SECONDS:-20}"
+
+step "All tests passed"

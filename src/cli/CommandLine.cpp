@@ -1,0 +1,76 @@
+#include "cli/CommandLine.h"
+
+#include <charconv>
+
+namespace kavrim::cli {
+namespace {
+
+bool ParseHostPort(const std::string& text, LinkOptions& link) {
+    const std::size_t colon = text.rfind(':');
+    link.host = text.substr(0, colon);
+    if (colon != std::string::npos) {
+        const auto port = ParseNumber(text.substr(colon + 1), 65535);
+        if (!port || *port == 0) {
+            return false;
+        }
+        link.port = static_cast<std::uint16_t>(*port);
+    }
+    return !link.host.empty();
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseNumber(const std::string& text, std::uint32_t max) {
+    std::string_view digits(text);
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits.remove_prefix(2);
+        base = 16;
+    }
+    std::uint64_t value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
+        value > max) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine commandLine;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded) {
+            commandLine.words.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            commandLine.help = true;
+        } else if (arg == "--fast") {
+            commandLine.link.fast = true;
+        } else if (arg == "--tcp" || arg == "--serial") {
+            if (commandLine.link.kind != LinkOptions::Kind::kNone) {
+                return {std::nullopt, "give one link only: --tcp or --serial"};
+            }
+            if (i + 1 >= args.size()) {
+                return {std::nullopt, arg + " needs a value"};
+            }
+            const std::string& value = args[++i];
+            if (arg == "--tcp") {
+                commandLine.link.kind = LinkOptions::Kind::kTcp;
+                if (!ParseHostPort(value, commandLine.link)) {
+                    return {std::nullopt, "--tcp takes HOST or HOST:PORT, not '" + value + "'"};
+                }
+            } else {
+                commandLine.link.kind = LinkOptions::Kind::kSerial;
+                commandLine.link.device = value;
+            }
+        } else {
+            commandLine.words.push_back(arg);
+        }
+    }
+    return {commandLine, {}};
+}
+
+}  // namespace kavrim::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavrim::cli {
+
+struct LinkOptions {
+    enum class Kind { kNone, kTcp, kSerial };
+    Kind kind = Kind::kNone;
+    std::string host;           // --tcp HOST[:PORT]
+    std::uint16_t port = 502;
+    std::string device;         // --serial DEVICE
+    bool fast = false;          // --fast: read answers as soon as they arrive
+};
+
+struct CommandLine {
+    LinkOptions link;
+    bool help = false;
+    std::vector<std::string> words;  // the command and its own arguments and options
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> commandLine;
+    std::string error;  // one line when commandLine is empty
+};
+
+// Global options may stand anywhere before "--"; everything else belongs to the command.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// "0x3116" or "12566"; nullopt when the text is not a number in range.
+std::optional<std::uint32_t> ParseNumber(const std::string& text, std::uint32_t max);
+
+}  // namespace kavrim::cli

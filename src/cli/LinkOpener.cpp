@@ -1,0 +1,63 @@
+#include "cli/LinkOpener.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <cstring>
+
+namespace kavrim::cli {
+namespace {
+
+bool ResolveIpv4(const std::string& host, std::uint32_t& ipv4, std::string& error) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (rc != 0 || found == nullptr) {
+        error = "cannot resolve '" + host + "': " + gai_strerror(rc);
+        return false;
+    }
+    const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    ipv4 = ntohl(address->sin_addr.s_addr);
+    freeaddrinfo(found);
+    return true;
+}
+
+}  // namespace
+
+bool OpenLink(const LinkOptions& options, ModbusAsciiMaster& master, std::string& error) {
+    master.GetPacing().SetMode(options.fast ? PacingMode::kFast : PacingMode::kFixed);
+    switch (options.kind) {
+        case LinkOptions::Kind::kNone:
+            error = "no link given: use --tcp HOST[:PORT] or --serial DEVICE";
+            return false;
+        case LinkOptions::Kind::kSerial:
+            errno = 0;
+            if (!master.OpenSerial(options.device)) {
+                error = "cannot open serial device '" + options.device + "': " +
+                        (errno != 0 ? std::strerror(errno) : "not a usable serial port");
+                return false;
+            }
+            return true;
+        case LinkOptions::Kind::kTcp: {
+            std::uint32_t ipv4 = 0;
+            if (!ResolveIpv4(options.host, ipv4, error)) {
+                return false;
+            }
+            const std::string where = options.host + ":" + std::to_string(options.port);
+            // Writing nothing connects the socket, so an unreachable detector is known now.
+            if (!master.OpenTcp(ipv4, options.port) ||
+                !master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
+                error = "cannot connect to " + where + ": " + std::strerror(errno);
+                master.Close();
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kavrim::cli
