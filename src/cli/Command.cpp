@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/EngineCommands.h"
 #include "cli/RawCommands.h"
 
 namespace kavrim::cli {
@@ -12,6 +13,18 @@ const std::vector<Command>& Commands() {
          RunModbusRead},
         {{"modbus", "write"}, "ADDR WORD...", "write registers (function 16)", RunModbusWrite},
         {{"send"}, "TEXT", "send one text command line and print the answer line", RunSend},
+        {{"identify"}, "", "show the detector's address, firmware and serial number",
+         RunIdentify},
+        {{"device", "read"}, "[--json] [--show-secrets]", "read every detector parameter",
+         RunDeviceRead},
+        {{"journal", "events"}, "[--csv FILE]", "read the event journal, newest first",
+         RunJournalEvents},
+        {{"journal", "measurements"}, "[--csv FILE] [--thresholds-only]",
+         "read the measurement journal, newest first", RunJournalMeasurements},
+        {{"journal", "clear"}, "[--events] [--measurements]", "clear the chosen journals",
+         RunJournalClear},
+        {{"monitor"}, "[--count N] [--csv FILE]", "poll the readings once a second",
+         RunMonitor},
     };
     return commands;
 }
@@ -60,8 +73,11 @@ void PrintUsage(std::ostream& out) {
         out << line << command.summary << '\n';
     }
     out << "\n"
-           "Numbers are decimal or 0x-prefixed hex. Exit status: 0 ok, 1 usage, 2 the link\n"
-           "cannot be opened, 3 the exchange failed or the detector refused.\n";
+           "Numbers are decimal or 0x-prefixed hex. Passwords come from the environment\n"
+           "(KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD, KAVRIM_MANUFACTURER_PASSWORD)\n"
+           "or the installed defaults, never from the command line.\n"
+           "Exit status: 0 ok, 1 usage, 2 the link cannot be opened, 3 the exchange failed or\n"
+           "the detector refused.\n";
 }
 
 void PrintError(std::ostream& err, std::string_view message) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "core/engine/EngineStates.h"
+#include "core/engine/LinkSettings.h"
 #include "core/engine/NotificationCodes.h"
 #include "core/engine/NotificationMap.h"
 #include "core/engine/SensorModbusInterface.h"
@@ -7,11 +11,44 @@
 namespace kavrim {
 
 // The one object through which every window reaches the detector: the notification map and the
-// operation layer in one. Each hook posts its notification code with lparam 0.
+// operation layer in one, plus the engine state and the link settings. Operations are called
+// on the window thread; each returns true when it started.
 class Engine : public NotificationMap, public SensorModbusInterface {
 public:
-    explicit Engine(MessagePoster* poster = nullptr) : NotificationMap(poster) {}
-    ~Engine() override = default;
+    explicit Engine(MessagePoster* poster = nullptr);
+    ~Engine() override;
+
+    std::int32_t State() const { return engineState_; }
+    // The main window's own transitions (link closed, settings applied); posts 4024.
+    void SetState(std::int32_t state);
+
+    const LinkSettings& Link() const { return link_; }
+    void SetLinkSettings(const LinkSettings& settings) { link_ = settings; }
+
+    // --- operations ---
+    bool ReadEventJournal();
+    bool ReadMeasurementJournal();
+    // Refused without a notification when neither journal is chosen.
+    bool ClearJournals(bool eventJournal, bool measurementJournal);
+    bool ReadDeviceParameters();
+    bool WriteDeviceParameters(const DeviceWriteRequest& request);
+    bool StartMeasurements();
+    bool SendTerminalCommand(const std::string& command);
+    // Sensor operations: refused until their sequences exist.
+    bool ReadSensorParameters(std::int32_t channel);
+    bool RereadSensor(std::int32_t channel);
+
+    // Engine state 1 and the worker stopped; nothing is posted.
+    void StopOperation();
+    // The main window's answer to 4124: back to idle once a sequence has ended.
+    void CompleteOperation();
+    // Stops the worker and closes the link (link state 0). The engine state is the caller's.
+    void CloseLink();
+    // Pass-through to the sensor modules on or off; no notification.
+    bool StartSensorAccess();
+    void StopSensorAccess();
+    // Opens the link without touching the records (the terminal page's channel switch).
+    bool OpenLinkWithoutReset();
 
 protected:
     void OnSequenceEnded() override { PostHook(0); }
@@ -29,7 +66,24 @@ protected:
     void OnTerminalExchangeEnded(std::uint32_t entries) override { PostHook(12, entries); }
 
 private:
+    // What an operation needs: its engine state, its sequence and where it may start from.
+    struct Operation {
+        std::int32_t engineState;
+        std::int32_t sequence;
+        std::initializer_list<std::int32_t> acceptedStates;
+    };
+
     void PostHook(int hook, std::uint32_t wparam = 0) { Post(HookCode(hook), wparam, 0); }
+    void PostState(std::int32_t previous, std::int32_t next) {
+        Post(kEngineStateChanged, static_cast<std::uint32_t>(previous), next);
+    }
+    static bool Accepts(const Operation& operation, std::int32_t state);
+    // Stops what runs, opens the link with reset, stores the inputs and starts the sequence.
+    template <typename StoreInputs>
+    bool Start(const Operation& operation, StoreInputs storeInputs);
+
+    LinkSettings link_;
+    std::int32_t engineState_ = kEngineLinkClosed;
 };
 
 }  // namespace kavrim

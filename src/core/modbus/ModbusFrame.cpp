@@ -37,6 +37,15 @@ AnswerOutcome Outcome(AnswerCheck check, std::uint8_t result = 0, std::size_t of
     return AnswerOutcome{check, result, offset, size};
 }
 
+// An exception answer without an exception code would read as success, so a refused write
+// would count as written: such a frame is no valid answer.
+AnswerOutcome ExceptionOutcome(std::uint8_t code) {
+    if (code == kResultSuccess) {
+        return Outcome(AnswerCheck::kUnexpectedFunction);
+    }
+    return Outcome(AnswerCheck::kComplete, code);
+}
+
 bool CrcMatches(const std::uint8_t* bytes, std::size_t covered) {
     const std::uint16_t crc = Crc16(bytes, covered);
     return bytes[covered] == (crc & 0xFF) && bytes[covered + 1] == (crc >> 8);
@@ -132,7 +141,7 @@ AnswerOutcome CheckRtuAnswer(const Request& request, const std::uint8_t* bytes, 
         if (!CrcMatches(bytes, 3)) {
             return Outcome(AnswerCheck::kCrcError);
         }
-        return Outcome(AnswerCheck::kComplete, bytes[2]);
+        return ExceptionOutcome(bytes[2]);
     }
     return Outcome(AnswerCheck::kUnexpectedFunction);
 }
@@ -178,7 +187,7 @@ AnswerOutcome CheckTcpAnswer(const Request& request, const std::uint8_t* bytes, 
         if (length != 3) {
             return Outcome(AnswerCheck::kWrongLength);
         }
-        return Outcome(AnswerCheck::kComplete, bytes[8]);
+        return ExceptionOutcome(bytes[8]);
     }
     return Outcome(AnswerCheck::kUnexpectedFunction);
 }

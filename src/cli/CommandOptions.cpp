@@ -1,0 +1,40 @@
+#include "cli/CommandOptions.h"
+
+#include <algorithm>
+
+namespace kavrim::cli {
+namespace {
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+bool CommandOptions::Parse(const std::vector<std::string>& args, const Spec& spec,
+                           std::string& error) {
+    values_.clear();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (Contains(spec.flags, arg)) {
+            values_[arg] = "";
+        } else if (Contains(spec.withValue, arg)) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            values_[arg] = args[++i];
+        } else {
+            error = "unexpected '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> CommandOptions::Value(const std::string& name) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+}  // namespace kavrim::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavrim::cli {
+
+// A command's own options: flags ("--json") and options with a value ("--csv FILE").
+class CommandOptions {
+public:
+    struct Spec {
+        std::vector<std::string> flags;
+        std::vector<std::string> withValue;
+    };
+
+    // False with `error` set for an unknown option, a missing value or a stray argument.
+    bool Parse(const std::vector<std::string>& args, const Spec& spec, std::string& error);
+
+    bool Has(const std::string& name) const { return values_.count(name) != 0; }
+    std::optional<std::string> Value(const std::string& name) const;
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace kavrim::cli

@@ -1,0 +1,95 @@
+#include <ostream>
+
+#include "cli/CommandOptions.h"
+#include "cli/DeviceJson.h"
+#include "cli/EngineCommands.h"
+#include "cli/EngineSession.h"
+#include "cli/ExitCode.h"
+#include "core/journals/JournalTime.h"
+
+namespace kavrim::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Reads the detector's parameters; false with the exit code when it did not work.
+bool ReadDevice(CommandContext& context, EngineSession& session, DeviceState& state, int& exit) {
+    if (!session.Open(context.link)) {
+        exit = kExitLinkFailed;
+        return false;
+    }
+    const auto outcome = session.Run([](Engine& engine) { return engine.ReadDeviceParameters(); });
+    if (outcome != EngineSession::Outcome::kCompleted) {
+        exit = session.Report(outcome, "reading the detector");
+        return false;
+    }
+    state = session.GetEngine().CopyDeviceState();
+    return true;
+}
+
+std::string Text(const Json& value) {
+    if (value.is_null()) {
+        return "?";
+    }
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// "key: value" lines; nested objects as "section.key"; times in local time.
+void PrintReadable(std::ostream& out, const Json& json, const std::string& prefix = "") {
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_object()) {
+            PrintReadable(out, value, prefix + key + ".");
+            continue;
+        }
+        std::string text = Text(value);
+        if ((key == "clock" || key == "verification_date") && value.is_number()) {
+            text = FormatJournalTime(value.get<std::uint32_t>());
+        }
+        out << prefix << key << ": " << text << '\n';
+    }
+}
+
+}  // namespace
+
+int RunIdentify(CommandContext& context, const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        PrintError(context.err, "usage: identify");
+        return kExitUsage;
+    }
+    EngineSession session(context.err);
+    DeviceState state;
+    int exit = kExitOk;
+    if (!ReadDevice(context, session, state, exit)) {
+        return exit;
+    }
+    const Json json = DeviceStateJson(state, false);
+    for (const char* key : {"identifier", "firmware_version", "module_firmware_version",
+                            "serial_number", "dev_eui"}) {
+        context.out << key << ": " << Text(json[key]) << '\n';
+    }
+    return kExitOk;
+}
+
+int RunDeviceRead(CommandContext& context, const std::vector<std::string>& args) {
+    CommandOptions options;
+    std::string error;
+    if (!options.Parse(args, {{"--json", "--show-secrets"}, {}}, error)) {
+        PrintError(context.err, error + " (usage: device read [--json] [--show-secrets])");
+        return kExitUsage;
+    }
+    EngineSession session(context.err);
+    DeviceState state;
+    int exit = kExitOk;
+    if (!ReadDevice(context, session, state, exit)) {
+        return exit;
+    }
+    const Json json = DeviceStateJson(state, options.Has("--show-secrets"));
+    if (options.Has("--json")) {
+        context.out << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    } else {
+        PrintReadable(context.out, json);
+    }
+    return kExitOk;
+}
+
+}  // namespace kavrim::cli

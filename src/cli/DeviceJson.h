@@ -1,0 +1,13 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "core/engine/DeviceState.h"
+
+namespace kavrim::cli {
+
+// The device state as one JSON object: null for every item that is not valid; passwords and
+// keys as "********" unless showSecrets.
+nlohmann::ordered_json DeviceStateJson(const DeviceState& state, bool showSecrets);
+
+}  // namespace kavrim::cli

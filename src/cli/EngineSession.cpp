@@ -1,0 +1,152 @@
+#include "cli/EngineSession.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "cli/Command.h"
+#include "cli/ExitCode.h"
+#include "cli/Interrupt.h"
+#include "cli/PasswordSource.h"
+
+namespace kavrim::cli {
+namespace {
+
+constexpr std::chrono::milliseconds kWaitSlice{100};
+
+bool ToLinkSettings(const LinkOptions& options, LinkSettings& settings, std::string& error) {
+    settings.fastExchange = options.fast;
+    if (options.kind == LinkOptions::Kind::kSerial) {
+        settings.type = LinkSettings::kSerial;
+        settings.comDevice = options.device;
+        return true;
+    }
+    if (options.kind != LinkOptions::Kind::kTcp) {
+        error = "no link given: use --tcp HOST[:PORT] or --serial DEVICE";
+        return false;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int rc = getaddrinfo(options.host.c_str(), nullptr, &hints, &found);
+    if (rc != 0 || found == nullptr) {
+        error = "cannot resolve '" + options.host + "': " + gai_strerror(rc);
+        return false;
+    }
+    settings.type = LinkSettings::kTcp;
+    settings.ipv4 = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+    settings.tcpPort = options.port;
+    freeaddrinfo(found);
+    return true;
+}
+
+}  // namespace
+
+EngineSession::EngineSession(std::ostream& err) : err_(err), engine_(&poster_) {
+    poster_.AddWindow(kWindow);
+    // Every notification the engine has; the session sorts them out itself.
+    engine_.Subscribe(kWindow, kEngineStateChanged);
+    for (int hook = 0; hook < kHookCount; ++hook) {
+        engine_.Subscribe(kWindow, HookCode(hook));
+    }
+    engine_.SetPasswords(ResolvePasswords());
+    InstallInterruptHandlers();
+}
+
+EngineSession::~EngineSession() {
+    engine_.StopOperation();
+    engine_.CloseLink();
+    engine_.Unsubscribe(kWindow);
+    poster_.RemoveWindow(kWindow);
+}
+
+bool EngineSession::Open(const LinkOptions& options) {
+    LinkSettings settings;
+    std::string error;
+    if (!ToLinkSettings(options, settings, error)) {
+        PrintError(err_, error);
+        return false;
+    }
+    engine_.SetLinkSettings(settings);
+    errno = 0;
+    if (!engine_.OpenLinkWithoutReset()) {
+        const std::string reason = errno != 0 ? std::strerror(errno) : "not a usable serial port";
+        PrintError(err_, "cannot open serial device '" + options.device + "': " + reason);
+        return false;
+    }
+    if (settings.type == LinkSettings::kTcp) {
+        ModbusAsciiMaster& master = engine_.Master();
+        if (!master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
+            PrintError(err_, "cannot connect to " + options.host + ":" +
+                                 std::to_string(options.port) + ": " + std::strerror(errno));
+            return false;
+        }
+    }
+    engine_.SetState(kEngineIdle);
+    poster_.TryTake(kWindow);  // the (0, 1) of the settings applied
+    return true;
+}
+
+EngineSession::Outcome EngineSession::Run(
+    const std::function<bool(Engine&)>& start,
+    const std::function<bool(const Notification&)>& observe) {
+    if (!start(engine_)) {
+        while (poster_.TryTake(kWindow)) {
+        }
+        return engine_.LinkState() == kLinkFailed || IsLinkReady(engine_.LinkState())
+                   ? Outcome::kFailed
+                   : Outcome::kNotOpened;
+    }
+    for (;;) {
+        if (Interrupted()) {
+            engine_.StopOperation();
+            engine_.CloseLink();
+            return Outcome::kInterrupted;
+        }
+        const auto notification = poster_.Take(kWindow, kWaitSlice);
+        if (!notification) {
+            continue;
+        }
+        if (observe && !observe(*notification)) {
+            engine_.StopOperation();
+            return Outcome::kCompleted;
+        }
+        if (notification->code == kSequenceEnded) {
+            engine_.CompleteOperation();
+        }
+        const bool backToIdle = notification->code == kEngineStateChanged &&
+                                notification->lparam == kEngineIdle;
+        if (backToIdle) {
+            // Whatever the worker posted after its last hook is still worth seeing.
+            while (const auto late = poster_.TryTake(kWindow)) {
+                if (observe) {
+                    observe(*late);
+                }
+            }
+            return engine_.LinkState() == kLinkFailed ? Outcome::kFailed : Outcome::kCompleted;
+        }
+    }
+}
+
+int EngineSession::Report(Outcome outcome, const std::string& what) {
+    switch (outcome) {
+        case Outcome::kCompleted:
+            return kExitOk;
+        case Outcome::kFailed:
+            PrintError(err_, what + " failed: the detector did not answer or refused");
+            return kExitExchangeFailed;
+        case Outcome::kNotOpened:
+            PrintError(err_, what + " could not start: the link cannot be opened");
+            return kExitLinkFailed;
+        case Outcome::kInterrupted:
+            PrintError(err_, what + " interrupted");
+            return kExitExchangeFailed;
+    }
+    return kExitExchangeFailed;
+}
+
+}  // namespace kavrim::cli

@@ -1,0 +1,150 @@
+#include <ostream>
+
+#include "cli/CommandOptions.h"
+#include "cli/EngineCommands.h"
+#include "cli/EngineSession.h"
+#include "cli/ExitCode.h"
+#include "cli/Progress.h"
+#include "core/journals/EventMessages.h"
+#include "core/journals/JournalContent.h"
+#include "core/journals/JournalCsv.h"
+#include "core/journals/MeJournalRows.h"
+#include "core/journals/JournalTime.h"
+
+namespace kavrim::cli {
+namespace {
+
+// Reads one journal with progress; false with the exit code when it did not work.
+template <typename StartRead, typename ReadState>
+bool ReadJournal(CommandContext& context, EngineSession& session, const std::string& what,
+                 StartRead start, std::uint32_t progressCode, ReadState readState, int& exit) {
+    if (!session.Open(context.link)) {
+        exit = kExitLinkFailed;
+        return false;
+    }
+    Progress progress(context.err, what);
+    Engine& engine = session.GetEngine();
+    const auto outcome = session.Run(start, [&](const Notification& notification) {
+        if (notification.code == progressCode) {
+            TCsLock lock(engine.DataLock());
+            const auto& state = readState(engine);
+            progress.Update(state.recordsRead, state.recordsToRead);
+        }
+        return true;
+    });
+    if (outcome != EngineSession::Outcome::kCompleted) {
+        exit = session.Report(outcome, what);
+        return false;
+    }
+    return true;
+}
+
+int ParseError(CommandContext& context, const std::string& error, const char* usage) {
+    PrintError(context.err, error + " (usage: " + usage + ")");
+    return kExitUsage;
+}
+
+}  // namespace
+
+int RunJournalEvents(CommandContext& context, const std::vector<std::string>& args) {
+    CommandOptions options;
+    std::string error;
+    if (!options.Parse(args, {{}, {"--csv"}}, error)) {
+        return ParseError(context, error, "journal events [--csv FILE]");
+    }
+    EngineSession session(context.err);
+    int exit = kExitOk;
+    const bool read = ReadJournal(
+        context, session, "reading the event journal",
+        [](Engine& engine) { return engine.ReadEventJournal(); }, kEventJournalProgress,
+        [](Engine& engine) -> const EventJournalReadState& { return engine.EventJournal(); },
+        exit);
+    if (!read) {
+        return exit;
+    }
+    SensorJournalContent content;
+    {
+        Engine& engine = session.GetEngine();
+        TCsLock lock(engine.DataLock());
+        content = CopySensorJournalContent(engine.EventJournal().buffer);
+    }
+    if (const auto csv = options.Value("--csv")) {
+        if (!SaveEventJournalCsv(*csv, content, JournalOrder::NewestFirst)) {
+            PrintError(context.err, "cannot write '" + *csv + "'");
+            return kExitExchangeFailed;
+        }
+        return kExitOk;
+    }
+    for (const ModbusJournalRecord& record : content) {
+        context.out << EventJournalTimeText(record) << ';' << EventJournalMessage(record) << '\n';
+    }
+    return kExitOk;
+}
+
+int RunJournalMeasurements(CommandContext& context, const std::vector<std::string>& args) {
+    CommandOptions options;
+    std::string error;
+    if (!options.Parse(args, {{"--thresholds-only"}, {"--csv"}}, error)) {
+        return ParseError(context, error, "journal measurements [--csv FILE] [--thresholds-only]");
+    }
+    const bool thresholdsOnly = options.Has("--thresholds-only");
+    EngineSession session(context.err);
+    int exit = kExitOk;
+    const bool read = ReadJournal(
+        context, session, "reading the measurement journal",
+        [](Engine& engine) { return engine.ReadMeasurementJournal(); }, kMeJournalProgress,
+        [](Engine& engine) -> const MeJournalReadState& { return engine.MeJournal(); }, exit);
+    if (!read) {
+        return exit;
+    }
+    SensorMeJournalContent content;
+    {
+        Engine& engine = session.GetEngine();
+        TCsLock lock(engine.DataLock());
+        content = CopySensorMeJournalContent(engine.MeJournal().buffer, thresholdsOnly);
+    }
+    if (const auto csv = options.Value("--csv")) {
+        if (!SaveMeJournalCsv(*csv, content, thresholdsOnly, JournalOrder::NewestFirst)) {
+            PrintError(context.err, "cannot write '" + *csv + "'");
+            return kExitExchangeFailed;
+        }
+        return kExitOk;
+    }
+    for (const MeJournalRow& row : BuildMeJournalRows(content, thresholdsOnly)) {
+        context.out << FormatJournalTime(row.time);
+        for (const std::string& cell : row.channels) {
+            context.out << ';' << cell;
+        }
+        context.out << ';' << row.coordinates << '\n';
+    }
+    return kExitOk;
+}
+
+int RunJournalClear(CommandContext& context, const std::vector<std::string>& args) {
+    CommandOptions options;
+    std::string error;
+    const char* usage = "journal clear [--events] [--measurements]";
+    if (!options.Parse(args, {{"--events", "--measurements"}, {}}, error)) {
+        return ParseError(context, error, usage);
+    }
+    const bool events = options.Has("--events");
+    const bool measurements = options.Has("--measurements");
+    if (!events && !measurements) {
+        return ParseError(context, "choose the journals to clear", usage);
+    }
+    EngineSession session(context.err);
+    if (!session.Open(context.link)) {
+        return kExitLinkFailed;
+    }
+    const auto outcome = session.Run([&](Engine& engine) {
+        return engine.ClearJournals(events, measurements);
+    });
+    if (outcome != EngineSession::Outcome::kCompleted) {
+        return session.Report(outcome, "clearing the journals");
+    }
+    context.out << "cleared:" << (events ? " events" : "") << (measurements ? " measurements" : "")
+                << '\n';
+    return kExitOk;
+}
+
+}  // namespace kavrim::cli

@@ -1,0 +1,51 @@
+#include "core/engine/JournalChunks.h"
+
+namespace kavrim {
+
+std::uint32_t JournalGeometry::RecordCount() const {
+    if (!IsConsistent()) {
+        return 0;
+    }
+    return write >= oldest ? write - oldest : write + capacity - oldest;
+}
+
+std::optional<JournalChunk> JournalChunkPlanner::Next(
+    const std::function<bool(std::uint32_t)>& isPresent) {
+    const JournalGeometry& g = geometry_;
+    if (!g.IsConsistent() || g.oldest == g.write || g.maxChunk == 0 || g.pageRecords == 0) {
+        return std::nullopt;
+    }
+    // Positions run from the write position down to the oldest; 0 stands for the capacity so
+    // that the walk wraps from index 0 to the top of the ring.
+    const std::uint64_t top = g.write == 0 ? g.capacity : g.write;
+    const std::uint64_t bottom = g.oldest == 0 ? g.capacity : g.oldest;
+    if (!started_) {
+        position_ = top;
+        started_ = true;
+    }
+    // Bounded by one trip around the ring, whatever the presence says.
+    for (std::uint64_t steps = 0; steps <= g.capacity; ++steps) {
+        if (position_ == bottom) {
+            return std::nullopt;
+        }
+        const auto slot = static_cast<std::uint32_t>(position_ - 1);
+        if (!isPresent(slot)) {
+            JournalChunk chunk{slot, 1};
+            while (chunk.count < g.maxChunk && chunk.lowest > 0) {
+                const std::uint32_t next = chunk.lowest - 1;
+                const bool belowOldest = static_cast<std::uint64_t>(next) + 1 == bottom;
+                const bool otherPage = next / g.pageRecords != chunk.lowest / g.pageRecords;
+                if (belowOldest || otherPage || isPresent(next)) {
+                    break;
+                }
+                chunk.lowest = next;
+                ++chunk.count;
+            }
+            return chunk;
+        }
+        position_ = slot == 0 ? g.capacity : slot;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kavrim

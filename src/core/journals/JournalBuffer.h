@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/journals/JournalRecords.h"
+
+namespace kavrim {
+
+// How many records a detector journal holds by its index block: the indices from the oldest up
+// to the write position minus one, wrapping at the capacity.
+constexpr std::uint32_t JournalRecordCount(std::uint32_t oldest, std::uint32_t write,
+                                           std::uint32_t capacity) {
+    // Unsigned arithmetic wraps, so (write - oldest) + capacity is right when write < oldest.
+    return write < oldest ? write - oldest + capacity : write - oldest;
+}
+
+// The engine's copy of one detector journal ring as far as it has been read: the index block it
+// was read against and one slot per ring position, each present once its record arrived. The
+// index block comes from the detector and may be nonsense; nothing here trusts it beyond the
+// slots that exist.
+template <typename Record>
+class JournalBuffer {
+  public:
+    // No detector keeps a ring anywhere near this long; a larger capacity in the index block is
+    // garbage, and taking it at its word could ask for gigabytes.
+    static constexpr std::uint32_t kMaxCapacity = 1u << 20;
+
+    // Starts a read against a freshly read index block: every slot absent, the buffer valid.
+    // The slots are reallocated only when the capacity changed. A capacity above kMaxCapacity
+    // leaves the buffer cleared and returns false.
+    bool Reset(std::uint32_t oldest, std::uint32_t write, std::uint32_t capacity) {
+        if (capacity > kMaxCapacity) {
+            Clear();
+            return false;
+        }
+        if (capacity != slots_.size()) {
+            slots_.assign(capacity, Slot{});
+        } else {
+            for (Slot& slot : slots_) {
+                slot.present = false;
+            }
+        }
+        oldest_ = oldest;
+        write_ = write;
+        valid_ = true;
+        return true;
+    }
+
+    // Forgets everything, as after the detector's journal was cleared.
+    void Clear() {
+        slots_.clear();
+        oldest_ = 0;
+        write_ = 0;
+        valid_ = false;
+    }
+
+    // False for an index beyond the capacity.
+    bool Store(std::uint32_t index, const Record& record) {
+        if (index >= slots_.size()) {
+            return false;
+        }
+        slots_[index] = Slot{record, true};
+        return true;
+    }
+
+    bool IsPresent(std::uint32_t index) const {
+        return index < slots_.size() && slots_[index].present;
+    }
+    // Only for a present index.
+    const Record& At(std::uint32_t index) const { return slots_[index].record; }
+
+    bool IsValid() const { return valid_; }
+    std::uint32_t Oldest() const { return oldest_; }
+    std::uint32_t WritePosition() const { return write_; }
+    std::uint32_t Capacity() const { return static_cast<std::uint32_t>(slots_.size()); }
+    std::uint32_t RecordCount() const { return JournalRecordCount(oldest_, write_, Capacity()); }
+
+  private:
+    struct Slot {
+        Record record{};
+        bool present = false;
+    };
+
+    std::vector<Slot> slots_;
+    std::uint32_t oldest_ = 0;
+    std::uint32_t write_ = 0;
+    bool valid_ = false;
+};
+
+using EventJournalBuffer = JournalBuffer<ModbusJournalRecord>;
+using MeJournalBuffer = JournalBuffer<ModbusMeJournalRecord>;
+
+}  // namespace kavrim

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavrim {
+
+// An INI text with the private-profile rules: section and key names compare without regard to
+// case, the first match wins, values are trimmed, and writing a key keeps the rest of the text
+// as it was. Holds the text in memory; Load and Save move it to and from a file.
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(std::string_view text) { Parse(text); }
+
+    // A file that is missing or unreadable loads as empty (every key then takes its default).
+    static IniFile Load(const std::filesystem::path& path);
+    // Replaces the file in one step; false when it cannot be written.
+    bool Save(const std::filesystem::path& path) const;
+
+    std::optional<std::string> Read(std::string_view section, std::string_view key) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    // The key's leading integer (atoi), or the fallback when the key is missing.
+    std::int64_t ReadInt(std::string_view section, std::string_view key,
+                         std::int64_t fallback) const;
+
+    // Replaces the first occurrence of the key in the first matching section, or adds it at the
+    // end of that section, or adds the section at the end of the text.
+    void Write(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInt(std::string_view section, std::string_view key, std::int64_t value);
+
+    std::string Text() const;
+
+private:
+    void Parse(std::string_view text);
+    // Line index of the section header, or npos.
+    std::size_t FindSection(std::string_view section) const;
+    // Line index of the key within the section that starts at `header`, or npos.
+    std::size_t FindKey(std::size_t header, std::string_view key) const;
+    std::size_t SectionEnd(std::size_t header) const;
+
+    std::vector<std::string> lines_;
+};
+
+}  // namespace kavrim
