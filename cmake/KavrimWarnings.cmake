@@ -3,6 +3,11 @@ function(kavrim_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
         -Wcast-qual -Wformat=2 -Wimplicit-fallthrough)
+    # GCC 12 reports "literal" + std::string as overlapping memcpy at -O3 (a known false
+    # positive in its string inlining); it would stop Release builds of correct code.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(KAVRIM_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

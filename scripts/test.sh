@@ -38,11 +38,11 @@ run_tests build
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DKAVRIM_SANITIZE=address,undefined -DKAVRIM_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_tests build-asan -L 'core|sim|cli|e2e|fuzz'
+    run_tests build-asan -L 'core|sim|cli|e2e|interop|fuzz'
 
 step "ThreadSanitizer"
 configure_and_build build-tsan -DKAVRIM_SANITIZE=thread -DKAVRIM_BUILD_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L 'core|sim'
+TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L 'core|sim|interop|engine'
 
 step "Fuzzing"
 configure_and_build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
