@@ -1,0 +1,115 @@
+#include "sim/RequestTrace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/base/Cp1251.h"
+#include "core/sensorproto/ExchangeLogFormat.h"
+
+namespace kavrim::sim {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Start(std::uint64_t seq, LinkKind link, const char* kind) {
+    Json record;
+    record["seq"] = seq;
+    record["link"] = link == LinkKind::kTcp ? "tcp" : "pty";
+    record["kind"] = kind;
+    return record;
+}
+
+void AddNotes(Json& record, const TraceNotes& notes) {
+    const std::pair<const char*, bool> flags[] = {
+        {"dropped", notes.dropped}, {"other_unit", notes.otherUnit},
+        {"busy", notes.busy},       {"corrupt_crc", notes.corruptCrc},
+        {"split", notes.split},     {"closed", notes.closed},
+    };
+    for (const auto& [name, set] : flags) {
+        if (set) {
+            record[name] = true;
+        }
+    }
+}
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0xF];
+    }
+    return text;
+}
+
+}  // namespace
+
+RequestTrace::~RequestTrace() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+bool RequestTrace::Open(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        return false;
+    }
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+    file_ = file;
+    return true;
+}
+
+void RequestTrace::Modbus(LinkKind link, std::uint8_t unit, const PduRequest& request,
+                          std::optional<std::uint8_t> result, const TraceNotes& notes) {
+    if (file_ == nullptr) {
+        return;
+    }
+    Json record = Start(++seq_, link, "modbus");
+    record["unit"] = unit;
+    record["function"] = request.function;
+    if (request.address) {
+        record["address"] = *request.address;
+    }
+    if (request.count) {
+        record["count"] = *request.count;
+    }
+    if (request.value) {
+        record["value"] = *request.value;
+    }
+    if (result) {
+        record["result"] = *result;
+    }
+    AddNotes(record, notes);
+    Write(record.dump());
+}
+
+void RequestTrace::Text(LinkKind link, std::string_view request,
+                        const std::optional<std::string>& answer, const TraceNotes& notes) {
+    if (file_ == nullptr) {
+        return;
+    }
+    Json record = Start(++seq_, link, "text");
+    record["request"] = Cp1251ToUtf8(MaskAccessCode(request));
+    record["answer"] = answer ? Json(Cp1251ToUtf8(*answer)) : Json(nullptr);
+    AddNotes(record, notes);
+    Write(record.dump());
+}
+
+void RequestTrace::BadCrc(LinkKind link, std::span<const std::uint8_t> frame) {
+    if (file_ == nullptr) {
+        return;
+    }
+    Json record = Start(++seq_, link, "bad-crc");
+    record["frame"] = Hex(frame);
+    Write(record.dump());
+}
+
+void RequestTrace::Write(const std::string& line) {
+    std::fputs(line.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
+}  // namespace kavrim::sim

@@ -1,0 +1,164 @@
+#include "sim/SimOptions.h"
+
+#include <functional>
+#include <limits>
+
+#include "core/base/NumberText.h"
+#include "sim/StateFile.h"
+
+namespace kavrim::sim {
+namespace {
+
+constexpr std::int64_t kMaxFaultCount = std::numeric_limits<std::uint32_t>::max();
+constexpr std::int64_t kMaxSplitGapMs = 60'000;
+
+// One option: its name, the help text, and what it does with its value (null: a flag).
+struct OptionSpec {
+    const char* name;
+    const char* valueName;  // null for a flag
+    const char* help;
+    // Returns an error text, empty when the value was taken.
+    std::function<std::string(SimOptions&, const std::string&)> apply;
+};
+
+std::function<std::string(SimOptions&, const std::string&)> Number(
+    std::int64_t min, std::int64_t max, std::function<void(SimOptions&, std::int64_t)> set) {
+    return [=](SimOptions& options, const std::string& text) -> std::string {
+        const std::optional<std::int64_t> value = ParseInteger(text);
+        if (!value || *value < min || *value > max) {
+            return "must be a whole number " + std::to_string(min) + ".." + std::to_string(max);
+        }
+        set(options, *value);
+        return {};
+    };
+}
+
+template <typename Field>
+std::function<void(SimOptions&, std::int64_t)> Fault(Field FaultOptions::*field) {
+    return [field](SimOptions& o, std::int64_t v) { o.faults.*field = static_cast<Field>(v); };
+}
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {
+        {"--tcp-port", "N", "serve Modbus TCP and text lines on 127.0.0.1:N (default 5020; 0: any)",
+         Number(0, 65535,
+                [](SimOptions& o, std::int64_t v) { o.tcpPort = static_cast<std::uint16_t>(v); })},
+        {"--no-tcp", nullptr, "do not serve TCP",
+         [](SimOptions& o, const std::string&) {
+             o.serveTcp = false;
+             return std::string();
+         }},
+        {"--pty", nullptr, "serve Modbus RTU and text lines on a new pseudo-terminal",
+         [](SimOptions& o, const std::string&) {
+             o.servePty = true;
+             return std::string();
+         }},
+        {"--state", "FILE", "load settings and registers from a JSON state file (below)",
+         [](SimOptions& o, const std::string& v) {
+             o.stateFile = v;
+             return std::string();
+         }},
+        {"--trace", "FILE", "write one JSON line per request to FILE",
+         [](SimOptions& o, const std::string& v) {
+             o.traceFile = v;
+             return std::string();
+         }},
+        {"--address", "N", "the detector's Modbus address, 1..247 (default 1; beats --state)",
+         Number(1, 247,
+                [](SimOptions& o, std::int64_t v) {
+                    o.modbusAddress = static_cast<std::uint8_t>(v);
+                })},
+        {"--drop-every", "N", "fault: every N-th request gets no answer",
+         Number(0, kMaxFaultCount, Fault(&FaultOptions::dropEvery))},
+        {"--corrupt-crc-every", "N", "fault: every N-th RTU answer has a wrong CRC",
+         Number(0, kMaxFaultCount, Fault(&FaultOptions::corruptCrcEvery))},
+        {"--split-answers", "MS", "fault: send every answer in two halves MS ms apart",
+         Number(0, kMaxSplitGapMs, Fault(&FaultOptions::splitAnswersMs))},
+        {"--busy-writes", "N", "fault: answer the first N writes with exception 5",
+         Number(0, kMaxFaultCount, Fault(&FaultOptions::busyWrites))},
+        {"--close-after", "N", "fault: close each TCP connection after N requests",
+         Number(0, kMaxFaultCount, Fault(&FaultOptions::closeAfter))},
+    };
+    return specs;
+}
+
+const OptionSpec* FindSpec(const std::string& name) {
+    for (const OptionSpec& spec : Specs()) {
+        if (name == spec.name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+ParsedOptions Failure(std::string error) {
+    ParsedOptions parsed;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+}  // namespace
+
+ParsedOptions ParseSimOptions(std::span<const std::string> args) {
+    SimOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            ParsedOptions parsed;
+            parsed.help = true;
+            return parsed;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = FindSpec(name);
+        if (spec == nullptr) {
+            return Failure("unknown option '" + arg + "' (kavrim-sim --help lists them)");
+        }
+        std::string value;
+        if (spec->valueName == nullptr) {
+            if (equals != std::string::npos) {
+                return Failure(name + " takes no value");
+            }
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return Failure(name + " needs a value (" + spec->valueName + ")");
+        }
+        if (const std::string error = spec->apply(options, value); !error.empty()) {
+            return Failure(name + " " + error + ", not '" + value + "'");
+        }
+    }
+    if (!options.serveTcp && !options.servePty) {
+        return Failure("nothing to serve: --no-tcp needs --pty");
+    }
+    ParsedOptions parsed;
+    parsed.options = options;
+    return parsed;
+}
+
+std::string SimHelpText() {
+    std::string text =
+        "Usage: kavrim-sim [options]\n"
+        "A stand-in Kavrim-TEK detector: Modbus (functions 4, 6, 16) and text command lines\n"
+        "on 127.0.0.1 TCP and, with --pty, on a pseudo-terminal.\n\nOptions:\n";
+    for (const OptionSpec& spec : Specs()) {
+        std::string left = std::string("  ") + spec.name;
+        if (spec.valueName != nullptr) {
+            left += std::string(" ") + spec.valueName;
+        }
+        left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
+        text += left + spec.help + "\n";
+    }
+    text += "  --help                  this text\n";
+    text +=
+        "\nOn start it prints \"tcp 127.0.0.1:PORT\" (serving TCP), \"pty /dev/pts/N\" (with "
+        "--pty)\n"
+        "and \"ready\", one per line. SIGINT or SIGTERM ends it with exit code 0.\n"
+        "Exit codes: 1 bad option, 2 unusable state or trace file, 3 cannot serve.\n\n";
+    text += kStateFileHelp;
+    return text;
+}
+
+}  // namespace kavrim::sim

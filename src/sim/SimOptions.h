@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "sim/FaultInjector.h"
+
+namespace kavrim::sim {
+
+inline constexpr std::uint16_t kDefaultTcpPort = 5020;
+
+// Exit codes of kavrim-sim.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 1;        // a bad option
+inline constexpr int kExitBadFile = 2;      // the state file or the trace file cannot be used
+inline constexpr int kExitCannotServe = 3;  // the port or the pseudo-terminal cannot be opened
+
+// Everything the command line sets.
+struct SimOptions {
+    bool serveTcp = true;
+    std::uint16_t tcpPort = kDefaultTcpPort;  // 0: any free port
+    bool servePty = false;
+    std::string stateFile;                      // empty: none
+    std::string traceFile;                      // empty: none
+    std::optional<std::uint8_t> modbusAddress;  // overrides the state file
+    FaultOptions faults;
+};
+
+struct ParsedOptions {
+    std::optional<SimOptions> options;  // empty on an error or --help
+    bool help = false;
+    std::string error;  // one line
+};
+
+// The arguments after the program name. Options take their value as the next argument or
+// after '=' ("--tcp-port 0", "--tcp-port=0").
+ParsedOptions ParseSimOptions(std::span<const std::string> args);
+
+std::string SimHelpText();
+
+}  // namespace kavrim::sim

@@ -1,0 +1,25 @@
+#include "sim/TextCommandTable.h"
+
+namespace kavrim::sim {
+
+void TextCommandTable::Add(std::string command, Handler handler) {
+    handlers_[std::move(command)] = std::move(handler);
+}
+
+TextAnswer TextCommandTable::Answer(std::string_view line) const {
+    if (line.empty() || line.front() != '@') {
+        return std::nullopt;
+    }
+    line.remove_prefix(1);
+    const std::size_t space = line.find(' ');
+    const std::string_view command = line.substr(0, space);
+    const std::string_view arguments =
+        space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+    const auto it = handlers_.find(command);
+    if (it == handlers_.end()) {
+        return std::nullopt;
+    }
+    return it->second(arguments);
+}
+
+}  // namespace kavrim::sim

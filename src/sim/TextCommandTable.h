@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavrim::sim {
+
+// The answer line to a text command, without CR LF; nullopt: the detector stays silent.
+using TextAnswer = std::optional<std::string>;
+
+// The detector's text commands: "@" + command, then optionally a space and the arguments
+// ("@MWSW 1234,3"). Lines are link bytes (Windows-1251).
+class TextCommandTable {
+  public:
+    // Receives the arguments: everything after the first space, empty when there is none.
+    using Handler = std::function<TextAnswer(std::string_view arguments)>;
+
+    // `command` is the text after '@' up to the first space, e.g. "IRID". A second handler for
+    // the same command replaces the first.
+    void Add(std::string command, Handler handler);
+
+    // The answer to one line; unknown commands and lines without '@' get none.
+    TextAnswer Answer(std::string_view line) const;
+
+  private:
+    std::map<std::string, Handler, std::less<>> handlers_;
+};
+
+}  // namespace kavrim::sim
