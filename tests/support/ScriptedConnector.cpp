@@ -9,7 +9,10 @@ Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 bool ScriptedConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) {
     lastUnit_ = unit;
-    writes_.push_back({clock_.NowMs(), Bytes(bytes, bytes + count)});
+    writes_.push_back({clock_.NowMs(), Bytes(bytes, bytes + count), unit});
+    if (onWrite_) {
+        onWrite_(writes_.size() - 1);
+    }
     if (failWrites_ > 0) {
         --failWrites_;
         return false;
@@ -28,6 +31,7 @@ bool ScriptedConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std:
 bool ScriptedConnector::Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
                              std::size_t& received) {
     lastUnit_ = unit;
+    readUnits_.push_back(unit);
     ++reads_;
     received = 0;
     if (failReads_ > 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,23 +27,30 @@ public:
     struct WriteRecord {
         std::int64_t atMs = 0;
         Bytes bytes;
+        std::uint8_t unit = 0;  // the key the caller handed to Write
     };
 
     ScriptedConnector(VirtualClock& clock, bool serial) : clock_(clock), serial_(serial) {}
 
     // The reply to the next write that has no reply yet. An empty list is a silent detector.
     void Reply(std::vector<Piece> pieces) { replies_.push_back(std::move(pieces)); }
-    void ReplyWhole(Bytes bytes, std::int64_t delayMs = 10) { Reply({{delayMs, std::move(bytes)}}); }
+    void ReplyWhole(Bytes bytes, std::int64_t delayMs = 10) {
+        Reply({{delayMs, std::move(bytes)}});
+    }
     void Silence() { Reply({}); }
     // Bytes that are already waiting before anything is written.
     void Preload(Bytes bytes) { pending_.push_back({clock_.NowMs(), std::move(bytes)}); }
     void FailWrites(int count) { failWrites_ = count; }
     void FailReads(int count) { failReads_ = count; }
+    // Called after each write is recorded, with its index (0 for the first write).
+    void OnWrite(std::function<void(std::size_t)> hook) { onWrite_ = std::move(hook); }
 
     const std::vector<WriteRecord>& Writes() const { return writes_; }
     int Purges() const { return purges_; }
     int Reads() const { return reads_; }
     bool AllRepliesUsed() const { return replies_.empty(); }
+    // Every key handed to Read, in order.
+    const std::vector<std::uint8_t>& ReadUnits() const { return readUnits_; }
 
     void Close() override { closed_ = true; }
     bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) override;
@@ -67,6 +75,8 @@ private:
     std::vector<WriteRecord> writes_;
     int failWrites_ = 0;
     int failReads_ = 0;
+    std::function<void(std::size_t)> onWrite_;
+    std::vector<std::uint8_t> readUnits_;
     int purges_ = 0;
     int reads_ = 0;
     bool closed_ = false;

@@ -1,5 +1,7 @@
 #include "support/SimProcess.h"
 
+#include "support/ChildProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -177,43 +179,8 @@ int SimProcess::Stop() {
 }
 
 SimRun RunSimToEnd(const std::vector<std::string>& args, int limitMs) {
-    SimRun run;
-    Pipe out = MakePipe();
-    Pipe err = MakePipe();
-    if (out.read < 0 || err.read < 0) {
-        return run;
-    }
-    const pid_t pid = Spawn(args, out.write, err.write);
-    CloseFd(out.write);
-    CloseFd(err.write);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-    int open = 2;
-    while (pid >= 0 && open > 0 && MsLeft(deadline) > 0) {
-        pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
-        if (poll(fds, 2, MsLeft(deadline)) <= 0) {
-            continue;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].revents == 0 || fds[i].fd < 0) {
-                continue;
-            }
-            char chunk[512];
-            const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
-            int& fd = i == 0 ? out.read : err.read;
-            if (n <= 0) {
-                CloseFd(fd);
-                --open;
-            } else {
-                (i == 0 ? run.out : run.err).append(chunk, static_cast<std::size_t>(n));
-            }
-        }
-    }
-    CloseFd(out.read);
-    CloseFd(err.read);
-    if (pid >= 0) {
-        run.exitCode = WaitWithLimit(pid, MsLeft(deadline));
-    }
-    return run;
+    const ProgramRun run = RunProgram(KAVRIM_SIM_PATH, args, {}, limitMs);
+    return SimRun{run.exitCode, run.out, run.err};
 }
 
 }  // namespace kavrim::test

@@ -14,6 +14,8 @@ public:
     TCriticalSection& operator=(const TCriticalSection&) = delete;
 
     void Enter() { mutex_.lock(); }
+    // Enters only when no other thread holds the section; true when entered.
+    bool TryEnter() { return mutex_.try_lock(); }
     void Leave() { mutex_.unlock(); }
 
 private:

@@ -22,8 +22,9 @@ public:
     static constexpr int kSerialAnswerPolls = 6;
     static constexpr int kTcpAnswerPolls = 10;
     static constexpr int kRetryAttempts = 3;
-    // A detector that answers "acknowledge" (exception 5) to a write is asked again every
-    // 100 ms, but not for ever: about ten seconds, or until the stop event is set.
+    // A detector that answers "acknowledge" (exception 5) to a write is asked again 100 ms
+    // later, but not for ever: at most 100 times (10 to 20 seconds with the answer waits), and
+    // not once the stop event is set.
     static constexpr int kMaxAcknowledgeRepeats = 100;
     static constexpr std::size_t kBufferReserve = 256;
     // The TCP connector knows its one endpoint under this key.

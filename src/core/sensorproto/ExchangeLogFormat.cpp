@@ -8,8 +8,19 @@ namespace {
 // Command prefixes whose first argument is an access code.
 constexpr std::array<std::string_view, 4> kAccessCodePrefixes = {"@WC", "@CS", "@MWSW", "@WMMC"};
 
+// Case does not matter: a command typed in lower case on the terminal carries its code too.
 bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i];
+        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace

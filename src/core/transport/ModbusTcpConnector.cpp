@@ -22,12 +22,43 @@ void SetTimeouts(int socket) {
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 }
 
+// True when the detector has closed its side, or the connection broke, while the link was idle.
+// A send into such a socket still succeeds once and the request is lost, so the write connects
+// again instead.
+bool PeerHasGone(int socket) {
+    short events = POLLIN;
+#ifdef POLLRDHUP
+    events |= POLLRDHUP;
+#endif
+    pollfd p{socket, events, 0};
+    int rc;
+    do {
+        rc = ::poll(&p, 1, 0);
+    } while (rc < 0 && errno == EINTR);
+    if (rc <= 0) {
+        return false;
+    }
+    if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        return true;
+    }
+#ifdef POLLRDHUP
+    if ((p.revents & POLLRDHUP) != 0) {
+        return true;
+    }
+#endif
+    // Readable: a late answer (the attempt's purge drops it) or the end of the stream.
+    char byte;
+    const ssize_t n = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 }  // namespace
 
 ModbusTcpConnector::~ModbusTcpConnector() { Close(); }
 
-bool ModbusTcpConnector::AddEndpoint(std::uint32_t ipv4, std::uint16_t port) {
-    if (byUnit_.count(1) != 0) {
+bool ModbusTcpConnector::AddEndpointForUnit(std::uint8_t unit, std::uint32_t ipv4,
+                                            std::uint16_t port) {
+    if (byUnit_.count(unit) != 0) {
         return true;
     }
     Endpoint* found = nullptr;
@@ -41,7 +72,7 @@ bool ModbusTcpConnector::AddEndpoint(std::uint32_t ipv4, std::uint16_t port) {
         endpoints_.push_back(std::make_unique<Endpoint>(Endpoint{ipv4, port, -1}));
         found = endpoints_.back().get();
     }
-    byUnit_[1] = found;
+    byUnit_[unit] = found;
     return true;
 }
 
@@ -104,6 +135,9 @@ void ModbusTcpConnector::Close() {
 
 bool ModbusTcpConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) {
     Endpoint* endpoint = Lookup(unit);
+    if (endpoint != nullptr && endpoint->socket >= 0 && PeerHasGone(endpoint->socket)) {
+        Teardown(*endpoint);
+    }
     if (endpoint == nullptr || !Connect(*endpoint)) {
         return false;
     }

@@ -22,7 +22,11 @@ public:
 
     // Registers (address, port) under unit identifier 1 unless unit 1 already has an endpoint.
     // The address is IPv4 with the first octet most significant.
-    bool AddEndpoint(std::uint32_t ipv4, std::uint16_t port);
+    bool AddEndpoint(std::uint32_t ipv4, std::uint16_t port) {
+        return AddEndpointForUnit(1, ipv4, port);
+    }
+    // The same under any unit identifier; unit 0 answers for every unit without its own.
+    bool AddEndpointForUnit(std::uint8_t unit, std::uint32_t ipv4, std::uint16_t port);
 
     void Close() override;
     bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) override;

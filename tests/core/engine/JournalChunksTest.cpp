@@ -1,9 +1,9 @@
-#include "core/engine/JournalChunks.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
+
+#include "core/engine/JournalChunks.h"
 
 namespace kavrim {
 namespace {
@@ -14,7 +14,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> Plan(const JournalGeometry&
                                                           std::set<std::uint32_t> present = {}) {
     JournalChunkPlanner planner(geometry);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> chunks;
-    while (const auto chunk = planner.Next([&](std::uint32_t i) { return present.count(i) != 0; })) {
+    while (const auto chunk =
+               planner.Next([&](std::uint32_t i) { return present.count(i) != 0; })) {
         chunks.emplace_back(chunk->lowest, chunk->lowest + chunk->count - 1);
         for (std::uint32_t i = 0; i < chunk->count; ++i) {
             present.insert(chunk->lowest + i);
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A full ring whose oldest is the write position.
         PlanCase{"MeasurementChunks", {0, 16, 32768, 32768, 7}, {{9, 15}, {2, 8}, {0, 1}}},
         // A chunk never spans two pages of the detector.
-        PlanCase{"PageBoundary", {12280, 12295, 20000, 12288, 15}, {{12288, 12294}, {12280, 12287}}},
+        PlanCase{
+            "PageBoundary", {12280, 12295, 20000, 12288, 15}, {{12288, 12294}, {12280, 12287}}},
         // Indexes that describe no ring are not walked at all.
         PlanCase{"OldestBeyondCapacity", {200, 5, 100, 12288, 15}, {}},
         PlanCase{"WriteBeyondCapacity", {0, 101, 100, 12288, 15}, {}},

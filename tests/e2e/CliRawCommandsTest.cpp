@@ -1,0 +1,151 @@
+// kavrim-cli's raw commands against the stand-in detector, over TCP and a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/SimProcess.h"
+
+namespace kavrim::test {
+namespace {
+
+// A block the tests may write and read back.
+constexpr const char* kStateFile = R"({
+  "modbus_address": 1,
+  "input_registers": [
+    {"address": "0x5000", "u16": 0, "registers": 4, "writable": true},
+    {"address": "0x5100", "text": "ABCDEFGH", "registers": 4}
+  ]
+})";
+
+std::string WriteStateFile() {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kavrim-cli-raw-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << kStateFile;
+    return path.string();
+}
+
+class CliRawCommands : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        statePath_ = WriteStateFile();
+        sim_ = std::make_unique<SimProcess>(std::vector<std::string>{
+            "--tcp-port", "0", "--pty", "--state", statePath_});
+        ASSERT_TRUE(sim_->Started()) << sim_->Error();
+    }
+    void TearDown() override {
+        sim_.reset();
+        std::filesystem::remove(statePath_);
+    }
+
+    // The link options of this run: TCP or the pseudo-terminal.
+    std::vector<std::string> Link() const {
+        if (GetParam()) {
+            return {"--tcp", "127.0.0.1:" + std::to_string(sim_->TcpPort()), "--fast"};
+        }
+        return {"--serial", sim_->PtyPath(), "--fast"};
+    }
+
+    ProgramRun Cli(std::vector<std::string> words) const {
+        std::vector<std::string> args = Link();
+        args.insert(args.end(), words.begin(), words.end());
+        return RunProgram(KAVRIM_CLI_PATH, args);
+    }
+
+    std::string statePath_;
+    std::unique_ptr<SimProcess> sim_;
+};
+
+TEST_P(CliRawCommands, ReadsRegistersAsHexWords) {
+    const ProgramRun run = Cli({"modbus", "read", "0x5100", "4"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "5100: 4142 4344 4546 4748\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_P(CliRawCommands, WritesRegistersThatReadBack) {
+    const ProgramRun write = Cli({"modbus", "write", "0x5000", "0x1234", "65535", "0"});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(write.out, "wrote 3 registers at 0x5000\n");
+    const ProgramRun read = Cli({"modbus", "read", "0x5000", "4"});
+    EXPECT_EQ(read.out, "5000: 1234 FFFF 0000 0000\n");
+}
+
+TEST_P(CliRawCommands, SendsATextLineAndPrintsTheAnswer) {
+    const ProgramRun run = Cli({"send", "@IRID"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "@IAID 1\n");
+}
+
+TEST_P(CliRawCommands, RefusalsAndSilenceExitWithThree) {
+    const ProgramRun unmapped = Cli({"modbus", "read", "0x0100", "2"});
+    EXPECT_EQ(unmapped.exitCode, 3);
+    EXPECT_NE(unmapped.err.find("exception 2 (illegal data address)"), std::string::npos)
+        << unmapped.err;
+    EXPECT_EQ(std::count(unmapped.err.begin(), unmapped.err.end(), '\n'), 1) << unmapped.err;
+
+    const ProgramRun silent = Cli({"send", "@ZZZZ"});
+    EXPECT_EQ(silent.exitCode, 3);
+    EXPECT_EQ(silent.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, CliRawCommands, ::testing::Values(true, false),
+                         [](const auto& link) { return link.param ? "Tcp" : "Pty"; });
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* errorPart;
+};
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+// Nothing here needs a detector: each case ends before any link is used, or on a link that
+// cannot be opened.
+TEST_P(CliUsage, ExitsWithOneClearLine) {
+    const UsageCase& c = GetParam();
+    const ProgramRun run = RunProgram(KAVRIM_CLI_PATH, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind("kavrim-cli: error: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsage,
+    ::testing::Values(
+        UsageCase{"UnknownCommand", {"--tcp", "127.0.0.1", "frobnicate"}, 1, "unknown command"},
+        UsageCase{"NoLink", {"modbus", "read", "0", "1"}, 2, "no link given"},
+        UsageCase{"TwoLinks", {"--tcp", "a", "--serial", "b", "send", "@IRID"}, 1, "one link"},
+        UsageCase{"BadPort", {"--tcp", "127.0.0.1:99999", "send", "@IRID"}, 1, "HOST:PORT"},
+        UsageCase{"CountTooLarge", {"--tcp", "127.0.0.1", "modbus", "read", "0", "126"}, 1,
+                  "COUNT must be 1..125"},
+        UsageCase{"BadWord", {"--tcp", "127.0.0.1", "modbus", "write", "0", "0x10000"}, 1,
+                  "WORD must be"},
+        UsageCase{"NothingRefused", {"--tcp", "127.0.0.1:1", "send", "@IRID"}, 2,
+                  "cannot connect to 127.0.0.1:1"},
+        UsageCase{"MissingSerialDevice", {"--serial", "/dev/kavrim-none", "send", "@IRID"}, 2,
+                  "cannot open serial device '/dev/kavrim-none'"},
+        UsageCase{"NotASerialDevice", {"--serial", "/dev/null", "send", "@IRID"}, 2,
+                  "cannot open serial device '/dev/null'"},
+        UsageCase{"TwoLinesInOne", {"--tcp", "127.0.0.1", "send", "@IRID\r\n@IRID"}, 1,
+                  "one line"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(CliHelp, ListsEveryCommand) {
+    const ProgramRun run = RunProgram(KAVRIM_CLI_PATH, {"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* command : {"modbus read", "modbus write", "send", "identify", "device read",
+                                "journal events", "journal measurements", "journal clear",
+                                "monitor"}) {
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    }
+}
+
+}  // namespace
+}  // namespace kavrim::test
