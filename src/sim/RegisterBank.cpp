@@ -54,6 +54,7 @@ bool RegisterBank::AllowWrites(std::uint16_t address) {
         return false;
     }
     it->second.writable = true;
+    holding_.erase(address);
     return true;
 }
 

@@ -53,8 +53,9 @@ class RegisterBank {
     void SetText(std::uint16_t address, std::size_t registers, std::string_view text);
     // A little-endian memory image: byte 0 of the image is the first byte on the wire.
     void SetImage(std::uint16_t address, std::span<const std::uint8_t> image);
-    // Writes inside the stored block that starts at `address` replace its registers. False when
-    // no stored block starts there.
+    // Writes inside the stored block that starts at `address` replace its registers; a write
+    // handler that starts at the same address is dropped, so that the writes reach the block.
+    // False when no stored block starts there.
     bool AllowWrites(std::uint16_t address);
 
     void MapInput(std::uint16_t address, std::uint32_t count, ReadHandler read,

@@ -3,12 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/Cp1251.h"
+#include "core/modbus/ModbusFrame.h"
 #include "core/sensorproto/ExchangeLogFormat.h"
+#include "sim/RegisterCoding.h"
 
 namespace kavrim::sim {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Writes longer than this may carry a password or a key and are traced without their data.
+constexpr std::size_t kMaxTracedWriteRegisters = 4;
 
 Json Start(std::uint64_t seq, LinkKind link, const char* kind) {
     Json record;
@@ -77,6 +82,10 @@ void RequestTrace::Modbus(LinkKind link, std::uint8_t unit, const PduRequest& re
     }
     if (request.value) {
         record["value"] = *request.value;
+    }
+    if (request.function == modbus::kWriteMultipleRegisters && !request.values.empty() &&
+        request.values.size() <= kMaxTracedWriteRegisters) {
+        record["data"] = Hex(WireBytesFromRegisters(request.values));
     }
     if (result) {
         record["result"] = *result;

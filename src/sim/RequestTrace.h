@@ -30,7 +30,11 @@ struct TraceNotes {
 //   {"seq":13,"link":"pty","kind":"text","request":"@WCAV ***,1","answer":"@RAAV 1"}
 //   {"seq":14,"link":"pty","kind":"bad-crc","frame":"0104000000020000"}
 // "result" is 0 or the exception code and is absent when no answer went out; function 6 has
-// "value" instead of "count"; the notes (TraceNotes) appear as true flags ("dropped":true).
+// "value" instead of "count"; a function 16 write of at most four registers (page select, clear
+// command, clock, dates, serial number) also has "data", its bytes in wire order as hex
+// ("data":"00300000"), while longer writes, which carry passwords and keys (the access register,
+// the parameter blocks), show only their count; the notes (TraceNotes) appear as true flags
+// ("dropped":true).
 // Access codes of text commands are written as "***"; texts are converted to UTF-8.
 class RequestTrace {
   public:

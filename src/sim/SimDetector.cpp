@@ -1,13 +1,28 @@
 #include "sim/SimDetector.h"
 
-#include "sim/DefaultRegisters.h"
 #include "sim/LinkCommands.h"
 
 namespace kavrim::sim {
 
-SimDetector::SimDetector() {
-    SeedDefaultRegisters(bank_);
+SimDetector::SimDetector() : SimDetector(DetectorSetup{}) {}
+
+SimDetector::SimDetector(const DetectorSetup& setup) {
     AddLinkCommands(textCommands_, settings_);
+    Configure(setup);
+}
+
+void SimDetector::Configure(const DetectorSetup& setup) {
+    bank_ = RegisterBank();
+    settings_ = DetectorSettings{};
+    settings_.modbusAddress = setup.modbusAddress;
+    model_ = std::make_unique<DetectorModel>(setup, settings_);
+    model_->Install(bank_);
+    for (const StoredRegisters& stored : setup.storedRegisters) {
+        bank_.SetRegisters(stored.address, stored.registers);
+        if (stored.writable) {
+            bank_.AllowWrites(stored.address);
+        }
+    }
 }
 
 }  // namespace kavrim::sim

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "sim/DetectorModel.h"
+#include "sim/DetectorSetup.h"
 #include "sim/RegisterBank.h"
 #include "sim/TextCommandTable.h"
 
 namespace kavrim::sim {
-
-inline constexpr std::uint8_t kDefaultModbusAddress = 1;
 
 // What the detector's link commands change.
 struct DetectorSettings {
@@ -21,23 +22,30 @@ struct DetectorSettings {
 };
 
 // The stand-in detector behind both links: its registers, its text commands and its settings.
-// A fresh one answers sensibly: identification texts, a serial number, a running clock and the
-// link commands.
+// A fresh one is a detector in daily use (DetectorSetup's defaults): identification, a running
+// clock, parameter blocks, five polled channels with live readings, environment and position,
+// journals of a few hundred records and the link commands.
 class SimDetector {
   public:
     SimDetector();
+    explicit SimDetector(const DetectorSetup& setup);
     SimDetector(const SimDetector&) = delete;
     SimDetector& operator=(const SimDetector&) = delete;
+
+    // Starts over as a detector built from `setup`: every register, setting and journal.
+    void Configure(const DetectorSetup& setup);
 
     RegisterBank& Bank() { return bank_; }
     TextCommandTable& TextCommands() { return textCommands_; }
     DetectorSettings& Settings() { return settings_; }
     const DetectorSettings& Settings() const { return settings_; }
+    DetectorModel& Model() { return *model_; }
 
   private:
     RegisterBank bank_;
     TextCommandTable textCommands_;
     DetectorSettings settings_;
+    std::unique_ptr<DetectorModel> model_;
 };
 
 }  // namespace kavrim::sim

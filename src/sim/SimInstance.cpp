@@ -5,14 +5,19 @@
 namespace kavrim::sim {
 
 std::optional<SetupFailure> SimInstance::Open(const SimOptions& options) {
+    DetectorSetup setup;
     if (!options.stateFile.empty()) {
-        if (std::optional<std::string> problem = LoadStateFile(options.stateFile, detector_)) {
+        if (std::optional<std::string> problem = ReadStateFile(options.stateFile, setup)) {
             return SetupFailure{kExitBadFile, *problem};
         }
     }
     if (options.modbusAddress) {
-        detector_.Settings().modbusAddress = *options.modbusAddress;
+        setup.modbusAddress = *options.modbusAddress;
     }
+    if (options.seed) {
+        setup.seed = *options.seed;
+    }
+    detector_.Configure(setup);
     if (!options.traceFile.empty() && !trace_.Open(options.traceFile)) {
         return SetupFailure{kExitBadFile,
                             "trace file '" + options.traceFile + "' cannot be written"};

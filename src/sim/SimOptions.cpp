@@ -68,6 +68,9 @@ const std::vector<OptionSpec>& Specs() {
                 [](SimOptions& o, std::int64_t v) {
                     o.modbusAddress = static_cast<std::uint8_t>(v);
                 })},
+        {"--seed", "N", "the seed of keys, journals and readings, 0.. (default 1; beats --state)",
+         Number(0, std::numeric_limits<std::int64_t>::max(),
+                [](SimOptions& o, std::int64_t v) { o.seed = static_cast<std::uint64_t>(v); })},
         {"--drop-every", "N", "fault: every N-th request gets no answer",
          Number(0, kMaxFaultCount, Fault(&FaultOptions::dropEvery))},
         {"--corrupt-crc-every", "N", "fault: every N-th RTU answer has a wrong CRC",

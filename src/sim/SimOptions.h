@@ -25,6 +25,7 @@ struct SimOptions {
     std::string stateFile;                      // empty: none
     std::string traceFile;                      // empty: none
     std::optional<std::uint8_t> modbusAddress;  // overrides the state file
+    std::optional<std::uint64_t> seed;          // overrides the state file
     FaultOptions faults;
 };
 

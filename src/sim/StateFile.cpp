@@ -2,257 +2,146 @@
 
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <sstream>
-#include <vector>
 
-#include "core/base/NumberText.h"
-#include "sim/RegisterCoding.h"
+#include "sim/StateJson.h"
 
 namespace kavrim::sim {
 namespace {
 
-using Json = nlohmann::json;
-using Problem = std::optional<std::string>;
+using state::Json;
+using state::Problem;
 
 constexpr std::int64_t kMaxModbusAddress = 247;
-constexpr std::int64_t kMaxRegisters = 0x10000;
+constexpr std::int64_t kMaxSeconds = 0xFFFFFFFF;
+constexpr std::int64_t kMaxClockOffset = 0xFFFFFFFF;
+constexpr std::int64_t kMaxClearDurationMs = 600'000;
 
-bool IsComment(const std::string& key) {
-    return !key.empty() && key.front() == '_';
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// An integer from a JSON number, or from a text in decimal or "0x" hexadecimal.
-std::optional<std::int64_t> IntegerOf(const Json& value) {
-    if (value.is_number_integer()) {
-        return value.get<std::int64_t>();
-    }
-    if (!value.is_string()) {
-        return std::nullopt;
-    }
-    const std::string text = value.get<std::string>();
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        std::int64_t result = 0;
-        for (std::size_t i = 2; i < text.size(); ++i) {
-            const int digit = HexDigit(text[i]);
-            if (digit < 0 || result > 0xFFFFFFFF) {
-                return std::nullopt;
-            }
-            result = result * 16 + digit;
-        }
-        return result;
-    }
-    return ParseInteger(text);
-}
-
-// A number or a list of numbers, each within 0..max.
-Problem NumbersOf(const Json& value, std::int64_t max, std::vector<std::int64_t>& numbers) {
-    const std::vector<Json> items =
-        value.is_array() ? value.get<std::vector<Json>>() : std::vector<Json>{value};
-    for (const Json& item : items) {
-        const std::optional<std::int64_t> number = IntegerOf(item);
-        if (!number || *number < 0 || *number > max) {
-            return "values must be integers 0.." + std::to_string(max);
-        }
-        numbers.push_back(*number);
-    }
-    return std::nullopt;
-}
-
-// The content kinds of a register entry: each turns its value into registers.
-using ContentReader = Problem (*)(const Json& value, std::vector<std::uint16_t>& registers);
-
-Problem ReadText(const Json& value, std::vector<std::uint16_t>& registers) {
-    if (!value.is_string()) {
-        return std::string("must be a text");
-    }
-    const std::string text = value.get<std::string>();
-    registers = RegistersFromText(text, (text.size() + 1) / 2);
-    return std::nullopt;
-}
-
-Problem ReadU16(const Json& value, std::vector<std::uint16_t>& registers) {
-    std::vector<std::int64_t> numbers;
-    if (Problem problem = NumbersOf(value, 0xFFFF, numbers)) {
-        return problem;
-    }
-    for (const std::int64_t number : numbers) {
-        registers.push_back(static_cast<std::uint16_t>(number));
-    }
-    return std::nullopt;
-}
-
-Problem ReadU32(const Json& value, std::vector<std::uint16_t>& registers) {
-    std::vector<std::int64_t> numbers;
-    if (Problem problem = NumbersOf(value, 0xFFFFFFFF, numbers)) {
-        return problem;
-    }
-    for (const std::int64_t number : numbers) {
-        for (const std::uint16_t half : RegistersFromPair(static_cast<std::uint32_t>(number))) {
-            registers.push_back(half);
-        }
-    }
-    return std::nullopt;
-}
-
-Problem ReadHex(const Json& value, std::vector<std::uint16_t>& registers) {
-    if (!value.is_string()) {
-        return std::string("must be a text of hex digits");
-    }
-    std::vector<std::uint8_t> bytes;
-    int high = -1;
-    for (const char c : value.get<std::string>()) {
-        if (c == ' ') {
-            continue;
-        }
-        const int digit = HexDigit(c);
-        if (digit < 0) {
-            return std::string("holds a character that is not a hex digit");
-        }
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<std::uint8_t>(high << 4 | digit));
-            high = -1;
-        }
-    }
-    if (high >= 0) {
-        return std::string("needs an even number of hex digits");
-    }
-    registers = RegistersFromWireBytes(bytes);
-    return std::nullopt;
-}
-
-struct ContentKind {
-    const char* key;
-    ContentReader read;
-};
-
-constexpr ContentKind kContentKinds[] = {
-    {"text", ReadText},
-    {"u16", ReadU16},
-    {"u32", ReadU32},
-    {"hex", ReadHex},
-};
-
-// The keys of a register entry besides its content.
-constexpr const char* kEntryKeys[] = {"address", "registers", "writable"};
-
-Problem LoadRegisterEntry(const Json& entry, SimDetector& detector) {
-    if (!entry.is_object()) {
-        return std::string("must be an object");
-    }
-    const ContentKind* content = nullptr;
-    for (const auto& [key, value] : entry.items()) {
-        const bool plain =
-            std::find_if(std::begin(kEntryKeys), std::end(kEntryKeys),
-                         [&](const char* k) { return key == k; }) != std::end(kEntryKeys);
-        const ContentKind* kind = nullptr;
-        for (const ContentKind& candidate : kContentKinds) {
-            kind = key == candidate.key ? &candidate : kind;
-        }
-        if (kind != nullptr && content != nullptr) {
-            return "has both '" + std::string(content->key) + "' and '" + key + "'";
-        }
-        content = kind != nullptr ? kind : content;
-        if (!plain && kind == nullptr && !IsComment(key)) {
-            return "unknown key '" + key + "'";
-        }
-    }
-    if (content == nullptr) {
-        return std::string("needs one of 'text', 'u16', 'u32', 'hex'");
-    }
-    if (!entry.contains("address")) {
-        return std::string("needs an 'address'");
-    }
-    const std::optional<std::int64_t> address = IntegerOf(entry["address"]);
-    if (!address || *address < 0 || *address > 0xFFFF) {
-        return std::string("'address' must be 0..65535 (or \"0x0000\"..\"0xFFFF\")");
-    }
-    std::vector<std::uint16_t> registers;
-    if (Problem problem = content->read(entry[content->key], registers)) {
-        return "'" + std::string(content->key) + "' " + *problem;
-    }
-    if (entry.contains("registers")) {
-        const std::optional<std::int64_t> size = IntegerOf(entry["registers"]);
-        if (!size || *size < 1 || *size > kMaxRegisters - *address) {
-            return std::string("'registers' must be a count that fits the address space");
-        }
-        if (registers.size() > static_cast<std::size_t>(*size)) {
-            return "the content needs " + std::to_string(registers.size()) +
-                   " registers, more than 'registers' allows";
-        }
-        registers.resize(static_cast<std::size_t>(*size), 0);
-    }
-    if (registers.empty()) {
-        return std::string("has no content; 'registers' gives an empty one its size");
-    }
-    if (registers.size() > static_cast<std::size_t>(kMaxRegisters - *address)) {
-        return std::string("the content runs past register 0xFFFF");
-    }
-    const auto start = static_cast<std::uint16_t>(*address);
-    detector.Bank().SetRegisters(start, registers);
-    if (entry.contains("writable")) {
-        if (!entry["writable"].is_boolean()) {
-            return std::string("'writable' must be true or false");
-        }
-        if (entry["writable"].get<bool>()) {
-            detector.Bank().AllowWrites(start);
-        }
-    }
-    return std::nullopt;
-}
-
-Problem LoadModbusAddress(const Json& value, SimDetector& detector) {
-    const std::optional<std::int64_t> address = IntegerOf(value);
-    if (!address || *address < 1 || *address > kMaxModbusAddress) {
+Problem ReadModbusAddress(const Json& value, DetectorSetup& setup) {
+    std::int64_t address = 0;
+    if (state::IntegerIn(value, 1, kMaxModbusAddress, address)) {
         return std::string("must be 1..247");
     }
-    detector.Settings().modbusAddress = static_cast<std::uint8_t>(*address);
+    setup.modbusAddress = static_cast<std::uint8_t>(address);
     return std::nullopt;
 }
 
-Problem LoadInputRegisters(const Json& value, SimDetector& detector) {
-    if (!value.is_array()) {
-        return std::string("must be a list");
+Problem ReadSeed(const Json& value, DetectorSetup& setup) {
+    std::int64_t seed = 0;
+    if (Problem problem =
+            state::IntegerIn(value, 0, std::numeric_limits<std::int64_t>::max(), seed)) {
+        return problem;
     }
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (Problem problem = LoadRegisterEntry(value[i], detector)) {
-            return "[" + std::to_string(i) + "]: " + *problem;
-        }
+    setup.seed = static_cast<std::uint64_t>(seed);
+    return std::nullopt;
+}
+
+Problem ReadDevicePassword(const Json& value, DetectorSetup& setup) {
+    std::string password;
+    if (Problem problem = state::TextOf(value, 64, password)) {
+        return problem;
     }
+    setup.devicePassword = password;
+    return std::nullopt;
+}
+
+Problem ReadUnlocked(const Json& value, DetectorSetup& setup) {
+    return state::BooleanOf(value, setup.unlocked);
+}
+
+Problem ReadFixedTime(const Json& value, DetectorSetup& setup) {
+    std::int64_t seconds = 0;
+    if (Problem problem = state::IntegerIn(value, 0, kMaxSeconds, seconds)) {
+        return problem;
+    }
+    setup.fixedTimeMs = seconds * 1000;
+    return std::nullopt;
+}
+
+Problem ReadClockOffset(const Json& value, DetectorSetup& setup) {
+    return state::IntegerIn(value, -kMaxClockOffset, kMaxClockOffset, setup.clockOffsetSeconds);
+}
+
+Problem ReadFirmwareVersion(const Json& value, DetectorSetup& setup) {
+    return state::TextOf(value, kVersionTextLength, setup.identity.firmwareVersion);
+}
+
+Problem ReadModuleFirmwareVersion(const Json& value, DetectorSetup& setup) {
+    return state::TextOf(value, kVersionTextLength, setup.identity.moduleFirmwareVersion);
+}
+
+Problem ReadSerialNumber(const Json& value, DetectorSetup& setup) {
+    return state::TextOf(value, kSerialNumberLength, setup.identity.serialNumber);
+}
+
+Problem ReadVerificationDate(const Json& value, DetectorSetup& setup) {
+    std::int64_t date = 0;
+    if (Problem problem = state::IntegerIn(value, 0, kMaxSeconds, date)) {
+        return problem;
+    }
+    setup.identity.verificationDate = static_cast<std::uint32_t>(date);
+    return std::nullopt;
+}
+
+Problem ReadDevEui(const Json& value, DetectorSetup& setup) {
+    std::vector<std::uint8_t> bytes;
+    if (Problem problem = state::HexBytesOf(value, bytes)) {
+        return problem;
+    }
+    if (bytes.size() != kDevEuiBytes) {
+        return std::string("must be 16 hex digits");
+    }
+    DevEui eui{};
+    std::copy(bytes.begin(), bytes.end(), eui.begin());
+    setup.identity.devEui = eui;
+    return std::nullopt;
+}
+
+Problem ReadClearDuration(const Json& value, DetectorSetup& setup) {
+    std::int64_t ms = 0;
+    if (Problem problem = state::IntegerIn(value, 0, kMaxClearDurationMs, ms)) {
+        return problem;
+    }
+    setup.clearDurationMs = static_cast<std::uint32_t>(ms);
     return std::nullopt;
 }
 
 struct TopLevelKey {
     const char* key;
-    Problem (*load)(const Json& value, SimDetector& detector);
+    Problem (*read)(const Json& value, DetectorSetup& setup);
 };
 
 constexpr TopLevelKey kTopLevelKeys[] = {
-    {"modbus_address", LoadModbusAddress},
-    {"input_registers", LoadInputRegisters},
+    {"modbus_address", ReadModbusAddress},
+    {"seed", ReadSeed},
+    {"device_password", ReadDevicePassword},
+    {"unlocked", ReadUnlocked},
+    {"fixed_time", ReadFixedTime},
+    {"clock_offset", ReadClockOffset},
+    {"firmware_version", ReadFirmwareVersion},
+    {"module_firmware_version", ReadModuleFirmwareVersion},
+    {"serial_number", ReadSerialNumber},
+    {"verification_date", ReadVerificationDate},
+    {"dev_eui", ReadDevEui},
+    {"common", state::ReadCommonBlock},
+    {"communication", state::ReadCommunicationBlock},
+    {"lorawan", state::ReadLoRaWanBlock},
+    {"channels", state::ReadChannels},
+    {"environment", state::ReadEnvironment},
+    {"position", state::ReadPosition},
+    {"event_journal", state::ReadEventJournal},
+    {"measurement_journal", state::ReadMeJournal},
+    {"clear_duration_ms", ReadClearDuration},
+    {"input_registers", state::ReadStoredRegisters},
 };
 
-Problem LoadParsed(const Json& state, SimDetector& detector) {
-    if (!state.is_object()) {
+Problem ReadParsed(const Json& json, DetectorSetup& setup) {
+    if (!json.is_object()) {
         return std::string("the state must be a JSON object");
     }
-    for (const auto& [key, value] : state.items()) {
-        if (IsComment(key)) {
+    for (const auto& [key, value] : json.items()) {
+        if (state::IsComment(key)) {
             continue;
         }
         const TopLevelKey* known = nullptr;
@@ -262,18 +151,29 @@ Problem LoadParsed(const Json& state, SimDetector& detector) {
         if (known == nullptr) {
             return "unknown key '" + key + "'";
         }
-        if (Problem problem = known->load(value, detector)) {
+        if (Problem problem = known->read(value, setup)) {
             return key + (problem->front() == '[' ? "" : ": ") + *problem;
         }
     }
     return std::nullopt;
 }
 
+std::optional<std::string> ReadFileText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return "state file '" + path + "': cannot be read";
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> LoadState(std::string_view json, SimDetector& detector) {
+std::optional<std::string> ReadState(std::string_view json, DetectorSetup& setup) {
     try {
-        return LoadParsed(Json::parse(json), detector);
+        return ReadParsed(Json::parse(json), setup);
     } catch (const Json::parse_error& e) {
         return std::string("not valid JSON (") + e.what() + ")";
     } catch (const std::exception& e) {
@@ -282,16 +182,32 @@ std::optional<std::string> LoadState(std::string_view json, SimDetector& detecto
     }
 }
 
-std::optional<std::string> LoadStateFile(const std::string& path, SimDetector& detector) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return "state file '" + path + "': cannot be read";
+std::optional<std::string> ReadStateFile(const std::string& path, DetectorSetup& setup) {
+    std::string text;
+    if (std::optional<std::string> problem = ReadFileText(path, text)) {
+        return problem;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (std::optional<std::string> problem = LoadState(text.str(), detector)) {
+    if (std::optional<std::string> problem = ReadState(text, setup)) {
         return "state file '" + path + "': " + *problem;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadState(std::string_view json, SimDetector& detector) {
+    DetectorSetup setup;
+    if (std::optional<std::string> problem = ReadState(json, setup)) {
+        return problem;
+    }
+    detector.Configure(setup);
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadStateFile(const std::string& path, SimDetector& detector) {
+    DetectorSetup setup;
+    if (std::optional<std::string> problem = ReadStateFile(path, setup)) {
+        return problem;
+    }
+    detector.Configure(setup);
     return std::nullopt;
 }
 

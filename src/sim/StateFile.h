@@ -4,50 +4,68 @@
 #include <string>
 #include <string_view>
 
+#include "sim/DetectorSetup.h"
 #include "sim/SimDetector.h"
 
 namespace kavrim::sim {
 
-// The state file: settings and register contents that a detector starts with, as JSON.
-//
-//   {
-//     "modbus_address": 1,
-//     "input_registers": [
-//       {"address": "0x3116", "text": "KT-7 1.04.2", "registers": 8},
-//       {"address": 2048, "u32": 123},
-//       {"address": "0x3118", "u32": 1700000000, "writable": true},
-//       {"address": 8199, "u16": [1, 2, 3]},
-//       {"address": 4096, "hex": "0102 0304"}
-//     ]
-//   }
-//
-// "modbus_address": the detector's unit, 1..247. Each entry of "input_registers" stores one block
-// of registers that function 4 reads, starting at "address" (a number, or a text in decimal or
-// "0x" hexadecimal), from exactly one content key:
-//   "text"  characters in wire order (link bytes);
-//   "u16"   a register value or a list of them;
-//   "u32"   a 32-bit value or a list of them, each as a pair, low register first;
-//   "hex"   bytes in wire order as hex digits (a little-endian image), spaces allowed.
-// "registers" fixes the block's size (shorter content is zero-padded, longer is an error);
-// "writable": true lets functions 6 and 16 write inside the block. Keys that start with "_" are
-// comments. Anything else is an error.
+// The state file: what a detector starts with, as one JSON object. Every key is optional; what
+// the file does not name keeps the fresh detector's value (DetectorSetup's defaults). Keys that
+// start with "_" are comments; any other unknown key, and any value out of its range, is an error
+// named in one line. The schema is the help text below, which kavrim-sim --help prints.
 inline constexpr std::string_view kStateFileHelp =
-    R"(State file (--state FILE), JSON:
-  {"modbus_address": 1,
-   "input_registers": [
-     {"address": "0x3116", "text": "KT-7 1.04.2", "registers": 8},
-     {"address": 2048, "u32": 123},
-     {"address": "0x3118", "u32": 1700000000, "writable": true},
-     {"address": 8199, "u16": [1, 2, 3]},
-     {"address": 4096, "hex": "0102 0304"}]}
-  Each register entry stores a block that function 4 reads, from one of "text" (wire order),
-  "u16" (value or list), "u32" (value or list, low register first) or "hex" (bytes in wire
-  order). "registers" fixes the block size (zero-padded); "writable": true accepts writes.
-  Addresses are numbers or texts ("0x3116"). Keys starting with "_" are comments.
+    R"(State file (--state FILE): one JSON object; every key is optional, "_..." keys are comments.
+  "modbus_address"     1..247 (--address beats it)
+  "seed"               0..; keys, journals and readings follow it (default 1; --seed beats it)
+  "device_password"    text; its first 8 characters unlock protected writes. Without it:
+                       $KAVRIM_SIM_DEVICE_PASSWORD, else the tool's default device password
+  "unlocked"           true: protected writes are taken without an unlock
+  "fixed_time"         seconds since 1970: the detector's time stands still there
+  "clock_offset"       seconds the detector's clock runs ahead of its time (negative: behind)
+  "firmware_version", "module_firmware_version"   texts, at most 16 characters
+  "serial_number"      text, at most 8 characters
+  "verification_date"  seconds since 1970 of the date
+  "dev_eui"            16 hex digits; all zeros: the detector has none
+  "common", "communication", "lorawan"
+                       {"<key>": value}: fields of the parameter blocks by the tool's profile
+                       keys ("SensorsMask", "Timezone", "WiFiSsid", "LoRaAppKey", ...): numbers,
+                       texts, hex digits for EUIs and keys
+  "channels"           [{"channel": 1..8, ...}]: "substance" (0..30) and "range" make a new
+                       record from the catalogue; "unit", "display_unit", "sensor_type"
+                       (0..255), "enabled", "autocalibration" (true/false), "lower_limit",
+                       "upper_limit", "upper_threshold_1", "upper_threshold_2",
+                       "lower_threshold_1", "lower_threshold_2" (numbers; null: none) change
+                       it; "faulty": true gives the channel a faulty sensor
+  "environment"        fixes fields: "temperature", "humidity", "pressure" (numbers; null:
+                       none), "battery_state" (0..5), "battery_charge" (%), "battery_voltage"
+                       (mV), "battery_temperature" (tenths of a degree)
+  "position"           fixes fields: "latitude", "longitude" (numbers; null: no fix),
+                       "glonass" (true/false), "satellites"
+  "event_journal", "measurement_journal"
+                       {"capacity": N, "oldest": O, "write": W}: records O..W-1, wrapping at N;
+                       {"capacity": N, "records": K}: K records from index 0, or with
+                       "write": W the K records before W. Capacity 1..1048576 (default 12288
+                       and 32768); the records are generated. A fresh detector has 300 event
+                       and 400 measurement records, wrapped past the end of the ring
+  "clear_duration_ms"  how long a journal clear keeps its execution flag (default 300)
+  "input_registers"    [{"address": A, <content>, "registers": N, "writable": true}]: blocks
+                       stored as they are, replacing what the detector serves at A; content
+                       from one of "text" (wire order), "u16" (value or list), "u32" (value or
+                       list, low register first) or "hex" (bytes in wire order); addresses are
+                       numbers or "0x..." texts; "registers" zero-pads; "writable" takes writes
+Example:
+  {"modbus_address": 17, "fixed_time": 1718000000, "common": {"SensorsMask": 15},
+   "channels": [{"channel": 2, "enabled": false}, {"channel": 3, "faulty": true}],
+   "event_journal": {"capacity": 1010, "oldest": 1000, "write": 5},
+   "measurement_journal": {"records": 40}}
 )";
 
-// Applies the state text to the detector. Returns one line describing the first problem, or
-// nothing when the whole state was taken.
+// Reads the state into `setup`, over what it holds. Returns one line describing the first
+// problem, or nothing when the whole state was taken (a partly read setup is not to be used).
+std::optional<std::string> ReadState(std::string_view json, DetectorSetup& setup);
+std::optional<std::string> ReadStateFile(const std::string& path, DetectorSetup& setup);
+
+// A fresh detector's setup with the state read over it, then the detector configured from it.
 std::optional<std::string> LoadState(std::string_view json, SimDetector& detector);
 std::optional<std::string> LoadStateFile(const std::string& path, SimDetector& detector);
 

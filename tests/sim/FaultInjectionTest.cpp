@@ -8,9 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "SimTestSupport.h"
+#include "core/modbus/DetectorRegisters.h"
 #include "core/modbus/ModbusFrame.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
-#include "sim/DefaultRegisters.h"
+#include "sim/IdentityRegisters.h"
 #include "sim/SimThread.h"
 
 namespace kavrim::sim {
@@ -76,18 +77,18 @@ TEST_F(FaultInjectionTest, DropEveryNthLeavesThatRequestUnanswered) {
     Start({.dropEvery = 2});
     auto master = OpenTcp();
     std::string text;
-    ASSERT_EQ(master->ReadText(1, kFirmwareVersionRegister, text, false), 0);  // request 1
+    ASSERT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, false), 0);  // request 1
 
     // Request 2 is lost: the line of request 3 is the first thing to come back.
     Bytes frame;
-    modbus::BuildTcpRequest({1, 4, kClockRegister, 2, 500}, nullptr, frame);
+    modbus::BuildTcpRequest({1, 4, detector::kClock, 2, 500}, nullptr, frame);
     ASSERT_TRUE(master->Connector()->Write(1, frame.data(), frame.size()));
     std::string line;
     ASSERT_TRUE(master->QueryRawLine("@IRID", line));
     EXPECT_EQ(line, "@IAID 1");
 
     // The tool's retry gets past a lost request: request 4 is lost, request 5 answered.
-    EXPECT_EQ(master->ReadText(1, kFirmwareVersionRegister, text, true), 0);
+    EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, true), 0);
     EXPECT_EQ(CountFlag("dropped"), 2);
 }
 
@@ -95,19 +96,19 @@ TEST_F(FaultInjectionTest, CorruptCrcEveryNthSpoilsThatRtuAnswer) {
     Start({.corruptCrcEvery = 2});
     auto master = OpenPty();
     std::uint32_t clock = 0;
-    ASSERT_EQ(master->ReadPair(1, kClockRegister, clock, false), 0);  // answer 1
+    ASSERT_EQ(master->ReadPair(1, detector::kClock, clock, false), 0);  // answer 1
 
     Bytes request;
-    modbus::BuildRtuRequest({1, 4, kFirmwareVersionRegister, 8}, nullptr, request);
+    modbus::BuildRtuRequest({1, 4, detector::kFirmwareVersion, 8}, nullptr, request);
     const Bytes answer = test::RawExchange(*master->Connector(), request, 2 * 8 + 5);
     ASSERT_EQ(answer.size(), 2u * 8 + 5);
     const modbus::AnswerOutcome outcome =
-        modbus::CheckRtuAnswer({1, 4, kFirmwareVersionRegister, 8}, answer.data(), answer.size());
+        modbus::CheckRtuAnswer({1, 4, detector::kFirmwareVersion, 8}, answer.data(), answer.size());
     EXPECT_EQ(outcome.check, modbus::AnswerCheck::kCrcError);
 
-    ASSERT_EQ(master->ReadPair(1, kClockRegister, clock, false), 0);  // answer 3
+    ASSERT_EQ(master->ReadPair(1, detector::kClock, clock, false), 0);  // answer 3
     // Answer 4 is spoiled; the tool asks again and takes answer 5.
-    EXPECT_EQ(master->ReadPair(1, kClockRegister, clock, true), 0);
+    EXPECT_EQ(master->ReadPair(1, detector::kClock, clock, true), 0);
     EXPECT_EQ(CountFlag("corrupt_crc"), 2);
 }
 
@@ -120,7 +121,7 @@ TEST_F(FaultInjectionTest, SplitAnswersAreJoinedByTheTool) {
         std::string value;
         EXPECT_TRUE(master->QueryText("@IRID", "@IAID", value, false));
         std::string text;
-        EXPECT_EQ(master->ReadText(1, kFirmwareVersionRegister, text, false), 0);
+        EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, false), 0);
         EXPECT_EQ(text, kDefaultFirmwareVersion);
     }
     EXPECT_EQ(CountFlag("split"), 4);
@@ -183,9 +184,9 @@ TEST_F(FaultInjectionTest, CloseAfterEndsEachConnectionAfterItsNthRequest) {
     // The count is per connection, and the tool reconnects after the close.
     auto master = OpenTcp();
     std::string text;
-    EXPECT_EQ(master->ReadText(1, kFirmwareVersionRegister, text, false), 0);
-    EXPECT_EQ(master->ReadText(1, kFirmwareVersionRegister, text, false), 0);
-    EXPECT_EQ(master->ReadText(1, kFirmwareVersionRegister, text, true), 0);
+    EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, false), 0);
+    EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, false), 0);
+    EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, true), 0);
     EXPECT_EQ(CountFlag("closed"), 2);
 }
 

@@ -24,7 +24,7 @@ TEST(SimOptionsTest, TakesEveryOptionWithItsValue) {
     const ParsedOptions parsed =
         Parse({"--tcp-port", "0", "--pty", "--state=s.json", "--trace", "t.jsonl", "--address",
                "247", "--drop-every", "3", "--corrupt-crc-every=4", "--split-answers", "50",
-               "--busy-writes", "2", "--close-after", "7"});
+               "--busy-writes", "2", "--close-after", "7", "--seed", "9"});
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
     const SimOptions& o = *parsed.options;
     EXPECT_EQ(o.tcpPort, 0);
@@ -37,6 +37,7 @@ TEST(SimOptionsTest, TakesEveryOptionWithItsValue) {
     EXPECT_EQ(o.faults.splitAnswersMs, 50u);
     EXPECT_EQ(o.faults.busyWrites, 2u);
     EXPECT_EQ(o.faults.closeAfter, 7u);
+    EXPECT_EQ(o.seed, 9u);
 }
 
 struct BadCase {
@@ -53,6 +54,7 @@ TEST(SimOptionsTest, RefusesBadOptionsWithOneLine) {
         {{"--address", "0"}, "--address must be a whole number 1..247"},
         {{"--address", "248"}, "1..247"},
         {{"--drop-every", "-1"}, "--drop-every"},
+        {{"--seed", "-1"}, "--seed must be a whole number 0.."},
         {{"--pty=yes"}, "--pty takes no value"},
         {{"--no-tcp"}, "nothing to serve"},
     };
@@ -67,12 +69,15 @@ TEST(SimOptionsTest, RefusesBadOptionsWithOneLine) {
 TEST(SimOptionsTest, HelpWinsAndListsEveryOption) {
     EXPECT_TRUE(Parse({"--pty", "--help", "--bogus"}).help);
     const std::string help = SimHelpText();
-    for (const char* option :
-         {"--tcp-port", "--no-tcp", "--pty", "--state", "--trace", "--address", "--drop-every",
-          "--corrupt-crc-every", "--split-answers", "--busy-writes", "--close-after", "--help"}) {
+    for (const char* option : {"--tcp-port", "--no-tcp", "--pty", "--state", "--trace", "--address",
+                               "--drop-every", "--corrupt-crc-every", "--split-answers",
+                               "--busy-writes", "--close-after", "--seed", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
-    EXPECT_NE(help.find("input_registers"), std::string::npos);
+    for (const char* key : {"input_registers", "event_journal", "channels", "device_password",
+                            "KAVRIM_SIM_DEVICE_PASSWORD", "fixed_time"}) {
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SimTestSupport.h"
+#include "core/modbus/DetectorRegisters.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
-#include "sim/DefaultRegisters.h"
+#include "sim/IdentityRegisters.h"
 #include "sim/SimThread.h"
 #include "support/SimProcess.h"
 
@@ -30,7 +31,7 @@ TEST(SimProcessTest, ServesTcpAndThePseudoTerminalUntilSigterm) {
         ASSERT_TRUE(master->QueryText("@IRID", "@IAID", value, false));
         EXPECT_EQ(value, "3");
         std::uint8_t serial[8] = {};
-        ASSERT_EQ(master->ReadImage(3, kSerialNumberRegister, 4, serial, false), 0);
+        ASSERT_EQ(master->ReadImage(3, detector::kSerialNumber, 4, serial, false), 0);
         EXPECT_EQ(std::string(serial, serial + 8), "12345678");
     }
     EXPECT_EQ(sim.Stop(), 0);
@@ -39,6 +40,7 @@ TEST(SimProcessTest, ServesTcpAndThePseudoTerminalUntilSigterm) {
 TEST(SimProcessTest, EndsAtOnceWithTheExitCodeOfWhatWentWrong) {
     test::TempDir dir;
     test::WriteFile(dir.File("damaged.json"), R"({"input_registers": [{"address": 1,)");
+    test::WriteFile(dir.File("bad-journal.json"), R"({"event_journal": {"capacity": 0}})");
     SimThread busy;
     const auto taken = busy.Start(test::TestOptions());
     ASSERT_TRUE(taken.has_value());
@@ -51,6 +53,7 @@ TEST(SimProcessTest, EndsAtOnceWithTheExitCodeOfWhatWentWrong) {
         {{"--bogus"}, kExitUsage, "unknown option"},
         {{"--state", dir.File("damaged.json")}, kExitBadFile, "damaged.json"},
         {{"--state", dir.File("missing.json")}, kExitBadFile, "missing.json"},
+        {{"--state", dir.File("bad-journal.json")}, kExitBadFile, "event_journal"},
         {{"--trace", dir.File("no/such/dir/trace.jsonl")}, kExitBadFile, "trace file"},
         {{"--tcp-port", std::to_string(taken->tcpPort)}, kExitCannotServe, "bind"},
     };

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "SimTestSupport.h"
+#include "core/modbus/DetectorRegisters.h"
 #include "core/modbus/ModbusFrame.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
-#include "sim/DefaultRegisters.h"
+#include "sim/IdentityRegisters.h"
 #include "sim/SimServer.h"
 #include "sim/SimThread.h"
 
@@ -86,18 +87,18 @@ struct TransactCase {
 
 TEST_P(SimServerTest, AnswersEachFunctionAndItsExceptions) {
     const TransactCase cases[] = {
-        {"read", 4, kFirmwareVersionRegister, 8, 0},
-        {"read the clock", 4, kClockRegister, 2, 0},
-        {"read unmapped", 4, 0x5000, 1, kExceptionIllegalAddress},
-        {"read past a block", 4, kSerialNumberRegister, 5, kExceptionIllegalAddress},
+        {"read", 4, detector::kFirmwareVersion, 8, 0},
+        {"read the clock", 4, detector::kClock, 2, 0},
+        {"read unmapped", 4, 0x0100, 1, kExceptionIllegalAddress},
+        {"read past a block", 4, detector::kSerialNumber, 5, kExceptionIllegalAddress},
         {"read 0 registers", 4, kScratch, 0, kExceptionIllegalValue},
         {"read 126 registers", 4, kScratch, 126, kExceptionIllegalValue},
         {"write single", 6, kScratch, 0x1234, 0},
-        {"write single read only", 6, kFirmwareVersionRegister, 1, kExceptionIllegalAddress},
+        {"write single read only", 6, detector::kFirmwareVersion, 1, kExceptionIllegalAddress},
         {"write multiple", 16, kScratch, 123, 0},
         {"write multiple refused", 16, kLockedRegister, 5, kExceptionDeviceFailure},
         {"write 124 registers", 16, kScratch, 124, kExceptionIllegalValue},
-        {"write unmapped", 16, 0x5000, 2, kExceptionIllegalAddress},
+        {"write unmapped", 16, 0x0100, 2, kExceptionIllegalAddress},
     };
     const Bytes data(2 * 124, 0x5A);
     for (const TransactCase& c : cases) {
@@ -157,11 +158,11 @@ TEST_P(SimServerTest, TextLinesAndModbusFramesShareTheLink) {
         ASSERT_TRUE(master->QueryText("@IRID", "@IAID", value, false));
         EXPECT_EQ(value, "1");
         std::string text;
-        ASSERT_EQ(master->ReadText(1, kFirmwareVersionRegister, text, false), 0);
+        ASSERT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, false), 0);
         EXPECT_EQ(text, kDefaultFirmwareVersion);
         ASSERT_TRUE(master->QueryText("@IWSW 1", "@IASW", value, false));
         std::uint32_t clock = 0;
-        ASSERT_EQ(master->ReadPair(1, kClockRegister, clock, false), 0);
+        ASSERT_EQ(master->ReadPair(1, detector::kClock, clock, false), 0);
         EXPECT_GT(clock, 1'600'000'000u);
         ASSERT_TRUE(master->QueryText("@MWSW 1234,3", "@RASW", value, false));
         EXPECT_EQ(value, "3");
@@ -172,7 +173,7 @@ TEST_P(SimServerTest, TextLinesAndModbusFramesShareTheLink) {
 }
 
 TEST_P(SimServerTest, FramesToAnotherUnitGetNoAnswer) {
-    ExpectNoAnswerTo(Frame({2, 4, kFirmwareVersionRegister, 8, 77}));
+    ExpectNoAnswerTo(Frame({2, 4, detector::kFirmwareVersion, 8, 77}));
     ExpectNoAnswerTo(Frame({0, 6, kScratch, 1, 78}));
 }
 
@@ -190,7 +191,7 @@ TEST_P(SimServerTest, AnswersTheAddressItWasGiven) {
     ASSERT_TRUE(master->QueryText("@IRID", "@IAID", value, false));
     EXPECT_EQ(value, "5");
     std::string text;
-    EXPECT_EQ(master->ReadText(5, kFirmwareVersionRegister, text, false), 0);
+    EXPECT_EQ(master->ReadText(5, detector::kFirmwareVersion, text, false), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SimServerTest, ::testing::Values(Link::kTcp, Link::kPty), LinkName);
@@ -207,14 +208,14 @@ TEST(SimServerPtyTest, AFrameWithABadCrcGetsNoAnswer) {
     ASSERT_TRUE(master.OpenSerial(endpoints->ptyPath));
 
     Bytes frame;
-    modbus::BuildRtuRequest({1, 4, kFirmwareVersionRegister, 8}, nullptr, frame);
+    modbus::BuildRtuRequest({1, 4, detector::kFirmwareVersion, 8}, nullptr, frame);
     frame[frame.size() - 2] ^= 0x01;
     ASSERT_TRUE(master.Connector()->Write(1, frame.data(), frame.size()));
     std::string line;
     ASSERT_TRUE(master.QueryRawLine("@IRID", line));
     EXPECT_EQ(line, "@IAID 1");
     std::string text;
-    EXPECT_EQ(master.ReadText(1, kFirmwareVersionRegister, text, false), 0);
+    EXPECT_EQ(master.ReadText(1, detector::kFirmwareVersion, text, false), 0);
 }
 
 TEST(SimServerPtyTest, TheToolMayCloseAndReopenThePort) {
@@ -243,7 +244,7 @@ TEST(SimServerTcpTest, ServesSeveralConnectionsAtOnce) {
     for (int round = 0; round < 3; ++round) {
         for (auto& master : masters) {
             std::uint8_t serial[8] = {};
-            EXPECT_EQ(master->ReadImage(1, kSerialNumberRegister, 4, serial, false), 0);
+            EXPECT_EQ(master->ReadImage(1, detector::kSerialNumber, 4, serial, false), 0);
             EXPECT_EQ(std::string(serial, serial + 8), kDefaultSerialNumber);
             std::string value;
             EXPECT_TRUE(master->QueryText("@IRID", "@IAID", value, false));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SimTestSupport.h"
-#include "sim/DefaultRegisters.h"
+#include "core/base/ByteOrder.h"
+#include "core/modbus/DetectorRegisters.h"
+#include "sim/IdentityRegisters.h"
 #include "sim/RegisterCoding.h"
 #include "sim/StateFile.h"
 
@@ -40,8 +42,82 @@ TEST(StateFileTest, LoadsTheAddressAndEveryKindOfRegisterContent) {
     EXPECT_EQ(detector.Bank().Write(0x3118, Registers{5}), 0);
     EXPECT_NE(detector.Bank().Write(8199, Registers{5}), 0);
     // What the file does not name keeps its default.
-    EXPECT_EQ(ReadBack(detector, kSerialNumberRegister, 4),
+    EXPECT_EQ(ReadBack(detector, kavrim::detector::kSerialNumber, 4),
               RegistersFromText(kDefaultSerialNumber, 4));
+}
+
+TEST(StateFileTest, SetsEveryPartOfTheDetectorModel) {
+    DetectorSetup setup;
+    const auto problem = ReadState(R"({
+        "seed": 7, "device_password": "secret99", "unlocked": true, "fixed_time": 1718000000,
+        "clock_offset": -60, "serial_number": "ABC", "module_firmware_version": "KM-9",
+        "dev_eui": "0102030405060708",
+        "common": {"SensorsMask": 7, "Timezone": -12600},
+        "communication": {"WiFiSsid": "plant", "DevicePort": 5020},
+        "lorawan": {"LoRaDevAddr": "0x26011234", "LoRaJoinEUI": "2B5E807F99BC1A39"},
+        "channels": [{"channel": 2, "substance": 14, "range": 2, "enabled": false},
+                     {"channel": 3, "upper_threshold_1": null, "faulty": true,
+                      "_why": "a sensor that broke"}],
+        "environment": {"battery_state": 3, "battery_voltage": 3100},
+        "position": {"latitude": 60.5, "glonass": true},
+        "event_journal": {"capacity": 1010, "oldest": 1000, "write": 5},
+        "measurement_journal": {"capacity": 500, "records": 40, "write": 20},
+        "clear_duration_ms": 50
+    })",
+                                   setup);
+    ASSERT_EQ(problem, std::nullopt) << *problem;
+    EXPECT_EQ(setup.seed, 7u);
+    EXPECT_EQ(setup.devicePassword, "secret99");
+    EXPECT_TRUE(setup.unlocked);
+    EXPECT_EQ(setup.fixedTimeMs, 1'718'000'000'000);
+    EXPECT_EQ(setup.clockOffsetSeconds, -60);
+    EXPECT_EQ(setup.identity.serialNumber, "ABC");
+    EXPECT_EQ(setup.identity.moduleFirmwareVersion, "KM-9");
+    EXPECT_EQ(setup.identity.devEui, (DevEui{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(setup.clearDurationMs, 50u);
+    EXPECT_EQ(setup.eventJournal.capacity, 1010u);
+    EXPECT_EQ(setup.eventJournal.oldest, 1000u);
+    EXPECT_EQ(setup.eventJournal.write, 5u);
+    EXPECT_EQ(setup.meJournal.capacity, 500u);
+    EXPECT_EQ(setup.meJournal.oldest, 480u);  // 40 records ending before 20, wrapped
+    EXPECT_EQ(setup.meJournal.write, 20u);
+
+    SimDetector detector(setup);
+    DetectorModel& model = detector.Model();
+    EXPECT_EQ(model.Blocks().SensorsMask(), 7u);
+    EXPECT_EQ(model.Blocks().Get(CommonField::kTimezone), -12600);
+    const CommunicationBlock& communication = model.Blocks().Communication();
+    EXPECT_EQ(GetTextField(communication, *FindBlockField(kCommunicationBlockFields, "WiFiSsid")),
+              "plant");
+    const LoRaWanBlock& lorawan = model.Blocks().LoRaWan();
+    EXPECT_EQ(GetNumberField(lorawan, *FindBlockField(kLoRaWanBlockFields, "LoRaDevAddr")),
+              0x26011234u);
+    EXPECT_EQ(lorawan[16], 0x2B);
+    const ChannelSetups& channels = model.Channels().Channels();
+    EXPECT_EQ(channels[1].record[channel_record::kSubstance], 14);
+    EXPECT_EQ(RecordFloat(channels[1].record, channel_record::kUpperLimit), 3200.0f);
+    EXPECT_EQ(channels[1].record[channel_record::kPollingEnabled], 0);
+    EXPECT_FALSE(RecordFloat(channels[2].record, channel_record::kUpperThreshold1).has_value());
+    EXPECT_TRUE(channels[2].faulty);
+    EXPECT_TRUE(model.Access().IsUnlocked());
+    EXPECT_EQ(model.ClockRegister().Now(), 1'718'000'000u - 60);
+    EXPECT_EQ(model.EventJournal().Count(), 15u);
+    EXPECT_EQ(model.MeJournal().Count(), 40u);
+    EXPECT_EQ(model.Environment().EnvironmentAt(1.718e9)[12], 3);
+    EXPECT_EQ(model.Environment().PositionAt(1.718e9).latitude, BitsFromFloat(60.5f));
+    EXPECT_TRUE(model.Environment().PositionAt(1.718e9).glonass);
+}
+
+TEST(StateFileTest, StoredRegistersWinOverTheModelAndTakeWritesWhenAsked) {
+    SimDetector detector;
+    ASSERT_EQ(LoadState(R"({"input_registers": [
+                  {"address": "0x3118", "u32": 5, "writable": true},
+                  {"address": "0x1400", "u16": [1, 2, 3]}]})",
+                        detector),
+              std::nullopt);
+    EXPECT_EQ(detector.Bank().Write(0x3118, Registers{7, 0}), 0) << "no unlock needed";
+    EXPECT_EQ(ReadBack(detector, 0x3118, 2), (Registers{7, 0}));
+    EXPECT_EQ(ReadBack(detector, 0x1400, 3), (Registers{1, 2, 3}));
 }
 
 struct DamagedCase {
@@ -102,7 +178,53 @@ INSTANTIATE_TEST_SUITE_P(
                     "'writable'"},
         DamagedCase{"SecondEntryNamed",
                     R"({"input_registers": [{"address": 1, "u16": 1}, {"address": 2}]})",
-                    "input_registers[1]"}),
+                    "input_registers[1]"},
+        DamagedCase{"NegativeSeed", R"({"seed": -1})", "seed: must be a whole number"},
+        DamagedCase{"PasswordNotText", R"({"device_password": 1234})", "device_password"},
+        DamagedCase{"UnlockedNotBool", R"({"unlocked": 1})", "unlocked: must be true or false"},
+        DamagedCase{"NegativeTime", R"({"fixed_time": -5})", "fixed_time"},
+        DamagedCase{"LongSerial", R"({"serial_number": "123456789"})", "at most 8 characters"},
+        DamagedCase{"LongFirmware", R"({"firmware_version": "12345678901234567"})", "16"},
+        DamagedCase{"ShortDevEui", R"({"dev_eui": "0102"})", "16 hex digits"},
+        DamagedCase{"UnknownCommonKey", R"({"common": {"SensorMask": 1}})",
+                    "common: unknown key 'SensorMask'"},
+        DamagedCase{"CommonNotObject", R"({"common": [1]})", "common: must be an object"},
+        DamagedCase{"Int32TooBig", R"({"common": {"Timezone": 4294967295}})", "Timezone"},
+        DamagedCase{"LongText", R"({"communication": {"CommName": "sixteen chars..."}})",
+                    "at most 15 characters"},
+        DamagedCase{"ShortKey", R"({"lorawan": {"LoRaAppKey": "0011"}})", "32 hex digits"},
+        DamagedCase{"ChannelsNotList", R"({"channels": {}})", "channels: must be a list"},
+        DamagedCase{"NoChannelNumber", R"({"channels": [{"enabled": true}]})", "'channel'"},
+        DamagedCase{"ChannelNine", R"({"channels": [{"channel": 9}]})", "1..8"},
+        DamagedCase{"UnknownSubstance", R"({"channels": [{"channel": 1, "substance": 31}]})",
+                    "'substance'"},
+        DamagedCase{"UnknownRange", R"({"channels": [{"channel": 1, "substance": 4, "range": 1}]})",
+                    "'range' must be a whole number 0..0"},
+        DamagedCase{"ThresholdText",
+                    R"({"channels": [{"channel": 1, "upper_threshold_1": "high"}]})",
+                    "channels[0]: upper_threshold_1: must be a number"},
+        DamagedCase{"UnknownChannelKey", R"({"channels": [{"channel": 1, "colour": 2}]})",
+                    "unknown key 'colour'"},
+        DamagedCase{"EnvironmentUnknownKey", R"({"environment": {"wind": 3}})", "'wind'"},
+        DamagedCase{"ChargeTooBig", R"({"environment": {"battery_charge": 300}})", "0..255"},
+        DamagedCase{"GlonassNotBool", R"({"position": {"glonass": "yes"}})", "true or false"},
+        DamagedCase{"JournalBothForms",
+                    R"({"event_journal": {"oldest": 1, "write": 2, "records": 3}})",
+                    "event_journal: needs 'oldest' and 'write', or 'records'"},
+        DamagedCase{"JournalNoForm", R"({"event_journal": {"capacity": 100}})", "needs 'oldest'"},
+        DamagedCase{"JournalOldestAlone", R"({"event_journal": {"oldest": 1}})",
+                    "'oldest' needs a 'write'"},
+        DamagedCase{"JournalCapacityZero",
+                    R"({"measurement_journal": {"capacity": 0, "records": 0}})",
+                    "'capacity' must be a whole number 1..1048576"},
+        DamagedCase{"JournalWriteAtCapacity",
+                    R"({"event_journal": {"capacity": 10, "oldest": 0, "write": 10}})",
+                    "'write' must be a whole number 0..9"},
+        DamagedCase{"JournalOverfull", R"({"event_journal": {"capacity": 10, "records": 10}})",
+                    "'records' must be a whole number 0..9"},
+        DamagedCase{"JournalUnknownKey", R"({"event_journal": {"records": 1, "size": 2}})",
+                    "unknown key 'size'"},
+        DamagedCase{"ClearTooLong", R"({"clear_duration_ms": 600001})", "clear_duration_ms"}),
     [](const ::testing::TestParamInfo<DamagedCase>& testInfo) { return testInfo.param.name; });
 
 TEST(StateFileTest, AFileThatCannotBeReadIsNamedInTheProblem) {

@@ -1,0 +1,58 @@
+#include "sim/CommandRegister.h"
+
+#include <array>
+#include <vector>
+
+#include "core/modbus/DetectorRegisters.h"
+#include "sim/ItemAccess.h"
+#include "sim/RegisterCoding.h"
+
+namespace kavrim::sim {
+namespace {
+
+constexpr std::uint8_t kKnownJournals =
+    detector::kJournalMaskEvents | detector::kJournalMaskMeasurements;
+
+}  // namespace
+
+bool CommandRegister::IsExecuting() const {
+    return code_ != 0 && clock_->NowMs() - startedMs_ < durationMs_;
+}
+
+std::uint8_t CommandRegister::Write(std::uint16_t address, std::span<const std::uint16_t> values) {
+    using namespace detector;
+    if (const std::uint8_t problem =
+            CheckWholeItem(kCommand, kCommandRegisters, address, values.size())) {
+        return problem;
+    }
+    const std::vector<std::uint8_t> bytes = WireBytesFromRegisters(values);
+    const auto code = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    const std::uint8_t mask = bytes[2];
+    if (code != kCommandClearJournals || (mask & ~kKnownJournals) != 0) {
+        return kExceptionIllegalValue;
+    }
+    code_ = code;
+    argument_ = mask;
+    startedMs_ = clock_->NowMs();
+    clear_(mask);
+    return 0;
+}
+
+void CommandRegister::Install(RegisterBank& bank, const AccessControl& access) {
+    using namespace detector;
+    bank.MapInput(
+        kCommand, kCommandRegisters, [this](std::uint16_t address, std::span<std::uint16_t> out) {
+            const std::array<std::uint8_t, 2 * kCommandRegisters> image = {
+                static_cast<std::uint8_t>(code_ & 0xFF), static_cast<std::uint8_t>(code_ >> 8),
+                argument_, static_cast<std::uint8_t>(IsExecuting() ? 1 : 0)};
+            ServeImage(image, kCommand, address, out);
+            return std::uint8_t{0};
+        });
+    bank.MapHolding(
+        kCommand, kCommandRegisters,
+        access.Protect([this](std::uint16_t address, std::span<const std::uint16_t> values) {
+            return Write(address, values);
+        }));
+}
+
+}  // namespace kavrim::sim
