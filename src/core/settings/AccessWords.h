@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/engine/SensorModbusInterface.h"
+#include "core/settings/KeyValueStore.h"
+
+namespace kavrim {
+
+// Section "Words" of the settings store: the three access passwords, kept protected. A missing
+// password takes the default of the defaults file installed with the program.
+AccessPasswords DefaultAccessPasswords();
+AccessPasswords ReadAccessPasswords(const KeyValueStore& store);
+void WriteAccessPasswords(KeyValueStore& store, const AccessPasswords& passwords);
+
+}  // namespace kavrim

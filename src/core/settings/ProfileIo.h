@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/settings/KeyValueStore.h"
+#include "core/settings/ParameterProfile.h"
+
+namespace kavrim {
+
+// One routine pair for a parameter profile in the settings store and in a profile file: the
+// same sections ("Profile", "ProfileSensor_0".."ProfileSensor_6", "Device"), keys and formats
+// (integers "%d", floats "%f", texts as they are). Reading takes the default of every missing
+// key and applies every load rule.
+ParameterProfile ReadParameterProfile(const KeyValueStore& store);
+void WriteParameterProfile(KeyValueStore& store, const ParameterProfile& profile);
+
+}  // namespace kavrim

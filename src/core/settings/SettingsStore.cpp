@@ -1,0 +1,98 @@
+#include "core/settings/SettingsStore.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "core/base/NumberText.h"
+#include "core/settings/SingleLineValue.h"
+
+namespace kavrim {
+namespace {
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home) {
+        return home;
+    }
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+        return user->pw_dir;
+    }
+    return {};
+}
+
+// Relative values of the variable are ignored, as the base directory rules of the desktop say.
+std::filesystem::path ConfigFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config) {
+        std::filesystem::path folder(config);
+        if (folder.is_absolute()) {
+            return folder;
+        }
+    }
+    return HomeFolder() / ".config";
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore() : SettingsStore(DefaultSettingsPath()) {}
+
+SettingsStore::SettingsStore(std::filesystem::path settingsFile)
+    : file_(std::move(settingsFile)), ini_(IniFile::Load(file_)), secrets_(KeyFileFor(file_)) {}
+
+std::filesystem::path SettingsStore::DefaultSettingsPath() {
+    return ConfigFolder() / "Kavrim" / "kavrim-setup.ini";
+}
+
+std::filesystem::path SettingsStore::KeyFileFor(const std::filesystem::path& settingsFile) {
+    std::filesystem::path key = settingsFile;
+    key.replace_extension(".key");
+    return key;
+}
+
+bool SettingsStore::Save() const {
+    std::error_code error;
+    const std::filesystem::path folder = file_.parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, error);
+    }
+    return ini_.Save(file_);
+}
+
+std::optional<std::int64_t> SettingsStore::FindInteger(std::string_view section,
+                                                       std::string_view key) const {
+    const auto text = ini_.Read(section, key);
+    return text ? ParseInteger(*text) : std::nullopt;
+}
+
+std::optional<std::string> SettingsStore::FindText(std::string_view section,
+                                                   std::string_view key) const {
+    return ini_.Read(section, key);
+}
+
+std::optional<std::string> SettingsStore::FindSecret(std::string_view section,
+                                                     std::string_view key) const {
+    const auto stored = ini_.Read(section, key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    return secrets_.Unprotect(*stored);
+}
+
+void SettingsStore::PutInteger(std::string_view section, std::string_view key, std::int64_t value) {
+    ini_.WriteInt(section, key, value);
+}
+
+void SettingsStore::PutText(std::string_view section, std::string_view key,
+                            std::string_view value) {
+    ini_.Write(section, key, SingleLineValue(value));
+}
+
+void SettingsStore::PutSecret(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    if (const auto protectedValue = secrets_.Protect(value)) {
+        ini_.Write(section, key, *protectedValue);
+    }
+}
+
+}  // namespace kavrim

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/device/DeviceParameters.h"
+#include "core/device/DeviceProfile.h"
+
+namespace kavrim::test {
+
+// A profile value by its key, numbers as decimal text, so that tables of cases can hold either.
+inline std::string ProfileValue(const DeviceProfile& profile, std::string_view key) {
+    const DeviceParameter* parameter = FindDeviceParameter(key);
+    if (parameter == nullptr) {
+        return "<no such key>";
+    }
+    return parameter->IsText() ? profile.*parameter->text
+                               : std::to_string(profile.*parameter->number);
+}
+
+inline std::string ConfiguredDefault(std::string_view key) {
+    return TextDefault(*FindDeviceParameter(key));
+}
+
+}  // namespace kavrim::test
