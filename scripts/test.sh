@@ -47,12 +47,12 @@ sanitized=(-DKAVRIM_BUILD_BENCH=OFF -DKAVRIM_WERROR=OFF)
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
 configure_and_build build-asan -- -DKAVRIM_SANITIZE=address,undefined "${sanitized[@]}"
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_tests build-asan -L 'core|sim|cli|e2e|interop|fuzz'
+    run_tests build-asan -L 'core|sim|cli|e2e|interop|fuzz|ui'
 
 step "ThreadSanitizer"
-configure_and_build build-tsan kavrim_core_tests kavrim_sim_tests kavrim_interop_tests -- \
+configure_and_build build-tsan kavrim_core_tests kavrim_sim_tests kavrim_interop_tests kavrim_e2e_tests -- \
     -DKAVRIM_SANITIZE=thread "${sanitized[@]}"
-TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L 'core|sim|interop'
+TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L 'core|sim|interop|e2e'
 
 step "Fuzzing"
 configure_and_build build-fuzz fuzz_rtu_answer fuzz_tcp_answer fuzz_line_assembly -- \

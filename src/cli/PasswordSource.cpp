@@ -2,16 +2,18 @@
 
 #include <cstdlib>
 
+#include "core/base/Cp1251.h"
 #include "core/settings/DefaultsFile.h"
 
 namespace kavrim::cli {
 namespace {
 
+// Passwords travel on the link in the detector's code page.
 std::string Resolve(const char* variable, std::string_view defaultsKey) {
     if (const char* value = std::getenv(variable); value != nullptr) {
-        return value;
+        return Utf8ToCp1251(value);
     }
-    return Defaults().ReadString("Words", defaultsKey, "");
+    return Utf8ToCp1251(Defaults().ReadString("Words", defaultsKey, ""));
 }
 
 }  // namespace

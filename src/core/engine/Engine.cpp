@@ -15,7 +15,9 @@ constexpr std::initializer_list<std::int32_t> kTerminalStates = {1, 3, 5, 6, 7, 
 Engine::Engine(MessagePoster* poster) : NotificationMap(poster) {}
 
 // The worker calls the hooks of this class: it must be gone before this part of the object.
-Engine::~Engine() { StopWorker(); }
+Engine::~Engine() {
+    StopWorker();
+}
 
 void Engine::SetState(std::int32_t state) {
     const std::int32_t previous = engineState_;
@@ -65,8 +67,7 @@ bool Engine::ClearJournals(bool eventJournal, bool measurementJournal) {
 }
 
 bool Engine::ReadDeviceParameters() {
-    return Start({kEngineReadDeviceParameters, kSeqReadDeviceParameters, kIdleEngineStates},
-                 [] {});
+    return Start({kEngineReadDeviceParameters, kSeqReadDeviceParameters, kIdleEngineStates}, [] {});
 }
 
 bool Engine::WriteDeviceParameters(const DeviceWriteRequest& request) {
@@ -98,6 +99,15 @@ void Engine::StopOperation() {
     StopWorker();
 }
 
+bool Engine::AbortOperation(std::int32_t engineState, std::int32_t sequence) {
+    if (engineState_ != engineState || LinkState() != sequence) {
+        return false;
+    }
+    StopOperation();
+    PostState(engineState, kEngineIdle);
+    return true;
+}
+
 void Engine::CompleteOperation() {
     const std::int32_t state = engineState_;
     const bool operationRuns = state == kEngineReadSensorParameters || (state >= 4 && state <= 22);
@@ -107,7 +117,9 @@ void Engine::CompleteOperation() {
     }
 }
 
-void Engine::CloseLink() { CloseLinkNow(); }
+void Engine::CloseLink() {
+    CloseLinkNow();
+}
 
 bool Engine::StartSensorAccess() {
     StopOperation();
@@ -124,6 +136,8 @@ void Engine::StopSensorAccess() {
     }
 }
 
-bool Engine::OpenLinkWithoutReset() { return OpenLink(link_, false); }
+bool Engine::OpenLinkWithoutReset() {
+    return OpenLink(link_, false);
+}
 
 }  // namespace kavrim

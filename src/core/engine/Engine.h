@@ -14,7 +14,7 @@ namespace kavrim {
 // operation layer in one, plus the engine state and the link settings. Operations are called
 // on the window thread; each returns true when it started.
 class Engine : public NotificationMap, public SensorModbusInterface {
-public:
+  public:
     explicit Engine(MessagePoster* poster = nullptr);
     ~Engine() override;
 
@@ -40,6 +40,9 @@ public:
 
     // Engine state 1 and the worker stopped; nothing is posted.
     void StopOperation();
+    // A page's abort command: when the operation runs with its sequence, stop it, back to idle,
+    // and post 4024 (operation, 1). False when that operation is not running.
+    bool AbortOperation(std::int32_t engineState, std::int32_t sequence);
     // The main window's answer to 4124: back to idle once a sequence has ended.
     void CompleteOperation();
     // Stops the worker and closes the link (link state 0). The engine state is the caller's.
@@ -50,7 +53,7 @@ public:
     // Opens the link without touching the records (the terminal page's channel switch).
     bool OpenLinkWithoutReset();
 
-protected:
+  protected:
     void OnSequenceEnded() override { PostHook(0); }
     void OnSensorStateChanged() override { PostHook(1); }
     void OnDeviceStateChanged() override { PostHook(2); }
@@ -65,7 +68,7 @@ protected:
     void OnIntlogChanged(std::uint32_t records) override { PostHook(11, records); }
     void OnTerminalExchangeEnded(std::uint32_t entries) override { PostHook(12, entries); }
 
-private:
+  private:
     // What an operation needs: its engine state, its sequence and where it may start from.
     struct Operation {
         std::int32_t engineState;

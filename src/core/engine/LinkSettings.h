@@ -16,6 +16,22 @@ struct LinkSettings {
     bool fastExchange = false;  // read answers as soon as they arrive
 
     friend bool operator==(const LinkSettings&, const LinkSettings&) = default;
+
+    // The settings name a port: a serial port by its path or a number above 0, or a TCP
+    // address with a port 1..65535. A type other than the three known ones also counts, as the
+    // settings store may hold one the tool does not know yet.
+    bool IsUsable() const {
+        switch (type) {
+            case kNone:
+                return false;
+            case kSerial:
+                return !comDevice.empty() || comPort > 0;
+            case kTcp:
+                return ipv4 != 0 && tcpPort >= 1 && tcpPort <= 65535;
+            default:
+                return true;
+        }
+    }
 };
 
 }  // namespace kavrim

@@ -1,0 +1,55 @@
+#include "core/calibration/AxisLabelFormat.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/base/NumberText.h"
+
+namespace kavrim {
+namespace {
+
+constexpr char kGroupSeparator = '\'';
+constexpr std::size_t kGroupSize = 3;
+
+bool IsDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+}  // namespace
+
+int AxisLabelDecimals(double step) {
+    if (step > 0.5) {
+        return 0;
+    }
+    if (step > 0.05) {
+        return 1;
+    }
+    if (step > 0.005) {
+        return 2;
+    }
+    return 3;
+}
+
+std::string GroupThousands(std::string_view number) {
+    const std::size_t digitsBegin = !number.empty() && number.front() == '-' ? 1 : 0;
+    const std::size_t digitsEnd = std::min(number.find('.'), number.size());
+    const std::string_view digits = number.substr(digitsBegin, digitsEnd - digitsBegin);
+    if (!std::all_of(digits.begin(), digits.end(), IsDigit)) {
+        return std::string(number);
+    }
+    std::string grouped(number.substr(0, digitsBegin));
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % kGroupSize == 0) {
+            grouped += kGroupSeparator;
+        }
+        grouped += digits[i];
+    }
+    grouped += number.substr(digitsEnd);
+    return grouped;
+}
+
+std::string FormatAxisLabel(double value, double step) {
+    return GroupThousands(FormatFixed(value, AxisLabelDecimals(step)));
+}
+
+}  // namespace kavrim

@@ -1,0 +1,135 @@
+#include "core/calibration/GraphPictureBuilder.h"
+
+#include <optional>
+
+#include "core/calibration/GraphValue.h"
+
+namespace kavrim {
+namespace {
+
+// Labels keep 3 pixels from the side edges and 1 pixel from their grid row.
+constexpr int kLabelSideGap = 3;
+constexpr int kLabelRowGap = 1;
+// Time marks: the text stands 2 pixels right of its line and 2 pixels above the bottom edge.
+constexpr int kTimeTextGap = 2;
+// The legend line starts at (40, 5); entries are 6 pixels apart.
+constexpr GraphPoint kLegendStart{40, 5};
+constexpr int kLegendGap = 6;
+constexpr int kCurvePenWidth = 2;
+
+// Slots 0 and 2 label the row from above, slots 1 and 3 from below; 0 and 1 at the left edge,
+// 2 and 3 at the right edge.
+GraphPoint LabelCorner(int slot, int row, const GraphRect& inner, const TextExtent& extent) {
+    const bool rightEdge = slot >= 2;
+    const bool aboveRow = slot % 2 == 0;
+    const int x =
+        rightEdge ? inner.right - extent.width - kLabelSideGap : inner.left + kLabelSideGap;
+    const int y = aboveRow ? row - extent.height - kLabelRowGap : row + kLabelRowGap;
+    return {x, y};
+}
+
+void AddGridAndLabels(const GraphPictureInput& input, const GraphTextMeasurer& measurer,
+                      GraphPicture& picture) {
+    const GraphRect& inner = input.area.inner;
+    for (int a = 1; a < GraphArea::kDivisions; ++a) {
+        const int row = inner.top + IntegerPart(a * input.area.divisionHeight);
+        picture.steps.emplace_back(
+            GraphLine{{inner.left, row}, {inner.right, row}, kGraphGridColour});
+        for (int slot = 0; slot < kGraphSlotCount; ++slot) {
+            const GraphSeries& series = input.series[static_cast<std::size_t>(slot)];
+            if (!series.drawn) {
+                continue;
+            }
+            const std::string& text = series.labelTexts[static_cast<std::size_t>(a)];
+            const TextExtent extent = measurer.Measure(text, GraphFont::kNormal);
+            picture.steps.emplace_back(GraphText{LabelCorner(slot, row, inner, extent), text,
+                                                 GraphFont::kNormal,
+                                                 GraphSlotColours(slot, input.singleColour).label});
+        }
+    }
+}
+
+void AddTimeMarks(const GraphPictureInput& input, const GraphTextMeasurer& measurer,
+                  GraphPicture& picture) {
+    const GraphRect& inner = input.area.inner;
+    const GraphTimeLabels& labels = input.timeLabels;
+    for (std::size_t i = 0; i < labels.Count() && i < labels.positions.size(); ++i) {
+        const int x = labels.positions[i];
+        picture.steps.emplace_back(GraphLine{{x, inner.top}, {x, inner.bottom}, kGraphGridColour});
+        const TextExtent extent = measurer.Measure(labels.texts[i], GraphFont::kNormal);
+        picture.steps.emplace_back(
+            GraphText{{x + kTimeTextGap, inner.bottom - extent.height - kTimeTextGap},
+                      labels.texts[i],
+                      GraphFont::kNormal,
+                      kGraphTimeLabelColour});
+    }
+}
+
+void AddLegend(const GraphPictureInput& input, const GraphTextMeasurer& measurer,
+               GraphPicture& picture) {
+    const GraphFont font = input.singleColour ? GraphFont::kBold : GraphFont::kNormal;
+    int x = kLegendStart.x;
+    for (int slot = 0; slot < kGraphSlotCount; ++slot) {
+        const GraphSeries& series = input.series[static_cast<std::size_t>(slot)];
+        if (!series.drawn) {
+            continue;
+        }
+        // A series without a legend text still takes its gap in the line.
+        if (!series.legend.empty()) {
+            picture.steps.emplace_back(GraphText{{x, kLegendStart.y},
+                                                 series.legend,
+                                                 font,
+                                                 GraphSlotColours(slot, input.singleColour).label});
+        }
+        x += measurer.Measure(series.legend, font).width + kLegendGap;
+    }
+}
+
+// A point without a valid value breaks the curve; a piece of a single point draws nothing.
+void AddCurve(const GraphPictureInput& input, int slot, GraphPicture& picture) {
+    const GraphSeries& series = input.series[static_cast<std::size_t>(slot)];
+    const GraphRect& inner = input.area.inner;
+    const double spacing = PointSpacing(inner.Width(), input.points.Size());
+    const RgbColour colour = GraphSlotColours(slot, input.singleColour).curve;
+
+    GraphPolyline piece{{}, colour, kCurvePenWidth};
+    const auto finishPiece = [&] {
+        if (piece.points.size() >= 2) {
+            picture.steps.emplace_back(piece);
+        }
+        piece.points.clear();
+    };
+    std::size_t j = 0;
+    for (const SensorCalibrationLoopMeasurementsPoint& point : input.points.Points()) {
+        const std::optional<double> value = GraphValue(point, series.id);
+        if (value) {
+            piece.points.push_back({IntegerPart(inner.left + static_cast<double>(j) * spacing),
+                                    series.Y(*value, inner)});
+        } else {
+            finishPiece();
+        }
+        ++j;
+    }
+    finishPiece();
+}
+
+}  // namespace
+
+GraphPicture BuildGraphPicture(const GraphPictureInput& input, const GraphTextMeasurer& measurer) {
+    GraphPicture picture;
+    picture.width = input.area.client.Width();
+    picture.height = input.area.client.Height();
+    picture.steps.emplace_back(GraphFill{input.area.client, kGraphBackgroundColour});
+    AddGridAndLabels(input, measurer, picture);
+    AddTimeMarks(input, measurer, picture);
+    AddLegend(input, measurer, picture);
+    for (int slot = 0; slot < kGraphSlotCount; ++slot) {
+        if (input.series[static_cast<std::size_t>(slot)].drawn) {
+            AddCurve(input, slot, picture);
+        }
+    }
+    picture.steps.emplace_back(GraphFrame{input.area.inner, kGraphFrameColour});
+    return picture;
+}
+
+}  // namespace kavrim

@@ -1,0 +1,45 @@
+#include "ui/app/PasswordsDlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+#include "ui/kit/ControlTable.h"
+
+namespace kavrim::ui {
+namespace {
+
+constexpr std::array<ControlSpec, 9> kControls = {{
+    {-1, ControlKind::kLabel, "Пароль прибора", 21, 15, 85, 8},
+    {PasswordsDlg::kDevice, ControlKind::kPasswordEdit, "", 115, 14, 118, 13},
+    {-1, ControlKind::kLabel, "Сенсоры:", 9, 37, 33, 8},
+    {-1, ControlKind::kLabel, "Пароль производителя", 21, 53, 85, 8},
+    {PasswordsDlg::kManufacturer, ControlKind::kPasswordEdit, "", 115, 51, 118, 13},
+    {-1, ControlKind::kLabel, "Пароль калибровки", 21, 71, 89, 8},
+    {PasswordsDlg::kCalibration, ControlKind::kPasswordEdit, "", 115, 69, 118, 13},
+    {1, ControlKind::kDefaultButton, "OK", 146, 97, 50, 14},
+    {2, ControlKind::kButton, "Отмена", 200, 97, 50, 14},
+}};
+
+}  // namespace
+
+PasswordsDlg::PasswordsDlg(const AccessPasswords& passwords, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Пароли"));
+    setFont(DialogUnits::DialogFont());
+    BuildControls(this, kControls);
+    setFixedSize(DialogSize(this, 257, 118));
+    Control<QLineEdit>(this, kDevice)->setText(QString::fromStdString(passwords.device));
+    Control<QLineEdit>(this, kManufacturer)
+        ->setText(QString::fromStdString(passwords.manufacturer));
+    Control<QLineEdit>(this, kCalibration)->setText(QString::fromStdString(passwords.calibration));
+    connect(Control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
+    connect(Control<QPushButton>(this, 2), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+AccessPasswords PasswordsDlg::Entered() const {
+    return AccessPasswords{Control<QLineEdit>(this, kDevice)->text().toStdString(),
+                           Control<QLineEdit>(this, kManufacturer)->text().toStdString(),
+                           Control<QLineEdit>(this, kCalibration)->text().toStdString()};
+}
+
+}  // namespace kavrim::ui

@@ -1,0 +1,58 @@
+#include "ui/app/Settings.h"
+
+#include "core/base/Cp1251.h"
+#include "core/settings/AccessWords.h"
+#include "core/settings/ConnectionSettings.h"
+
+namespace kavrim::ui {
+
+Settings* Settings::instance_ = nullptr;
+
+namespace {
+
+// Passwords travel on the link in the detector's code page.
+AccessPasswords ForTheLink(const AccessPasswords& passwords) {
+    return AccessPasswords{Utf8ToCp1251(passwords.device), Utf8ToCp1251(passwords.manufacturer),
+                           Utf8ToCp1251(passwords.calibration)};
+}
+
+}  // namespace
+
+Settings::Settings(std::unique_ptr<SettingsStore> store)
+    : store_(store ? std::move(store) : std::make_unique<SettingsStore>()), engine_(&poster_) {
+    engine_.SetPasswords(ForTheLink(DefaultAccessPasswords()));
+    instance_ = this;
+}
+
+Settings::~Settings() {
+    engine_.StopOperation();
+    engine_.CloseLink();
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void Settings::Load() {
+    link = ReadConnectionSettings(*store_);
+    passwords = ReadAccessPasswords(*store_);
+}
+
+void Settings::SaveConnection() {
+    WriteConnectionSettings(*store_, link);
+    store_->Save();
+}
+
+void Settings::SavePasswords() {
+    WriteAccessPasswords(*store_, passwords);
+    store_->Save();
+}
+
+void Settings::CopyLinkToEngine() {
+    engine_.SetLinkSettings(link);
+}
+
+void Settings::CopyPasswordsToEngine() {
+    engine_.SetPasswords(ForTheLink(passwords));
+}
+
+}  // namespace kavrim::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/journals/JournalPageBase.h"
+
+namespace kavrim::ui {
+
+// The event journal tab.
+class JournalDialog final : public JournalPageBase {
+    Q_OBJECT
+
+  public:
+    JournalDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+
+  protected:
+    bool StartRead() override;
+};
+
+// The measurement journal tab.
+class MeJournalDialog final : public JournalPageBase {
+    Q_OBJECT
+
+  public:
+    MeJournalDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+
+  protected:
+    bool StartRead() override;
+};
+
+}  // namespace kavrim::ui

@@ -1,0 +1,10 @@
+#include "ui/kit/EngineEvent.h"
+
+namespace kavrim::ui {
+
+QEvent::Type EngineEvent::EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+}  // namespace kavrim::ui

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/kit/Page.h"
+
+namespace kavrim::ui {
+
+// The first tab: live readings. While it is the current tab the engine polls the detector; F2
+// restarts the polling when the engine is idle.
+class MeasurementDialog final : public Page {
+    Q_OBJECT
+
+  public:
+    MeasurementDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+
+    void OnKey(int key) override;
+
+  protected:
+    void Activate() override;
+    void Deactivate() override;
+};
+
+}  // namespace kavrim::ui

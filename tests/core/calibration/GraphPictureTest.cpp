@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "GraphTestSupport.h"
+#include "core/calibration/GraphModel.h"
+
+namespace kavrim {
+namespace {
+
+using test::AddSeries;
+using test::FixedWidthMeasurer;
+using test::Ramp;
+
+constexpr RgbColour kSlotLabel[] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 0, 200}};
+constexpr RgbColour kSlotCurve[] = {
+    {255, 100, 100}, {100, 255, 100}, {100, 100, 255}, {255, 100, 255}};
+constexpr RgbColour kGrey{64, 64, 64};
+constexpr RgbColour kLightGrey{128, 128, 128};
+constexpr RgbColour kGridGrey{196, 196, 196};
+constexpr RgbColour kWhite{255, 255, 255};
+
+template <typename Step>
+std::vector<Step> StepsOf(const GraphPicture& picture) {
+    std::vector<Step> steps;
+    for (const GraphPictureStep& step : picture.steps) {
+        if (const Step* wanted = std::get_if<Step>(&step)) {
+            steps.push_back(*wanted);
+        }
+    }
+    return steps;
+}
+
+std::vector<GraphText> TextsIn(const GraphPicture& picture, RgbColour colour) {
+    std::vector<GraphText> texts;
+    for (const GraphText& text : StepsOf<GraphText>(picture)) {
+        if (text.colour == colour) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+// One letter per step, to compare the painting order: Fill, Line, Text, Polyline, fRame.
+std::string Kinds(const GraphPicture& picture) {
+    std::string kinds;
+    for (const GraphPictureStep& step : picture.steps) {
+        kinds += "FLTPR"[step.index()];
+    }
+    return kinds;
+}
+
+std::string Repeat(std::string_view part, int times) {
+    std::string whole;
+    for (int i = 0; i < times; ++i) {
+        whole += part;
+    }
+    return whole;
+}
+
+// A pane whose inner rectangle is 630 x 200 pixels from (3, 3): a point every 10 pixels for
+// short lists, grid rows every 20 pixels.
+class GraphPictureTest : public testing::Test {
+  protected:
+    GraphPictureTest() { model_.SetClientSize(636, 206); }
+
+    const GraphPicture& Draw(const GraphModel::SlotIds& ids, int timeStep = -1) {
+        model_.SetSeries(ids, timeStep);
+        model_.Recompute(measurer_);
+        return model_.Picture();
+    }
+
+    GraphModel model_;
+    FixedWidthMeasurer measurer_;
+};
+
+TEST_F(GraphPictureTest, AnEmptyPaneIsBackgroundGridAndFrame) {
+    const GraphPicture& picture = Draw({-1, -1, -1, -1});
+    std::vector<GraphPictureStep> expected = {GraphFill{{0, 0, 636, 206}, kWhite}};
+    for (int row = 23; row <= 183; row += 20) {
+        expected.emplace_back(GraphLine{{3, row}, {633, row}, kGridGrey, GraphPenStyle::kDotted});
+    }
+    expected.emplace_back(GraphFrame{{3, 3, 633, 203}, kGrey});
+    EXPECT_EQ(picture.steps, expected);
+    EXPECT_EQ(picture.width, 636);
+    EXPECT_EQ(picture.height, 206);
+}
+
+TEST_F(GraphPictureTest, StepsComeInPaintingOrder) {
+    model_.SetClientSize(506, 206);
+    AddSeries(model_.Points(), 4, Ramp(101, 3500, 16800));
+    const GraphPicture& picture = Draw({4, -1, -1, -1}, 10);
+    // Background; nine grid rows with a label each; three time marks with their texts; one
+    // legend entry; one curve; the frame.
+    EXPECT_EQ(Kinds(picture), "F" + Repeat("LT", 9) + Repeat("LT", 3) + "T" + "P" + "R");
+}
+
+TEST_F(GraphPictureTest, EachSlotLabelsTheGridRowsFromItsOwnCorner) {
+    AddSeries(model_.Points(), 4, Ramp(10, 3500, 16800));
+    const GraphPicture& picture = Draw({4, 4, 4, 4});
+    // The first row is at y = 23; its label "18'000" is 36 x 11 pixels.
+    const GraphPoint corners[] = {{6, 11}, {6, 24}, {594, 11}, {594, 24}};
+    for (int slot = 0; slot < kGraphSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const std::vector<GraphText> texts = TextsIn(picture, kSlotLabel[slot]);
+        // Nine labels and the legend entry.
+        ASSERT_EQ(texts.size(), 10u);
+        EXPECT_EQ(texts[0].topLeft, corners[slot]);
+        EXPECT_EQ(texts[0].text, "18'000");
+        EXPECT_EQ(texts[0].font, GraphFont::kNormal);
+    }
+}
+
+TEST_F(GraphPictureTest, SensorResistanceLabelsReadDownFromTheTopInStepsOf2000) {
+    AddSeries(model_.Points(), 4, Ramp(10, 3500, 16800));
+    const GraphPicture& picture = Draw({4, -1, -1, -1});
+    std::vector<std::string> labels;
+    for (const GraphText& text : TextsIn(picture, kSlotLabel[0])) {
+        labels.push_back(text.text);
+    }
+    const std::vector<std::string> expected = {"18'000", "16'000", "14'000", "12'000", "10'000",
+                                               "8'000",  "6'000",  "4'000",  "2'000",  "Rдатч"};
+    EXPECT_EQ(labels, expected);
+}
+
+TEST_F(GraphPictureTest, ASlotWithOneValidValueIsLeftOutAndTheOthersKeepTheirPlaces) {
+    AddSeries(model_.Points(), 4, Ramp(10, 3500, 16800));
+    AddSeries(model_.Points(), 5, {std::nullopt, std::nullopt, 2.5f});
+    const GraphPicture& picture = Draw({4, 5, 4, -1});
+
+    EXPECT_TRUE(TextsIn(picture, kSlotLabel[1]).empty());
+    const std::vector<GraphText> left = TextsIn(picture, kSlotLabel[0]);
+    const std::vector<GraphText> right = TextsIn(picture, kSlotLabel[2]);
+    ASSERT_EQ(left.size(), 10u);
+    ASSERT_EQ(right.size(), 10u);
+    EXPECT_EQ(left[0].topLeft, (GraphPoint{6, 11}));
+    EXPECT_EQ(right[0].topLeft, (GraphPoint{594, 11}));
+    // The legend closes up: slot 2 follows slot 0 directly ("Rдатч" is 30 pixels wide).
+    EXPECT_EQ(left[9].topLeft, (GraphPoint{40, 5}));
+    EXPECT_EQ(right[9].topLeft, (GraphPoint{76, 5}));
+
+    const std::vector<GraphPolyline> curves = StepsOf<GraphPolyline>(picture);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0].colour, kSlotCurve[0]);
+    EXPECT_EQ(curves[1].colour, kSlotCurve[2]);
+}
+
+TEST_F(GraphPictureTest, ASeriesWithoutLegendTextStillTakesItsGapInTheLegendLine) {
+    AddSeries(model_.Points(), 4, Ramp(10, 3500, 16800));
+    AddSeries(model_.Points(), 32, Ramp(10, 20, 25));
+    AddSeries(model_.Points(), 0, Ramp(10, 1, 2));
+    const GraphPicture& picture = Draw({4, 32, 0, -1});
+    const std::vector<GraphText> legend = [&] {
+        std::vector<GraphText> atTop;
+        for (const GraphText& text : StepsOf<GraphText>(picture)) {
+            if (text.topLeft.y == 5) {
+                atTop.push_back(text);
+            }
+        }
+        return atTop;
+    }();
+    // 40 + 30 + 6 for "Rдатч", then 0 + 6 for the empty entry of slot 1.
+    ASSERT_EQ(legend.size(), 2u);
+    EXPECT_EQ(legend[0], (GraphText{{40, 5}, "Rдатч", GraphFont::kNormal, kSlotLabel[0]}));
+    EXPECT_EQ(legend[1], (GraphText{{82, 5}, "C", GraphFont::kNormal, kSlotLabel[2]}));
+}
+
+TEST_F(GraphPictureTest, TenPointsCoverNineSixtyThirdsOfTheWidth) {
+    AddSeries(model_.Points(), 4, Ramp(10, 3500, 16800));
+    const std::vector<GraphPolyline> curves = StepsOf<GraphPolyline>(Draw({4, -1, -1, -1}));
+    ASSERT_EQ(curves.size(), 1u);
+    const std::vector<GraphPoint>& line = curves[0].points;
+    ASSERT_EQ(line.size(), 10u);
+    // Axis 0 .. 20000 over 200 pixels: 3500 is 35 pixels up from the bottom, 16800 is 168.
+    EXPECT_EQ(line.front(), (GraphPoint{3, 168}));
+    EXPECT_EQ(line.back(), (GraphPoint{3 + 90, 35}));
+    EXPECT_EQ(curves[0].penWidth, 2);
+    EXPECT_EQ(curves[0].colour, kSlotCurve[0]);
+}
+
+TEST_F(GraphPictureTest, SixtyFourPointsFillTheWidth) {
+    AddSeries(model_.Points(), 4, Ramp(64, 3500, 16800));
+    const std::vector<GraphPolyline> curves = StepsOf<GraphPolyline>(Draw({4, -1, -1, -1}));
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0].points.front().x, 3);
+    EXPECT_EQ(curves[0].points.back().x, 633);
+}
+
+TEST_F(GraphPictureTest, PointsWithoutAValueBreakTheCurve) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<std::optional<float>> values;
+        std::vector<std::vector<int>> piecesByX;
+    };
+    const Case cases[] = {
+        {"unbroken", {1, 2, 3, 4}, {{3, 13, 23, 33}}},
+        {"invalid point in the middle", {1, 2, std::nullopt, 3, 4}, {{3, 13}, {33, 43}}},
+        {"NaN in the middle", {1, 2, kNan, 3, 4}, {{3, 13}, {33, 43}}},
+        {"lone valid points draw nothing", {1, std::nullopt, 2, std::nullopt, 3, 4}, {{43, 53}}},
+        {"invalid at both ends", {std::nullopt, 1, 2, std::nullopt}, {{13, 23}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_.Points().Clear();
+        AddSeries(model_.Points(), 9, c.values);
+        std::vector<std::vector<int>> pieces;
+        for (const GraphPolyline& curve : StepsOf<GraphPolyline>(Draw({9, -1, -1, -1}))) {
+            std::vector<int> xs;
+            for (const GraphPoint& point : curve.points) {
+                xs.push_back(point.x);
+            }
+            pieces.push_back(xs);
+        }
+        EXPECT_EQ(pieces, c.piecesByX);
+    }
+}
+
+TEST_F(GraphPictureTest, SingleColourStyleIsGreyWithABoldLegend) {
+    model_.SetSingleColour(true);
+    model_.SetPaneTitle("CH4, %НКПР");
+    AddSeries(model_.Points(), 20, Ramp(10, 1, 2));
+    AddSeries(model_.Points(), 21, Ramp(10, 10, 30));
+    const GraphPicture& picture = Draw({20, 21, -1, -1});
+
+    const std::vector<GraphText> texts = StepsOf<GraphText>(picture);
+    ASSERT_EQ(texts.size(), 9u * 2 + 2);
+    for (const GraphText& text : texts) {
+        EXPECT_EQ(text.colour, kGrey) << text.text;
+    }
+    // "Канал 1: CH4, %НКПР" is 19 characters, 7 pixels each in bold.
+    EXPECT_EQ(texts[18], (GraphText{{40, 5}, "Канал 1: CH4, %НКПР", GraphFont::kBold, kGrey}));
+    EXPECT_EQ(texts[19],
+              (GraphText{{40 + 133 + 6, 5}, "Канал 2: CH4, %НКПР", GraphFont::kBold, kGrey}));
+    for (const GraphPolyline& curve : StepsOf<GraphPolyline>(picture)) {
+        EXPECT_EQ(curve.colour, kLightGrey);
+    }
+    EXPECT_EQ(StepsOf<GraphFrame>(picture).at(0).colour, kGrey);
+}
+
+TEST_F(GraphPictureTest, TimeMarksAreDottedLinesWithTheTimeAboveTheBottomEdge) {
+    model_.SetClientSize(506, 206);
+    AddSeries(model_.Points(), 4, Ramp(101, 3500, 16800));
+    const GraphPicture& picture = Draw({4, -1, -1, -1}, 10);
+    const std::vector<GraphLine> lines = StepsOf<GraphLine>(picture);
+    ASSERT_EQ(lines.size(), 9u + 3);
+    EXPECT_EQ(lines[9], (GraphLine{{153, 3}, {153, 203}, kGridGrey, GraphPenStyle::kDotted}));
+    EXPECT_EQ(lines[11], (GraphLine{{453, 3}, {453, 203}, kGridGrey, GraphPenStyle::kDotted}));
+    const std::vector<GraphText> marks = TextsIn(picture, kGrey);
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0], (GraphText{{155, 190}, "300мс", GraphFont::kNormal, kGrey}));
+    EXPECT_EQ(marks[2].text, "900мс");
+}
+
+TEST_F(GraphPictureTest, NarrowPanesAndMissingTimeStepsHaveNoTimeMarks) {
+    AddSeries(model_.Points(), 4, Ramp(101, 3500, 16800));
+    EXPECT_EQ(StepsOf<GraphLine>(Draw({4, -1, -1, -1}, -1)).size(), 9u);
+    model_.SetClientSize(205, 206);
+    EXPECT_EQ(StepsOf<GraphLine>(Draw({4, -1, -1, -1}, 10)).size(), 9u);
+}
+
+TEST(GraphModelTest, ClearingTheSeriesKeepsTheTimeStep) {
+    GraphModel model;
+    EXPECT_EQ(model.Slots(), (GraphModel::SlotIds{-1, -1, -1, -1}));
+    EXPECT_EQ(model.TimeStep(), -1);
+    model.SetSeries({20, 3, -1, 4}, 250);
+    model.ClearSeries();
+    EXPECT_EQ(model.Slots(), (GraphModel::SlotIds{-1, -1, -1, -1}));
+    EXPECT_EQ(model.TimeStep(), 250);
+}
+
+TEST(GraphModelTest, TakesTheLatestPointsOldestFirst) {
+    SensorCalibrationLoopMeasurements source;
+    test::AddSeries(source, 0, Ramp(100, 0, 99));
+    GraphModel model;
+    model.TakeLastPoints(source);
+    ASSERT_EQ(model.Points().Size(), 64u);
+    EXPECT_EQ(model.Points()[0].Float(0), 36.0f);
+    EXPECT_EQ(model.Points()[63].Float(0), 99.0f);
+
+    model.TakeLastPoints(source, 1000);
+    EXPECT_EQ(model.Points().Size(), 100u);
+}
+
+}  // namespace
+}  // namespace kavrim

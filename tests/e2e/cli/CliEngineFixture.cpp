@@ -1,0 +1,58 @@
+#include "e2e/cli/CliEngineFixture.h"
+
+namespace kavrim::e2e {
+
+Json CliAgainstSim::State() {
+    return {
+        {"fixed_time", kFixedTime},
+        {"device_password", kDevicePassword},
+        {"dev_eui", "00a1b2c3d4e5f607"},
+        {"communication", {{"WiFiPass", "wifi-secret"}, {"MqttPassword", "mqtt-secret"}}},
+        {"lorawan",
+         {{"LoRaDevAddr", 0x0026ABCD},
+          {"LoRaJoinEUI", "70b3d57ed0000001"},
+          {"LoRaAppKey", "00112233445566778899aabbccddeeff"},
+          {"LoRaNwkKey", "ffeeddccbbaa99887766554433221100"}}},
+        {"channels", {{{"channel", 1}, {"upper_threshold_1", 0}}}},
+        {"event_journal", {{"capacity", 100}, {"records", 40}}},
+        {"measurement_journal", {{"capacity", 100}, {"records", 40}}},
+    };
+}
+
+void CliAgainstSim::StartSim(const Json& extra) {
+    state_ = State();
+    for (const auto& [key, value] : extra.items()) {
+        state_[key] = value;
+    }
+    WriteFile(File("state.json"), state_.dump());
+    sim_ = std::make_unique<SimProcess>(std::vector<std::string>{
+        "--tcp-port", "0", "--pty", "--state", File("state.json"), "--trace", File("trace.jsonl")});
+    ASSERT_TRUE(sim_->Started()) << sim_->Error();
+}
+
+std::vector<std::string> CliAgainstSim::Link() const {
+    if (GetParam()) {
+        return {"--tcp", "127.0.0.1:" + std::to_string(sim_->TcpPort()), "--fast"};
+    }
+    return {"--serial", sim_->PtyPath(), "--fast"};
+}
+
+std::vector<std::string> CliAgainstSim::Arguments(const std::vector<std::string>& words) const {
+    std::vector<std::string> args = Link();
+    args.insert(args.end(), words.begin(), words.end());
+    return args;
+}
+
+ProgramRun CliAgainstSim::Cli(const std::vector<std::string>& words,
+                              const std::string& devicePassword) const {
+    return RunProgram(KAVRIM_CLI_PATH, Arguments(words),
+                      {"KAVRIM_DEVICE_PASSWORD=" + devicePassword});
+}
+
+std::unique_ptr<ChildProcess> CliAgainstSim::StartCli(const std::vector<std::string>& words) const {
+    return std::make_unique<ChildProcess>(
+        KAVRIM_CLI_PATH, Arguments(words),
+        std::vector<std::string>{std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword});
+}
+
+}  // namespace kavrim::e2e

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "e2e/TestFiles.h"
+#include "support/ChildProcess.h"
+#include "support/SimProcess.h"
+
+namespace kavrim::e2e {
+
+using Json = nlohmann::json;
+using test::ChildProcess;
+using test::ProgramRun;
+using test::RunProgram;
+using test::SimProcess;
+
+// The real kavrim-cli against the real kavrim-sim, over TCP or the pseudo-terminal (the test's
+// parameter: true for TCP).
+class CliAgainstSim : public ::testing::TestWithParam<bool> {
+  protected:
+    static constexpr const char* kDevicePassword = "Pa55word";
+    static constexpr std::int64_t kFixedTime = 1718000000;
+
+    // The detector of these tests: frozen time, a known password, journals of 40 records, a
+    // DevEUI, LoRaWAN keys and passwords with known values, a channel whose first threshold is
+    // exceeded all the time.
+    static Json State();
+
+    // Starts kavrim-sim with State() and `extra` keys replacing its keys.
+    void StartSim(const Json& extra = Json::object());
+    void TearDown() override { sim_.reset(); }
+
+    // The link options of this run.
+    std::vector<std::string> Link() const;
+    // Runs kavrim-cli with the link, the device password in its environment and `words`.
+    ProgramRun Cli(const std::vector<std::string>& words,
+                   const std::string& devicePassword = kDevicePassword) const;
+    std::unique_ptr<ChildProcess> StartCli(const std::vector<std::string>& words) const;
+
+    std::string File(const std::string& name) const { return dir_.File(name); }
+    const Json& StartedState() const { return state_; }
+
+  private:
+    std::vector<std::string> Arguments(const std::vector<std::string>& words) const;
+
+    TempDir dir_;
+    Json state_;
+    std::unique_ptr<SimProcess> sim_;
+};
+
+}  // namespace kavrim::e2e
