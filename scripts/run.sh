@@ -1,32 +1,51 @@
 #!/usr/bin/env bash
-# Builds the tools and shows a detector answering: starts the stand-in detector kavrim-sim on
-# loopback and talks to it with kavrim-cli.
+# Builds the tools and starts the desktop tool kavrim-setup. When no detector is configured yet
+# (no [Connection] in the user's settings), it connects to the stand-in detector kavrim-sim,
+# started here on loopback, with a settings folder of its own, so that a first run shows a
+# detector at work instead of an empty connection dialog. Without a display it runs the
+# command-line demonstration against the stand-in detector instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -Wno-dev >/dev/null
-cmake --build build -j "$(nproc)" --target kavrim-sim kavrim-cli >/dev/null
+cmake --build build -j "$(nproc)" --target kavrim-sim kavrim-cli kavrim-setup >/dev/null
 
-sim_out=$(mktemp)
-build/src/sim/kavrim-sim --tcp-port 0 >"$sim_out" &
+user_settings="${XDG_CONFIG_HOME:-$HOME/.config}/Kavrim/kavrim-setup.ini"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -f "$user_settings" ] &&
+    grep -q '^\[Connection\]' "$user_settings"; then
+    exec build/src/ui/kavrim-setup
+fi
+
+work=$(mktemp -d)
+build/src/sim/kavrim-sim --tcp-port 0 >"$work/sim.out" &
 sim_pid=$!
-trap 'kill $sim_pid 2>/dev/null; wait $sim_pid 2>/dev/null; rm -f "$sim_out"' EXIT
+trap 'kill $sim_pid 2>/dev/null; wait $sim_pid 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do
-    grep -q '^ready' "$sim_out" && break
+    grep -q '^ready' "$work/sim.out" && break
     sleep 0.1
 done
-endpoint=$(sed -n 's/^tcp //p' "$sim_out")
+endpoint=$(sed -n 's/^tcp //p' "$work/sim.out")
 [ -n "$endpoint" ] || { echo "the stand-in detector did not start" >&2; exit 1; }
 
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "Stand-in detector listening on $endpoint; starting kavrim-setup connected to it"
+    mkdir -p "$work/config/Kavrim"
+    printf '[Connection]\nType=1\nIP=2130706433\nIpPort=%s\n' "${endpoint##*:}" \
+        >"$work/config/Kavrim/kavrim-setup.ini"
+    XDG_CONFIG_HOME="$work/config" build/src/ui/kavrim-setup
+    exit 0
+fi
+
+echo "No display for the desktop tool: showing kavrim-cli against the stand-in detector instead."
 cli() {
-    echo "\$ kavrim-cli --tcp $endpoint $*"
-    build/src/cli/kavrim-cli --tcp "$endpoint" "$@"
     echo
+    echo "\$ kavrim-cli --tcp $endpoint $*"
+    build/src/cli/kavrim-cli --tcp "$endpoint" --fast "$@"
 }
 echo "Stand-in detector listening on $endpoint"
-echo
+cli identify
 cli send @IRID
 cli modbus read 0x3116 8
-cli modbus read 0x311C 4
-cli modbus read 0x0800 2
+cli monitor --count 3
+cli journal events | head -n 8 || true

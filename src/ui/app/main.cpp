@@ -3,6 +3,7 @@
 #include "ui/app/CKavrimTekSetupDlg.h"
 #include "ui/app/Settings.h"
 #include "ui/app/SignalCloser.h"
+#include "ui/kit/ShownReporter.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     kavrim::ui::CKavrimTekSetupDlg mainWindow(settings);
     if (!mainWindow.Initialise()) {
         return 0;  // no usable link was given
+    }
+    // Start-up timing: the benchmark waits for this line.
+    if (QApplication::arguments().contains(QStringLiteral("--report-shown"))) {
+        kavrim::ui::ReportWhenShown(mainWindow);
     }
     const kavrim::ui::SignalCloser closer([&mainWindow] { mainWindow.reject(); });
     mainWindow.exec();

@@ -1,0 +1,15 @@
+// The yardstick of the start-up benchmark: the smallest Qt Widgets program that shows a window
+// of the main window's size, reporting the moment it is shown as kavrim-setup does.
+#include <QApplication>
+#include <QWidget>
+
+#include "ui/kit/ShownReporter.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(1200, 750);  // about the main window's size
+    kavrim::ui::ReportWhenShown(window);
+    window.show();
+    return QApplication::exec();
+}
