@@ -9,22 +9,34 @@ namespace kavrim::cli {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {{"modbus", "read"}, "ADDR COUNT", "read COUNT input registers (function 4)",
+        {{"modbus", "read"},
+         "ADDR COUNT",
+         "read COUNT input registers (function 4)",
          RunModbusRead},
         {{"modbus", "write"}, "ADDR WORD...", "write registers (function 16)", RunModbusWrite},
         {{"send"}, "TEXT", "send one text command line and print the answer line", RunSend},
-        {{"identify"}, "", "show the detector's address, firmware and serial number",
-         RunIdentify},
-        {{"device", "read"}, "[--json] [--show-secrets]", "read every detector parameter",
+        {{"identify"}, "", "show the detector's address, firmware and serial number", RunIdentify},
+        {{"device", "read"},
+         "[--json] [--show-secrets]",
+         "read every detector parameter",
          RunDeviceRead},
-        {{"journal", "events"}, "[--csv FILE]", "read the event journal, newest first",
+        {{"device", "write"},
+         "PROFILE.ini [options]",
+         "write the profile's checked groups (options below)",
+         RunDeviceWrite},
+        {{"journal", "events"},
+         "[--csv FILE]",
+         "read the event journal, newest first",
          RunJournalEvents},
-        {{"journal", "measurements"}, "[--csv FILE] [--thresholds-only]",
-         "read the measurement journal, newest first", RunJournalMeasurements},
-        {{"journal", "clear"}, "[--events] [--measurements]", "clear the chosen journals",
+        {{"journal", "measurements"},
+         "[--csv FILE] [--thresholds-only]",
+         "read the measurement journal, newest first",
+         RunJournalMeasurements},
+        {{"journal", "clear"},
+         "[--events] [--measurements]",
+         "clear the chosen journals",
          RunJournalClear},
-        {{"monitor"}, "[--count N] [--csv FILE]", "poll the readings once a second",
-         RunMonitor},
+        {{"monitor"}, "[--count N] [--csv FILE]", "poll the readings once a second", RunMonitor},
     };
     return commands;
 }
@@ -44,6 +56,25 @@ const Command* FindCommand(const std::vector<std::string>& words, std::size_t& a
         }
     }
     return nullptr;
+}
+
+bool IsCommandOwnOption(const std::vector<std::string>& words, const std::string& option) {
+    struct OwnOption {
+        std::vector<std::string_view> command;
+        std::string_view option;
+    };
+    static const std::vector<OwnOption> ownOptions = {{{"device", "write"}, "--serial"}};
+    std::size_t argsBegin = 0;
+    const Command* command = FindCommand(words, argsBegin);
+    if (command == nullptr) {
+        return false;
+    }
+    for (const OwnOption& own : ownOptions) {
+        if (own.command == command->words && own.option == option) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PrintUsage(std::ostream& out) {
@@ -73,6 +104,17 @@ void PrintUsage(std::ostream& out) {
         out << line << command.summary << '\n';
     }
     out << "\n"
+           "device write options:\n"
+           "  --serial N                      serial number 1..99999999 (left as it is without)\n"
+           "  --verification-date YYYY-MM-DD  verification date (left as it is without)\n"
+           "  --set-clock                     set the detector's clock to this PC's time\n"
+           "  --clear-journals                clear both journals after the parameters\n"
+           "  --json                          print one JSON object instead of the item lines\n"
+           "Serial number and verification date go with the profile's group WrDevCommons. Give\n"
+           "the link options before the command: after \"device write\", --serial is the serial\n"
+           "number. It prints one line per item: \"NAME: written\", \"failed\" or\n"
+           "\"not attempted\".\n"
+           "\n"
            "Numbers are decimal or 0x-prefixed hex. Passwords come from the environment\n"
            "(KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD, KAVRIM_MANUFACTURER_PASSWORD)\n"
            "or the installed defaults, never from the command line.\n"

@@ -30,6 +30,9 @@ const std::vector<Command>& Commands();
 // Finds the command whose words start `words`; `argsBegin` is where its arguments start.
 const Command* FindCommand(const std::vector<std::string>& words, std::size_t& argsBegin);
 
+// The CommandOwnsOption of kavrim-cli: "--serial" after "device write" is its serial number.
+bool IsCommandOwnOption(const std::vector<std::string>& words, const std::string& option);
+
 void PrintUsage(std::ostream& out);
 
 // "kavrim-cli: error: <message>" on one line.

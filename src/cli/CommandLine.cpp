@@ -36,12 +36,13 @@ std::optional<std::uint32_t> ParseNumber(const std::string& text, std::uint32_t 
     return static_cast<std::uint32_t>(value);
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
+                                   const CommandOwnsOption& commandOwns) {
     CommandLine commandLine;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded) {
+        if (optionsEnded || (commandOwns && commandOwns(commandLine.words, arg))) {
             commandLine.words.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;

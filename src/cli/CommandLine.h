@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,10 +11,10 @@ namespace kavrim::cli {
 struct LinkOptions {
     enum class Kind { kNone, kTcp, kSerial };
     Kind kind = Kind::kNone;
-    std::string host;           // --tcp HOST[:PORT]
+    std::string host;  // --tcp HOST[:PORT]
     std::uint16_t port = 502;
-    std::string device;         // --serial DEVICE
-    bool fast = false;          // --fast: read answers as soon as they arrive
+    std::string device;  // --serial DEVICE
+    bool fast = false;   // --fast: read answers as soon as they arrive
 };
 
 struct CommandLine {
@@ -27,8 +28,15 @@ struct ParsedCommandLine {
     std::string error;  // one line when commandLine is empty
 };
 
-// Global options may stand anywhere before "--"; everything else belongs to the command.
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// Whether the command named by the words so far has an option of its own that shares its name
+// with a global option ("device write PROFILE.ini --serial N": N is a serial number).
+using CommandOwnsOption =
+    std::function<bool(const std::vector<std::string>& words, const std::string& option)>;
+
+// Global options may stand anywhere before "--"; everything else belongs to the command, and so
+// does an option that the command named so far owns.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
+                                   const CommandOwnsOption& commandOwns = {});
 
 // "0x3116" or "12566"; nullopt when the text is not a number in range.
 std::optional<std::uint32_t> ParseNumber(const std::string& text, std::uint32_t max);

@@ -10,6 +10,7 @@ namespace kavrim::cli {
 // Commands that drive the engine as the windows do.
 int RunIdentify(CommandContext& context, const std::vector<std::string>& args);
 int RunDeviceRead(CommandContext& context, const std::vector<std::string>& args);
+int RunDeviceWrite(CommandContext& context, const std::vector<std::string>& args);
 int RunJournalEvents(CommandContext& context, const std::vector<std::string>& args);
 int RunJournalMeasurements(CommandContext& context, const std::vector<std::string>& args);
 int RunJournalClear(CommandContext& context, const std::vector<std::string>& args);

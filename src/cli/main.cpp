@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     using namespace kavrim::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const ParsedCommandLine parsed = ParseCommandLine(args);
+    const ParsedCommandLine parsed = ParseCommandLine(args, IsCommandOwnOption);
     if (!parsed.commandLine) {
         PrintError(std::cerr, parsed.error);
         return kExitUsage;
@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     CommandContext context{commandLine.link, std::cout, std::cerr};
-    const std::vector<std::string> commandArgs(commandLine.words.begin() +
-                                                   static_cast<long>(argsBegin),
-                                               commandLine.words.end());
+    const std::vector<std::string> commandArgs(
+        commandLine.words.begin() + static_cast<long>(argsBegin), commandLine.words.end());
     return command->run(context, commandArgs);
 }

@@ -136,15 +136,17 @@ class CliEngineCommandUnopened
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliEngineCommandUnopened,
-    ::testing::Combine(::testing::Values(UnopenedLink{"Refused", {"--tcp", "127.0.0.1:1"}},
-                                         UnopenedLink{"NoSuchDevice",
-                                                      {"--serial", "/dev/kavrim-none"}}),
-                       ::testing::Values(std::vector<std::string>{"identify"},
-                                         std::vector<std::string>{"device", "read", "--json"},
-                                         std::vector<std::string>{"journal", "events"},
-                                         std::vector<std::string>{"journal", "measurements"},
-                                         std::vector<std::string>{"journal", "clear", "--events"},
-                                         std::vector<std::string>{"monitor", "--count", "1"})),
+    ::testing::Combine(
+        ::testing::Values(UnopenedLink{"Refused", {"--tcp", "127.0.0.1:1"}},
+                          UnopenedLink{"NoSuchDevice", {"--serial", "/dev/kavrim-none"}}),
+        ::testing::Values(std::vector<std::string>{"identify"},
+                          std::vector<std::string>{"device", "read", "--json"},
+                          std::vector<std::string>{
+                              "device", "write", KAVRIM_TEST_DATA_DIR "/device-write-profile.ini"},
+                          std::vector<std::string>{"journal", "events"},
+                          std::vector<std::string>{"journal", "measurements"},
+                          std::vector<std::string>{"journal", "clear", "--events"},
+                          std::vector<std::string>{"monitor", "--count", "1"})),
     [](const auto& caseInfo) {
         std::string name = std::get<0>(caseInfo.param).name;
         for (const std::string& word : std::get<1>(caseInfo.param)) {

@@ -19,14 +19,16 @@ Json CliAgainstSim::State() {
     };
 }
 
-void CliAgainstSim::StartSim(const Json& extra) {
+void CliAgainstSim::StartSim(const Json& extra, const std::vector<std::string>& simOptions) {
     state_ = State();
     for (const auto& [key, value] : extra.items()) {
         state_[key] = value;
     }
     WriteFile(File("state.json"), state_.dump());
-    sim_ = std::make_unique<SimProcess>(std::vector<std::string>{
-        "--tcp-port", "0", "--pty", "--state", File("state.json"), "--trace", File("trace.jsonl")});
+    std::vector<std::string> args{"--tcp-port", "0", "--pty"};
+    args.insert(args.end(), {"--state", File("state.json"), "--trace", File("trace.jsonl")});
+    args.insert(args.end(), simOptions.begin(), simOptions.end());
+    sim_ = std::make_unique<SimProcess>(args);
     ASSERT_TRUE(sim_->Started()) << sim_->Error();
 }
 

@@ -31,8 +31,10 @@ class CliAgainstSim : public ::testing::TestWithParam<bool> {
     // exceeded all the time.
     static Json State();
 
-    // Starts kavrim-sim with State() and `extra` keys replacing its keys.
-    void StartSim(const Json& extra = Json::object());
+    // Starts kavrim-sim with State() and `extra` keys replacing its keys; `simOptions` are
+    // further options of kavrim-sim (its fault injection).
+    void StartSim(const Json& extra = Json::object(),
+                  const std::vector<std::string>& simOptions = {});
     void TearDown() override { sim_.reset(); }
 
     // The link options of this run.

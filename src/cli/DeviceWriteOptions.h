@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/device/VerificationDate.h"
+#include "core/settings/ParameterProfile.h"
+
+namespace kavrim::cli {
+
+inline constexpr const char* kDeviceWriteUsage =
+    "device write PROFILE.ini [--serial N] [--verification-date YYYY-MM-DD] [--set-clock] "
+    "[--clear-journals] [--json]";
+
+// What "device write" was asked to do. The serial number and the verification date are written
+// only when given: one profile goes to many detectors, each keeping its own.
+struct DeviceWriteOptions {
+    std::string profilePath;
+    std::optional<std::uint32_t> serialNumber;
+    std::optional<CalendarDate> verificationDate;
+    bool setClock = false;
+    bool clearJournals = false;
+    bool json = false;
+};
+
+// False with a one-line `error` for a missing or extra argument, an unknown option, a serial
+// number that is not 1..99999999 in digits, or a date that is not a real YYYY-MM-DD the
+// detector can hold (1970..2225).
+bool ParseDeviceWriteOptions(const std::vector<std::string>& args, DeviceWriteOptions& options,
+                             std::string& error);
+
+// Reads the profile file with the profile rules (missing keys take their defaults). False with
+// a one-line `error` when the file is missing or cannot be read: a batch run must not write
+// defaults in place of a profile that was meant.
+bool LoadWriteProfile(const std::string& path, ParameterProfile& profile, std::string& error);
+
+// A one-line problem when the options and the profile's groups ask for nothing, or give the
+// serial number or verification date while the profile leaves their group unchecked.
+std::optional<std::string> WritePlanProblem(const DeviceWriteOptions& options,
+                                            const ParameterProfile& profile);
+
+}  // namespace kavrim::cli

@@ -1,0 +1,275 @@
+// kavrim-cli's device write against the stand-in detector: a prepared profile written to it,
+// the serial number and verification date of the options, the items a detector does not take,
+// and the usage errors that stop the command before it opens the link.
+#include <algorithm>
+#include <fstream>
+
+#include "e2e/cli/CliEngineFixture.h"
+
+namespace kavrim::e2e {
+namespace {
+
+const std::string kProfile = std::string(KAVRIM_TEST_DATA_DIR) + "/device-write-profile.ini";
+
+// The profile's values as the detector must hold them afterwards, and the screen group that the
+// profile leaves unchecked at what the detector had.
+struct ExpectedField {
+    const char* block;
+    const char* key;
+    Json value;
+};
+
+const std::vector<ExpectedField> kWrittenFields = {
+    {"common", "SensorsMask", 7},
+    {"common", "Timezone", 18000},
+    {"common", "Language", 1},
+    {"common", "Theme", 0},
+    {"common", "Autoc", 0},
+    {"common", "MePeriod", 10},
+    {"common", "StorePeriod", 60},
+    {"common", "Sound", 5},
+    {"common", "Vibro", 1},
+    {"common", "SignalsCancel", 0},
+    {"common", "Environment", 3},
+    {"common", "GnssEnable", 0},
+    {"common", "GnssTc", 0},
+    // Unchecked group: the fresh detector's values stay.
+    {"common", "Sleep", 5},
+    {"common", "Brightness", 31},
+    {"common", "ScreenAuto", 1},
+    {"common", "LopoBrightness", 3},
+    {"communication", "CommMode", 1},
+    {"communication", "CommName", "station-7"},
+    {"communication", "CommTimeout", 900},
+    {"communication", "RfPower", 3},
+    {"communication", "WiFiSsid", "service-ap"},
+    {"communication", "WiFiPass", "service-pass-1"},
+    {"communication", "DeviceIp", "10.0.0.17"},
+    {"communication", "DevicePort", 5020},
+    {"communication", "MqttUser", "svc"},
+    {"communication", "MqttPassword", "mqtt-pass"},
+    {"communication", "MqttIp", "10.0.0.1"},
+    {"communication", "MqttPort", 8883},
+    {"communication", "MqttQos", 2},
+    {"communication", "MqttTopic", "plant/north"},
+    {"lorawan", "LoRaMode", 2},
+    {"lorawan", "LoRaRegion", 5},
+    {"lorawan", "LoRaActivation", 1},
+    {"lorawan", "LoRaDevAddr", "26011F2A"},
+    {"lorawan", "LoRaJoinEUI", "0011223344556677"},
+    {"lorawan", "LoRaAppKey", "0123456789ABCDEF0123456789ABCDEF"},
+    {"lorawan", "LoRaNwkKey", "FEDCBA9876543210FEDCBA9876543210"},
+    {"lorawan", "LoRaTxPeriod", 1800},
+    {"lorawan", "LoRaDataRate", 4},
+};
+
+// The kavrim-sim trace records of requests with `function`, in order.
+std::vector<Json> TracedRequests(const std::string& tracePath, int function) {
+    std::vector<Json> requests;
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);) {
+        Json request = Json::parse(line, nullptr, false);
+        if (request.value("function", 0) == function) {
+            requests.push_back(std::move(request));
+        }
+    }
+    return requests;
+}
+
+// The object a "device read --json" printed; not an object when the read failed.
+Json ReadOutput(const ProgramRun& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return Json::parse(run.out, nullptr, false);
+}
+
+TEST_P(CliAgainstSim, DeviceWriteLandsTheProfileAndLeavesUncheckedGroupsAlone) {
+    StartSim();
+    const ProgramRun run = Cli({"device", "write", kProfile});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Without --serial and --verification-date the detector keeps its own.
+    EXPECT_EQ(run.out,
+              "common: written\n"
+              "communication: written\n"
+              "lorawan: written\n");
+    EXPECT_EQ(run.err, "");
+
+    const Json after = ReadOutput(Cli({"device", "read", "--json", "--show-secrets"}));
+    ASSERT_TRUE(after.is_object());
+    for (const ExpectedField& field : kWrittenFields) {
+        EXPECT_EQ(after[field.block][field.key], field.value) << field.block << "." << field.key;
+    }
+    EXPECT_EQ(after["serial_number"], "00000041");
+    EXPECT_EQ(after["verification_date"], 1726444800);
+    EXPECT_EQ(after["journal_indexes"]["event_write"], 40);
+}
+
+TEST_P(CliAgainstSim, DeviceWriteTakesSerialDateClockAndClearingInWriteOrder) {
+    StartSim();
+    const ProgramRun run =
+        Cli({"device", "write", kProfile, "--clear-journals", "--serial", "00000042",
+             "--verification-date", "2025-02-28", "--set-clock", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json json = Json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << run.out;
+    EXPECT_EQ(json["ok"], true);
+    Json expectedItems = Json::array();
+    for (const char* name : {"clock", "verification_date", "serial_number", "common",
+                             "communication", "lorawan", "clear_journals"}) {
+        expectedItems.push_back({{"name", name}, {"outcome", "written"}});
+    }
+    EXPECT_EQ(json["items"], expectedItems);
+
+    const Json after = ReadOutput(Cli({"device", "read", "--json"}));
+    ASSERT_TRUE(after.is_object());
+    EXPECT_EQ(after["serial_number"], "00000042");
+    EXPECT_EQ(after["verification_date"], 1740700800);  // 2025-02-28 00:00 UTC
+    const Json& journals = after["journal_indexes"];
+    EXPECT_EQ(journals["event_oldest"], journals["event_write"]);
+    EXPECT_EQ(journals["measurement_oldest"], journals["measurement_write"]);
+    EXPECT_EQ(after["common"]["SensorsMask"], 7);
+}
+
+TEST_P(CliAgainstSim, DeviceWriteWithAWrongDevicePasswordChangesNothing) {
+    StartSim();
+    const std::vector<std::string> read = {"device", "read", "--json", "--show-secrets"};
+    const ProgramRun before = Cli(read);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+
+    const ProgramRun run =
+        Cli({"device", "write", kProfile, "--serial", "42", "--clear-journals"}, "WrongPwd");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out,
+              "serial_number: not attempted\n"
+              "common: not attempted\n"
+              "communication: not attempted\n"
+              "lorawan: not attempted\n"
+              "clear_journals: not attempted\n");
+    EXPECT_EQ(run.err,
+              "kavrim-cli: error: the detector refused the device password "
+              "(KAVRIM_DEVICE_PASSWORD); nothing was written\n");
+
+    // The only write that reached the detector was the refused unlock.
+    for (const Json& write : TracedRequests(File("trace.jsonl"), 16)) {
+        EXPECT_EQ(write.value("address", 0), 0x090E) << write.dump();
+    }
+    const ProgramRun after = Cli(read);
+    EXPECT_EQ(after.out, before.out);
+}
+
+TEST_P(CliAgainstSim, DeviceWriteMarksTheBlockTheDetectorDidNotTakeAsFailed) {
+    // Every 15th request is lost. The write's 15th request is the communication block: the read
+    // before it takes 11 (identification and ten items), then identification, unlock, common
+    // block.
+    StartSim(Json::object(), {"--drop-every", "15"});
+    const ProgramRun run = Cli({"device", "write", kProfile});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out,
+              "common: written\n"
+              "communication: failed\n"
+              "lorawan: written\n");
+    EXPECT_EQ(run.err,
+              "kavrim-cli: error: the detector refused or did not confirm: communication\n");
+    const std::vector<Json> writes = TracedRequests(File("trace.jsonl"), 16);
+    const auto dropped = std::find_if(writes.begin(), writes.end(), [](const Json& write) {
+        return write.value("dropped", false);
+    });
+    ASSERT_NE(dropped, writes.end());
+    EXPECT_EQ(dropped->value("address", 0), 0x1500) << "the lost request was not the block's";
+
+    const Json after = ReadOutput(Cli({"device", "read", "--json", "--show-secrets"}));
+    ASSERT_TRUE(after.is_object());
+    EXPECT_EQ(after["common"]["SensorsMask"], 7);
+    EXPECT_EQ(after["communication"]["CommName"], "kavrimdev");
+    EXPECT_EQ(after["lorawan"]["LoRaTxPeriod"], 1800);
+}
+
+TEST_P(CliAgainstSim, DeviceWriteToADetectorThatDoesNotAnswerExitsWithThree) {
+    StartSim(Json::object(), {"--drop-every", "1"});
+    const ProgramRun run = Cli({"device", "write", kProfile, "--json"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "kavrim-cli: error: the detector did not answer the identification; nothing was "
+              "written\n");
+    EXPECT_TRUE(TracedRequests(File("trace.jsonl"), 16).empty());
+}
+
+// Usage errors end the command before it opens the link: the link of these runs refuses
+// connections, which would give exit code 2.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;  // after "device write"; "@x" names file x of the case
+    const char* errorPart;
+};
+
+class CliDeviceWriteUsage : public ::testing::TestWithParam<UsageCase> {
+  protected:
+    void SetUp() override {
+        WriteFile(dir_.File("no-groups.ini"),
+                  "[Profile]\nWrDevCommons=0\nWrDevChannels=0\nWrDevSound=0\nWrDevScreen=0\n"
+                  "WrDevModbus=0\nWrDevGnss=0\nWrDevWiFi=0\nWrDevIp=0\nWrDevMqtt=0\n"
+                  "WrDevLoRa=0\n");
+        WriteFile(dir_.File("no-commons.ini"), "[Profile]\nWrDevCommons=0\n");
+    }
+
+    std::vector<std::string> Arguments() const {
+        std::vector<std::string> args = {"--tcp", "127.0.0.1:1", "device", "write"};
+        for (const std::string& arg : GetParam().args) {
+            args.push_back(arg.rfind("@", 0) == 0 ? dir_.File(arg.substr(1)) : arg);
+        }
+        return args;
+    }
+
+    TempDir dir_;
+};
+
+TEST_P(CliDeviceWriteUsage, ExitsWithOneAndOneLine) {
+    const ProgramRun run = RunProgram(KAVRIM_CLI_PATH, Arguments());
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("kavrim-cli: error: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(GetParam().errorPart), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliDeviceWriteUsage,
+    ::testing::Values(
+        UsageCase{"NoProfile", {}, "no profile file given"},
+        UsageCase{"TwoProfiles", {kProfile, kProfile}, "one profile file only"},
+        UsageCase{"MissingProfile", {"@absent.ini"}, "no such file"},
+        UsageCase{"DirectoryAsProfile", {KAVRIM_TEST_DATA_DIR}, "not a regular file"},
+        UsageCase{"UnknownOption", {kProfile, "--force"}, "unexpected '--force'"},
+        UsageCase{"SerialWithoutValue", {kProfile, "--serial"}, "--serial needs a value"},
+        UsageCase{"SerialZero", {kProfile, "--serial", "0"}, "--serial takes"},
+        UsageCase{"SerialTooLarge", {kProfile, "--serial", "100000000"}, "--serial takes"},
+        UsageCase{"SerialNotDigits", {kProfile, "--serial", "12a"}, "--serial takes"},
+        UsageCase{"SerialNegative", {kProfile, "--serial", "-5"}, "--serial takes"},
+        UsageCase{"SerialHex", {kProfile, "--serial", "0x10"}, "--serial takes"},
+        UsageCase{"DateNotReal",
+                  {kProfile, "--verification-date", "2025-02-29"},
+                  "--verification-date takes"},
+        UsageCase{"DateMonth13",
+                  {kProfile, "--verification-date", "2025-13-01"},
+                  "--verification-date takes"},
+        UsageCase{"DateShortFields",
+                  {kProfile, "--verification-date", "2025-2-3"},
+                  "--verification-date takes"},
+        UsageCase{"DateDotted",
+                  {kProfile, "--verification-date", "28.02.2025"},
+                  "--verification-date takes"},
+        UsageCase{"DateBeforeTheDetectorsYears",
+                  {kProfile, "--verification-date", "1969-12-31"},
+                  "--verification-date takes"},
+        UsageCase{"DateAfterTheDetectorsYears",
+                  {kProfile, "--verification-date", "2226-01-01"},
+                  "--verification-date takes"},
+        UsageCase{"NothingToWrite", {"@no-groups.ini"}, "nothing to write"},
+        UsageCase{"SerialWithoutItsGroup", {"@no-commons.ini", "--serial", "42"}, "WrDevCommons"},
+        UsageCase{"DateWithoutItsGroup",
+                  {"@no-commons.ini", "--verification-date", "2025-01-01"},
+                  "WrDevCommons"}),
+    [](const auto& usage) { return std::string(usage.param.name); });
+
+}  // namespace
+}  // namespace kavrim::e2e
