@@ -15,6 +15,16 @@ bool IsDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+// Label values are sums of steps, so the one meant to be zero often comes out a hair below it;
+// "-0.00" on an axis would only puzzle the reader.
+std::string WithoutSignOfZero(std::string number) {
+    if (!number.empty() && number.front() == '-' &&
+        number.find_first_not_of("0.", 1) == std::string::npos) {
+        number.erase(0, 1);
+    }
+    return number;
+}
+
 }  // namespace
 
 int AxisLabelDecimals(double step) {
@@ -49,7 +59,7 @@ std::string GroupThousands(std::string_view number) {
 }
 
 std::string FormatAxisLabel(double value, double step) {
-    return GroupThousands(FormatFixed(value, AxisLabelDecimals(step)));
+    return GroupThousands(WithoutSignOfZero(FormatFixed(value, AxisLabelDecimals(step))));
 }
 
 }  // namespace kavrim

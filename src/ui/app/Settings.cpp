@@ -3,6 +3,7 @@
 #include "core/base/Cp1251.h"
 #include "core/settings/AccessWords.h"
 #include "core/settings/ConnectionSettings.h"
+#include "core/settings/ProfileIo.h"
 
 namespace kavrim::ui {
 
@@ -44,6 +45,15 @@ void Settings::SaveConnection() {
 
 void Settings::SavePasswords() {
     WriteAccessPasswords(*store_, passwords);
+    store_->Save();
+}
+
+void Settings::LoadProfile() {
+    profile = ReadParameterProfile(*store_);
+}
+
+void Settings::SaveProfile() {
+    WriteParameterProfile(*store_, profile);
     store_->Save();
 }
 

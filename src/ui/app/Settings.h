@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/engine/Engine.h"
+#include "core/settings/ParameterProfile.h"
 #include "core/settings/SettingsStore.h"
 #include "ui/kit/QtMessagePoster.h"
 
@@ -29,9 +30,14 @@ class Settings {
     // Hands the link settings or the passwords to the engine.
     void CopyLinkToEngine();
     void CopyPasswordsToEngine();
+    // The parameter profile of the two parameter pages: read from the store, and written back
+    // into it and saved.
+    void LoadProfile();
+    void SaveProfile();
 
     LinkSettings link;
     AccessPasswords passwords;  // as typed (UTF-8)
+    ParameterProfile profile;
 
     SettingsStore& Store() { return *store_; }
     QtMessagePoster& Poster() { return poster_; }

@@ -32,6 +32,12 @@ TEST(AxisLabelFormatTest, DecimalsFollowTheStepAndTheWholePartIsGrouped) {
         {1234.5678, 0.001, "1'234.568"},
         {0, 1, "0"},
         {-0.3, 0.1, "-0.3"},
+        // A sum of steps that misses zero by a hair, or rounds to it, reads as zero.
+        {-1e-17, 0.02, "0.00"},
+        {-0.0004, 0.001, "0.000"},
+        {-0.4, 1, "0"},
+        {-0.0, 1, "0"},
+        {-0.0006, 0.001, "-0.001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " step " << c.step);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include "core/calibration/GraphModel.h"
+#include "core/calibration/GraphPicture.h"
+
+class QPainter;
+
+namespace kavrim::ui {
+
+// Paints every step of a pane's picture in order, with the picture's (0, 0) at the painter's
+// origin. Lines, frame and curves are drawn without antialiasing so that they sit on whole pixels
+// as the picture placed them.
+void PaintGraphPicture(QPainter& painter, const GraphPicture& picture);
+
+// The pane drawn off-screen at the given size from a copy of its inputs (for export and tests).
+// An empty size gives a null image.
+QImage RenderGraph(GraphModel model, QSize size);
+
+}  // namespace kavrim::ui

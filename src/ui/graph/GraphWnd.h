@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QString>
+#include <cstddef>
+
+#include "core/calibration/GraphModel.h"
+
+namespace kavrim::ui {
+
+// The line-graph pane of the calibration page, the measurement panes and the internal-log graph:
+// up to four series of the pane's own point list, each on its own value axis, with a legend and,
+// given a time step, a time axis.
+//
+// The owner fills the inputs (points, slots, time step, style, title) and asks for a recompute;
+// SetSeries and ClearSeries ask for it themselves. The picture is computed again only after such
+// a request or a change of size, when the pane is next painted.
+class GraphWnd final : public QFrame {
+    Q_OBJECT
+
+  public:
+    using SlotIds = GraphModel::SlotIds;
+    static constexpr std::size_t kShownPointCount = GraphModel::kShownPointCount;
+
+    explicit GraphWnd(QWidget* parent = nullptr);
+
+    // Four series ids (-1 for an empty slot) and the milliseconds between points (0 or less: no
+    // time axis); recomputes and repaints.
+    void SetSeries(const SlotIds& ids, int timeStep);
+    // Empties the four slots, keeps the time step; recomputes and repaints.
+    void ClearSeries();
+
+    // Inputs an owner sets before asking for RecomputeAndRepaint.
+    void SetSlot(int slot, int id) { model_.SetSlot(slot, id); }
+    void SetTimeStep(int timeStep) { model_.SetTimeStep(timeStep); }
+    void SetSingleColour(bool singleColour) { model_.SetSingleColour(singleColour); }
+    void SetPaneTitle(const QString& title) { model_.SetPaneTitle(title.toStdString()); }
+    // The pane's own point list, for an owner that builds it point by point.
+    SensorCalibrationLoopMeasurements& Points() { return model_.Points(); }
+    void SetPoints(const SensorCalibrationLoopMeasurements& points) { model_.Points() = points; }
+    // Copies the last `count` points of `source` (the engine's list, read under its data lock).
+    void TakeLastPoints(const SensorCalibrationLoopMeasurements& source,
+                        std::size_t count = kShownPointCount) {
+        model_.TakeLastPoints(source, count);
+    }
+
+    void RecomputeAndRepaint();
+
+    // The inputs and, after the last paint, what was computed from them.
+    const GraphModel& Model() const { return model_; }
+
+    // The pane's picture at another size, drawn off-screen (export).
+    QImage Render(QSize size) const;
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    GraphModel model_;
+    bool stale_ = true;
+};
+
+}  // namespace kavrim::ui

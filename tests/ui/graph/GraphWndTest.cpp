@@ -1,0 +1,97 @@
+// The graph pane as a window: it paints the same picture as the off-screen rendering inside its
+// edge, computes anew after a size change or a request, and keeps the owner's inputs.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "ui/graph/GraphWnd.h"
+
+namespace kavrim::ui {
+namespace {
+
+SensorCalibrationLoopMeasurements Ramp(std::size_t slot, std::size_t count, float first,
+                                       float last) {
+    SensorCalibrationLoopMeasurements points;
+    for (std::size_t i = 0; i < count; ++i) {
+        SensorCalibrationLoopMeasurementsPoint point;
+        const float share = static_cast<float>(i) / static_cast<float>(count - 1);
+        point.SetFloat(slot, first + (last - first) * share);
+        points.Append(point);
+    }
+    return points;
+}
+
+QImage Shown(GraphWnd& pane) {
+    return pane.grab(pane.contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class GraphWndTest : public testing::Test {
+  protected:
+    GraphWndTest() {
+        pane_.resize(402, 202);
+        pane_.show();
+    }
+
+    GraphWnd pane_;
+};
+
+TEST_F(GraphWndTest, PaintsTheOffScreenPictureInsideItsEdge) {
+    pane_.SetPoints(Ramp(4, 10, 3500, 16800));
+    pane_.SetSeries({4, -1, -1, -1}, -1);
+    const QImage shown = Shown(pane_);
+    ASSERT_EQ(shown.size(), QSize(400, 200));
+    EXPECT_EQ(shown, pane_.Render(QSize(400, 200)).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(pane_.Model().Picture().width, 400);
+    EXPECT_TRUE(pane_.Model().Series()[0].drawn);
+}
+
+TEST_F(GraphWndTest, ComputesAnewAfterASizeChange) {
+    pane_.SetPoints(Ramp(20, 64, 0, 5));
+    pane_.SetSeries({20, -1, -1, -1}, -1);
+    Shown(pane_);
+    pane_.resize(302, 152);
+    const QImage shown = Shown(pane_);
+    EXPECT_EQ(shown.size(), QSize(300, 150));
+    EXPECT_EQ(pane_.Model().Area().inner, (GraphRect{3, 3, 297, 147}));
+    EXPECT_EQ(shown, pane_.Render(QSize(300, 150)).convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(GraphWndTest, DirectInputsWaitForTheRequestToRecompute) {
+    pane_.SetPoints(Ramp(20, 64, 0, 5));
+    pane_.SetSeries({20, -1, -1, -1}, -1);
+    Shown(pane_);
+
+    // The calibration page writes the slots and the time step directly, then asks.
+    pane_.SetSlot(0, -1);
+    pane_.SetSlot(1, 20);
+    pane_.SetTimeStep(1000);
+    Shown(pane_);
+    EXPECT_TRUE(pane_.Model().Series()[0].drawn);
+    pane_.RecomputeAndRepaint();
+    Shown(pane_);
+    EXPECT_FALSE(pane_.Model().Series()[0].drawn);
+    EXPECT_TRUE(pane_.Model().Series()[1].drawn);
+    EXPECT_EQ(pane_.Model().TimeLabels().Count(), 2u);  // 1 s a point: 30 s, 60 s
+}
+
+TEST_F(GraphWndTest, ClearingTheSeriesEmptiesThePaneAndKeepsTheTimeStep) {
+    pane_.SetPoints(Ramp(20, 64, 0, 5));
+    pane_.SetSeries({20, 20, -1, -1}, 500);
+    pane_.ClearSeries();
+    Shown(pane_);
+    EXPECT_EQ(pane_.Model().Slots(), (GraphWnd::SlotIds{-1, -1, -1, -1}));
+    EXPECT_EQ(pane_.Model().TimeStep(), 500);
+    EXPECT_FALSE(pane_.Model().Series()[0].drawn);
+}
+
+TEST_F(GraphWndTest, ThePaneTitleNamesTheChannelsInTheLegend) {
+    pane_.SetSingleColour(true);
+    pane_.SetPaneTitle(QStringLiteral("CH4, %НКПР"));
+    pane_.SetPoints(Ramp(22, 64, 0, 5));
+    pane_.SetSeries({22, -1, -1, -1}, -1);
+    Shown(pane_);
+    EXPECT_EQ(pane_.Model().Series()[0].legend, "Канал 3: CH4, %НКПР");
+}
+
+}  // namespace
+}  // namespace kavrim::ui
