@@ -18,7 +18,10 @@ bool KeyForwarder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && widget != nullptr && mainWindow_ != nullptr) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         const auto* last = qobject_cast<QWidget*>(lastReceiver_.data());
-        const bool again = event == lastForwarded_ && last != nullptr && widget->isAncestorOf(last);
+        // The same press handed on to a parent: a new press may reuse the old event's address,
+        // but only propagation reaches a strict ancestor of the last receiver.
+        const bool again = event == lastForwarded_ && last != nullptr && last != widget &&
+                           widget->isAncestorOf(last);
         int code = 0;
         switch (key->key()) {
             case Qt::Key_Escape:

@@ -154,7 +154,8 @@ TEST_F(DevicePageTest, ARefusedBlockMakesAPartialWriteWithItsRowsMarkedFailed) {
     // Not a success: the serial number stays for this detector.
     EXPECT_EQ(ReadDeviceCommonSettings(*StoredSettings()).serial, 0u);
     EXPECT_EQ(Grid()->CellImageAt(3, 0), CellImage::kNone);
-    EXPECT_EQ(Engine().State(), kEngineReadDeviceParameters);
+    WaitForRead();  // and the detector is read again, with the serial number it took
+    EXPECT_EQ(Grid()->CellText(1, ModbusListCtrl::kReadColumn), "00000000");
 }
 
 TEST_F(DevicePageTest, ASuccessfulWriteCountsTheSerialNumberOn) {
