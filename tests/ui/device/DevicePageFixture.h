@@ -47,9 +47,7 @@ class DevicePageTest : public ::testing::Test {
     ModbusRdListCtrl* ReadBack() const { return Page()->ReadBackGrid(); }
     // A key pressed on the page, as the user types it.
     void Key(Qt::Key key);
-    // What the application sends the main window for a function key. A second press of one key
-    // on one widget is not forwarded again by the key filter when its event reuses the first
-    // one's address, as QTest's events do; tests that press a key twice use this.
+    // What the application sends the main window for a function key, without a key press.
     void ForwardedKey(int code);
     void Click(int id);
     // As the user's editor would commit it: a text, or the key of a drop-down item.

@@ -154,8 +154,9 @@ TEST_F(DevicePageTest, ARefusedBlockMakesAPartialWriteWithItsRowsMarkedFailed) {
     // Not a success: the serial number stays for this detector.
     EXPECT_EQ(ReadDeviceCommonSettings(*StoredSettings()).serial, 0u);
     EXPECT_EQ(Grid()->CellImageAt(3, 0), CellImage::kNone);
-    WaitForRead();  // and the detector is read again, with the serial number it took
-    EXPECT_EQ(Grid()->CellText(1, ModbusListCtrl::kReadColumn), "00000000");
+    // And the detector is read again, showing the serial number it took.
+    EXPECT_TRUE(
+        WaitFor([&] { return Grid()->CellText(1, ModbusListCtrl::kReadColumn) == "00000000"; }));
 }
 
 TEST_F(DevicePageTest, ASuccessfulWriteCountsTheSerialNumberOn) {
