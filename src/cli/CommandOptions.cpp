@@ -11,14 +11,14 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-bool CommandOptions::Parse(const std::vector<std::string>& args, const Spec& spec,
+bool CommandOptions::Parse(const std::vector<std::string>& args, const Accepted& accepted,
                            std::string& error) {
     values_.clear();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (Contains(spec.flags, arg)) {
+        if (Contains(accepted.flags, arg)) {
             values_[arg] = "";
-        } else if (Contains(spec.withValue, arg)) {
+        } else if (Contains(accepted.withValue, arg)) {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return false;

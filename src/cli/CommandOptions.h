@@ -9,19 +9,19 @@ namespace kavrim::cli {
 
 // A command's own options: flags ("--json") and options with a value ("--csv FILE").
 class CommandOptions {
-public:
-    struct Spec {
+  public:
+    struct Accepted {
         std::vector<std::string> flags;
         std::vector<std::string> withValue;
     };
 
     // False with `error` set for an unknown option, a missing value or a stray argument.
-    bool Parse(const std::vector<std::string>& args, const Spec& spec, std::string& error);
+    bool Parse(const std::vector<std::string>& args, const Accepted& accepted, std::string& error);
 
     bool Has(const std::string& name) const { return values_.count(name) != 0; }
     std::optional<std::string> Value(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

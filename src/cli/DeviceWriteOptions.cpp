@@ -21,8 +21,8 @@ constexpr std::uint32_t kMaxSerialNumber = 99999999;  // eight digits on the det
 constexpr int kFirstYear = 1970;
 constexpr int kLastYear = kFirstYear + 255;
 
-const CommandOptions::Spec kSpec{{"--set-clock", "--clear-journals", "--json"},
-                                 {"--serial", "--verification-date"}};
+const CommandOptions::Accepted kAcceptedOptions{{"--set-clock", "--clear-journals", "--json"},
+                                                {"--serial", "--verification-date"}};
 
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -63,7 +63,8 @@ std::vector<std::string> SplitPositional(const std::vector<std::string>& args,
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue =
-            std::find(kSpec.withValue.begin(), kSpec.withValue.end(), arg) != kSpec.withValue.end();
+            std::find(kAcceptedOptions.withValue.begin(), kAcceptedOptions.withValue.end(), arg) !=
+            kAcceptedOptions.withValue.end();
         if (takesValue) {
             rest.push_back(arg);
             if (i + 1 < args.size()) {
@@ -85,7 +86,7 @@ bool ParseDeviceWriteOptions(const std::vector<std::string>& args, DeviceWriteOp
     std::vector<std::string> positional;
     const std::vector<std::string> rest = SplitPositional(args, positional);
     CommandOptions parsed;
-    if (!parsed.Parse(rest, kSpec, error)) {
+    if (!parsed.Parse(rest, kAcceptedOptions, error)) {
         return false;
     }
     if (positional.size() != 1) {

@@ -13,7 +13,7 @@ constexpr std::int64_t kMaxFaultCount = std::numeric_limits<std::uint32_t>::max(
 constexpr std::int64_t kMaxSplitGapMs = 60'000;
 
 // One option: its name, the help text, and what it does with its value (null: a flag).
-struct OptionSpec {
+struct SimOption {
     const char* name;
     const char* valueName;  // null for a flag
     const char* help;
@@ -38,8 +38,8 @@ std::function<void(SimOptions&, std::int64_t)> Fault(Field FaultOptions::*field)
     return [field](SimOptions& o, std::int64_t v) { o.faults.*field = static_cast<Field>(v); };
 }
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<SimOption>& SimOptionTable() {
+    static const std::vector<SimOption> table = {
         {"--tcp-port", "N", "serve Modbus TCP and text lines on 127.0.0.1:N (default 5020; 0: any)",
          Number(0, 65535,
                 [](SimOptions& o, std::int64_t v) { o.tcpPort = static_cast<std::uint16_t>(v); })},
@@ -82,13 +82,13 @@ const std::vector<OptionSpec>& Specs() {
         {"--close-after", "N", "fault: close each TCP connection after N requests",
          Number(0, kMaxFaultCount, Fault(&FaultOptions::closeAfter))},
     };
-    return specs;
+    return table;
 }
 
-const OptionSpec* FindSpec(const std::string& name) {
-    for (const OptionSpec& spec : Specs()) {
-        if (name == spec.name) {
-            return &spec;
+const SimOption* FindSimOption(const std::string& name) {
+    for (const SimOption& option : SimOptionTable()) {
+        if (name == option.name) {
+            return &option;
         }
     }
     return nullptr;
@@ -113,12 +113,12 @@ ParsedOptions ParseSimOptions(std::span<const std::string> args) {
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = FindSpec(name);
-        if (spec == nullptr) {
+        const SimOption* option = FindSimOption(name);
+        if (option == nullptr) {
             return Failure("unknown option '" + arg + "' (kavrim-sim --help lists them)");
         }
         std::string value;
-        if (spec->valueName == nullptr) {
+        if (option->valueName == nullptr) {
             if (equals != std::string::npos) {
                 return Failure(name + " takes no value");
             }
@@ -127,9 +127,9 @@ ParsedOptions ParseSimOptions(std::span<const std::string> args) {
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            return Failure(name + " needs a value (" + spec->valueName + ")");
+            return Failure(name + " needs a value (" + option->valueName + ")");
         }
-        if (const std::string error = spec->apply(options, value); !error.empty()) {
+        if (const std::string error = option->apply(options, value); !error.empty()) {
             return Failure(name + " " + error + ", not '" + value + "'");
         }
     }
@@ -146,13 +146,13 @@ std::string SimHelpText() {
         "Usage: kavrim-sim [options]\n"
         "A stand-in Kavrim-TEK detector: Modbus (functions 4, 6, 16) and text command lines\n"
         "on 127.0.0.1 TCP and, with --pty, on a pseudo-terminal.\n\nOptions:\n";
-    for (const OptionSpec& spec : Specs()) {
-        std::string left = std::string("  ") + spec.name;
-        if (spec.valueName != nullptr) {
-            left += std::string(" ") + spec.valueName;
+    for (const SimOption& option : SimOptionTable()) {
+        std::string left = std::string("  ") + option.name;
+        if (option.valueName != nullptr) {
+            left += std::string(" ") + option.valueName;
         }
         left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
-        text += left + spec.help + "\n";
+        text += left + option.help + "\n";
     }
     text += "  --help                  this text\n";
     text +=
