@@ -15,6 +15,7 @@
 #include "JournalReadPlan.h"
 #include "JournalSim.h"
 #include "LibmodbusJournalReader.h"
+#include "Median.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace {
@@ -99,12 +100,6 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
         }
     }
     return true;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double PerSecond(double seconds) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Median.h"
 #include "core/base/Clock.h"
 #include "core/base/Pacing.h"
 #include "core/modbus/ModbusFrame.h"
@@ -26,6 +27,7 @@ using kavrim::ModbusMaster;
 using kavrim::Pacing;
 using kavrim::PacingMode;
 using kavrim::SteadyClock;
+using kavrim::bench::Median;
 using kavrim::interop::LibmodbusServer;
 
 constexpr std::uint32_t kLoopback = 0x7F000001;
@@ -172,12 +174,6 @@ class LibmodbusClient {
     std::uint16_t values_[MODBUS_MAX_READ_REGISTERS] = {};
     bool connected_ = false;
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void PrintFailures(const char* who, int failures) {
     if (failures > 0) {

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "Median.h"
 #include "sim/SimThread.h"
 #include "support/ChildProcess.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using kavrim::bench::Median;
 
 struct Options {
     int rounds = 9;
@@ -88,12 +90,6 @@ std::optional<double> TimeToShown(const std::string& program, const std::vector<
     child.Signal(SIGTERM);
     child.Wait(10'000);
     return shown;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace
