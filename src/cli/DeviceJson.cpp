@@ -86,9 +86,8 @@ Json DeviceStateJson(const DeviceState& state, bool showSecrets) {
         ValidOrNull(state.moduleFirmwareVersionValid, Cp1251ToUtf8(state.moduleFirmwareVersion));
     json["serial_number"] = ValidOrNull(state.serialNumberValid, Cp1251ToUtf8(state.serialNumber));
     json["dev_eui"] = ValidOrNull(state.devEuiValid, state.devEui);
-    json["common"] = state.commonValid
-                         ? BlockJson(state.common, kCommonBlockFields, showSecrets)
-                         : Json(nullptr);
+    json["common"] = state.commonValid ? BlockJson(state.common, kCommonBlockFields, showSecrets)
+                                       : Json(nullptr);
     json["communication"] =
         state.communicationValid
             ? BlockJson(state.communication, kCommunicationBlockFields, showSecrets)

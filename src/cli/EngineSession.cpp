@@ -91,9 +91,8 @@ bool EngineSession::Open(const LinkOptions& options) {
     return true;
 }
 
-EngineSession::Outcome EngineSession::Run(
-    const std::function<bool(Engine&)>& start,
-    const std::function<bool(const Notification&)>& observe) {
+EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& start,
+                                          const std::function<bool(const Notification&)>& observe) {
     if (!start(engine_)) {
         while (poster_.TryTake(kWindow)) {
         }
@@ -118,8 +117,8 @@ EngineSession::Outcome EngineSession::Run(
         if (notification->code == kSequenceEnded) {
             engine_.CompleteOperation();
         }
-        const bool backToIdle = notification->code == kEngineStateChanged &&
-                                notification->lparam == kEngineIdle;
+        const bool backToIdle =
+            notification->code == kEngineStateChanged && notification->lparam == kEngineIdle;
         if (backToIdle) {
             // Whatever the worker posted after its last hook is still worth seeing.
             while (const auto late = poster_.TryTake(kWindow)) {

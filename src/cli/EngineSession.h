@@ -13,7 +13,7 @@ namespace kavrim::cli {
 // The engine as the windows drive it, without windows: notifications arrive in a queue, and
 // the end of every sequence is answered with CompleteOperation as the main window does.
 class EngineSession {
-public:
+  public:
     enum class Outcome {
         kCompleted,    // the sequence ended normally
         kFailed,       // it failed in an exchange it needed (link state 3)
@@ -38,7 +38,7 @@ public:
     // Exit code and message for an outcome that is not kCompleted.
     int Report(Outcome outcome, const std::string& what);
 
-private:
+  private:
     static constexpr WindowId kWindow = 1;
 
     std::ostream& err_;

@@ -7,7 +7,9 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnSignal(int) { interrupted = 1; }
+void OnSignal(int) {
+    interrupted = 1;
+}
 
 }  // namespace
 
@@ -19,8 +21,12 @@ void InstallInterruptHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool Interrupted() { return interrupted != 0; }
+bool Interrupted() {
+    return interrupted != 0;
+}
 
-void ResetInterrupted() { interrupted = 0; }
+void ResetInterrupted() {
+    interrupted = 0;
+}
 
 }  // namespace kavrim::cli

@@ -8,8 +8,8 @@
 #include "core/journals/EventMessages.h"
 #include "core/journals/JournalContent.h"
 #include "core/journals/JournalCsv.h"
-#include "core/journals/MeJournalRows.h"
 #include "core/journals/JournalTime.h"
+#include "core/journals/MeJournalRows.h"
 
 namespace kavrim::cli {
 namespace {
@@ -57,8 +57,7 @@ int RunJournalEvents(CommandContext& context, const std::vector<std::string>& ar
     const bool read = ReadJournal(
         context, session, "reading the event journal",
         [](Engine& engine) { return engine.ReadEventJournal(); }, kEventJournalProgress,
-        [](Engine& engine) -> const EventJournalReadState& { return engine.EventJournal(); },
-        exit);
+        [](Engine& engine) -> const EventJournalReadState& { return engine.EventJournal(); }, exit);
     if (!read) {
         return exit;
     }
@@ -136,9 +135,8 @@ int RunJournalClear(CommandContext& context, const std::vector<std::string>& arg
     if (!session.Open(context.link)) {
         return kExitLinkFailed;
     }
-    const auto outcome = session.Run([&](Engine& engine) {
-        return engine.ClearJournals(events, measurements);
-    });
+    const auto outcome =
+        session.Run([&](Engine& engine) { return engine.ClearJournals(events, measurements); });
     if (outcome != EngineSession::Outcome::kCompleted) {
         return session.Report(outcome, "clearing the journals");
     }

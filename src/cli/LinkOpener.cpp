@@ -36,8 +36,8 @@ bool OpenLink(const LinkOptions& options, ModbusAsciiMaster& master, std::string
         case LinkOptions::Kind::kSerial:
             errno = 0;
             if (!master.OpenSerial(options.device)) {
-                error = "cannot open serial device '" + options.device + "': " +
-                        (errno != 0 ? std::strerror(errno) : "not a usable serial port");
+                error = "cannot open serial device '" + options.device +
+                        "': " + (errno != 0 ? std::strerror(errno) : "not a usable serial port");
                 return false;
             }
             return true;

@@ -86,20 +86,20 @@ int RunMonitor(CommandContext& context, const std::vector<std::string>& args) {
     }
     long polls = 0;
     bool listEmptied = false;
-    const auto outcome =
-        session.Run([](Engine& e) { return e.StartMeasurements(); },
-                    [&](const Notification& notification) {
-                        if (notification.code != kPointListChanged) {
-                            return true;
-                        }
-                        // The first one is the point list emptied before any poll.
-                        if (!listEmptied) {
-                            listEmptied = true;
-                            return true;
-                        }
-                        context.out << PollLine(engine.CopyDeviceState()) << std::endl;
-                        return count < 0 || ++polls < count;
-                    });
+    const auto outcome = session.Run([](Engine& e) { return e.StartMeasurements(); },
+                                     [&](const Notification& notification) {
+                                         if (notification.code != kPointListChanged) {
+                                             return true;
+                                         }
+                                         // The first one is the point list emptied before any poll.
+                                         if (!listEmptied) {
+                                             listEmptied = true;
+                                             return true;
+                                         }
+                                         context.out << PollLine(engine.CopyDeviceState())
+                                                     << std::endl;
+                                         return count < 0 || ++polls < count;
+                                     });
     engine.StopMeasurementLog();
     return session.Report(outcome, "monitoring");
 }

@@ -9,12 +9,12 @@ namespace kavrim::cli {
 // "reading the event journal: 120/12288" on one line of stderr, redrawn in place, only when
 // stderr is a terminal; scripts see nothing.
 class Progress {
-public:
+  public:
     Progress(std::ostream& err, std::string what);
     ~Progress();
     void Update(std::uint32_t done, std::uint32_t total);
 
-private:
+  private:
     std::ostream& err_;
     std::string what_;
     bool shown_ = false;

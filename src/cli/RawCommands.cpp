@@ -73,8 +73,9 @@ int RunModbusRead(CommandContext& context, const std::vector<std::string>& args)
             }
             context.out << Hex4(*address + static_cast<std::uint32_t>(i)) << ':';
         }
-        context.out << ' ' << Hex4(static_cast<std::uint32_t>(answer.data[2 * i] << 8 |
-                                                            answer.data[2 * i + 1]));
+        context.out << ' '
+                    << Hex4(static_cast<std::uint32_t>(answer.data[2 * i] << 8 |
+                                                       answer.data[2 * i + 1]));
     }
     context.out << '\n';
     return kExitOk;

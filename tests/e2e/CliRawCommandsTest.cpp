@@ -30,11 +30,11 @@ std::string WriteStateFile() {
 }
 
 class CliRawCommands : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         statePath_ = WriteStateFile();
-        sim_ = std::make_unique<SimProcess>(std::vector<std::string>{
-            "--tcp-port", "0", "--pty", "--state", statePath_});
+        sim_ = std::make_unique<SimProcess>(
+            std::vector<std::string>{"--tcp-port", "0", "--pty", "--state", statePath_});
         ASSERT_TRUE(sim_->Started()) << sim_->Error();
     }
     void TearDown() override {
@@ -123,26 +123,36 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoLink", {"modbus", "read", "0", "1"}, 2, "no link given"},
         UsageCase{"TwoLinks", {"--tcp", "a", "--serial", "b", "send", "@IRID"}, 1, "one link"},
         UsageCase{"BadPort", {"--tcp", "127.0.0.1:99999", "send", "@IRID"}, 1, "HOST:PORT"},
-        UsageCase{"CountTooLarge", {"--tcp", "127.0.0.1", "modbus", "read", "0", "126"}, 1,
+        UsageCase{"CountTooLarge",
+                  {"--tcp", "127.0.0.1", "modbus", "read", "0", "126"},
+                  1,
                   "COUNT must be 1..125"},
-        UsageCase{"BadWord", {"--tcp", "127.0.0.1", "modbus", "write", "0", "0x10000"}, 1,
+        UsageCase{"BadWord",
+                  {"--tcp", "127.0.0.1", "modbus", "write", "0", "0x10000"},
+                  1,
                   "WORD must be"},
-        UsageCase{"NothingRefused", {"--tcp", "127.0.0.1:1", "send", "@IRID"}, 2,
+        UsageCase{"NothingRefused",
+                  {"--tcp", "127.0.0.1:1", "send", "@IRID"},
+                  2,
                   "cannot connect to 127.0.0.1:1"},
-        UsageCase{"MissingSerialDevice", {"--serial", "/dev/kavrim-none", "send", "@IRID"}, 2,
+        UsageCase{"MissingSerialDevice",
+                  {"--serial", "/dev/kavrim-none", "send", "@IRID"},
+                  2,
                   "cannot open serial device '/dev/kavrim-none'"},
-        UsageCase{"NotASerialDevice", {"--serial", "/dev/null", "send", "@IRID"}, 2,
+        UsageCase{"NotASerialDevice",
+                  {"--serial", "/dev/null", "send", "@IRID"},
+                  2,
                   "cannot open serial device '/dev/null'"},
-        UsageCase{"TwoLinesInOne", {"--tcp", "127.0.0.1", "send", "@IRID\r\n@IRID"}, 1,
-                  "one line"}),
+        UsageCase{
+            "TwoLinesInOne", {"--tcp", "127.0.0.1", "send", "@IRID\r\n@IRID"}, 1, "one line"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(CliHelp, ListsEveryCommand) {
     const ProgramRun run = RunProgram(KAVRIM_CLI_PATH, {"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* command : {"modbus read", "modbus write", "send", "identify", "device read",
-                                "journal events", "journal measurements", "journal clear",
-                                "monitor"}) {
+    for (const char* command :
+         {"modbus read", "modbus write", "send", "identify", "device read", "journal events",
+          "journal measurements", "journal clear", "monitor"}) {
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
     }
 }

@@ -17,7 +17,7 @@ struct ProgramRun {
 
 // One of the project's programs running as a child, with stdout and stderr on pipes.
 class ChildProcess {
-public:
+  public:
     // `environment`: NAME=value entries added to (or replacing) this process's environment.
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::vector<std::string>& environment = {});
@@ -33,7 +33,7 @@ public:
     // Waits for the end (killing the child after `limitMs`) and collects what is left.
     ProgramRun Wait(int limitMs);
 
-private:
+  private:
     // Reads whatever is waiting on the pipes, for at most `limitMs`; false when both closed.
     bool Pump(int limitMs);
 

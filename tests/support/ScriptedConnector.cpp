@@ -5,7 +5,9 @@
 
 namespace kavrim::test {
 
-Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes BytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 bool ScriptedConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) {
     lastUnit_ = unit;

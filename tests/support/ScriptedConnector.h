@@ -19,7 +19,7 @@ Bytes BytesOf(std::string_view text);
 // reply; the reply's pieces become readable at the write's time plus their delay. Reads return
 // what has become readable, up to the capacity.
 class ScriptedConnector final : public IConnector {
-public:
+  public:
     struct Piece {
         std::int64_t delayMs = 0;
         Bytes bytes;
@@ -62,7 +62,7 @@ public:
 
     std::uint8_t LastUnit() const { return lastUnit_; }
 
-private:
+  private:
     struct Arrival {
         std::int64_t atMs;
         Bytes bytes;

@@ -1,7 +1,5 @@
 #include "support/SimProcess.h"
 
-#include "support/ChildProcess.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+
+#include "support/ChildProcess.h"
 
 extern char** environ;
 

@@ -27,8 +27,12 @@ inline void StoreLeI32(std::uint8_t* bytes, std::int32_t value) {
     StoreLe32(bytes, static_cast<std::uint32_t>(value));
 }
 
-inline float FloatFromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-inline std::uint32_t BitsFromFloat(float value) { return std::bit_cast<std::uint32_t>(value); }
+inline float FloatFromBits(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+inline std::uint32_t BitsFromFloat(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
 
 // A 32-bit measurement field with this pattern holds no value.
 inline constexpr std::uint32_t kAbsentValue = 0xFFFFFFFFu;

@@ -7,7 +7,7 @@ namespace kavrim {
 // One critical section. Re-entrant: the thread that holds it may enter it again, as every
 // caller in the engine expects.
 class TCriticalSection {
-public:
+  public:
     TCriticalSection() = default;
     virtual ~TCriticalSection() = default;
     TCriticalSection(const TCriticalSection&) = delete;
@@ -18,14 +18,14 @@ public:
     bool TryEnter() { return mutex_.try_lock(); }
     void Leave() { mutex_.unlock(); }
 
-private:
+  private:
     std::recursive_mutex mutex_;
 };
 
 // Scoped lock on a TCriticalSection. Lock() and Unlock() act only when the flag says so, so a
 // block may release the section early and the destructor still balances exactly.
 class TCsLock {
-public:
+  public:
     explicit TCsLock(TCriticalSection& section) : section_(section) {
         section_.Enter();
         locked_ = true;
@@ -52,7 +52,7 @@ public:
     }
     bool IsLocked() const { return locked_; }
 
-private:
+  private:
     TCriticalSection& section_;
     bool locked_ = false;
 };

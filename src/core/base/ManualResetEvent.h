@@ -9,7 +9,7 @@ namespace kavrim {
 // An event that stays set until it is reset, like the stop event of the worker: once set,
 // every later check sees it.
 class ManualResetEvent {
-public:
+  public:
     explicit ManualResetEvent(bool initiallySet = false) : set_(initiallySet) {}
     ManualResetEvent(const ManualResetEvent&) = delete;
     ManualResetEvent& operator=(const ManualResetEvent&) = delete;
@@ -21,7 +21,7 @@ public:
     bool WaitFor(std::chrono::milliseconds timeout) const;
     void Wait() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool set_;

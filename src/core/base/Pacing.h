@@ -10,7 +10,7 @@ namespace kavrim {
 enum class ReadableWait { kReadable, kTimedOut, kUnsupported };
 
 class ReadableSource {
-public:
+  public:
     // Waits at most timeoutMs for bytes to read. kUnsupported when the link cannot tell.
     virtual ReadableWait WaitReadable(std::uint8_t endpointKey, std::int64_t timeoutMs) {
         (void)endpointKey;
@@ -18,7 +18,7 @@ public:
         return ReadableWait::kUnsupported;
     }
 
-protected:
+  protected:
     ~ReadableSource() = default;
 };
 
@@ -30,7 +30,7 @@ enum class PacingMode {
 // Every wait of the Modbus master and the text link goes through here: the pause before a read,
 // the pause after a failed attempt and the pause between repeated writes.
 class Pacing {
-public:
+  public:
     static constexpr std::int64_t kReadIntervalMs = 100;
     static constexpr std::int64_t kFailedAttemptPauseMs = 500;
     static constexpr std::int64_t kRepeatedWritePauseMs = 100;
@@ -49,7 +49,7 @@ public:
     // The reads of one attempt: `polls` reads, each after kReadIntervalMs. In fast mode the
     // attempt has the same total budget, but each wait ends as soon as bytes are readable.
     class AnswerPolls {
-    public:
+      public:
         AnswerPolls(const Pacing& pacing, ReadableSource& source, std::uint8_t endpointKey,
                     int polls);
         // Waits before the next read; false when the attempt's budget is used up.
@@ -57,7 +57,7 @@ public:
         // Tells how many bytes the read after the last wait brought.
         void NoteRead(std::size_t bytes) { lastReadEmpty_ = bytes == 0; }
 
-    private:
+      private:
         const Pacing& pacing_;
         ReadableSource& source_;
         std::uint8_t endpointKey_;
@@ -72,7 +72,7 @@ public:
         return AnswerPolls(*this, source, endpointKey, polls);
     }
 
-private:
+  private:
     Clock* clock_;
     PacingMode mode_;
 };

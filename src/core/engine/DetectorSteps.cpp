@@ -55,7 +55,9 @@ bool SensorModbusInterface::StepReadFirmwareVersion() {
     std::string text;
     return ReadStep(
         false,
-        [&](bool retry) { return master_.ReadText(UnitIdentifier(), kFirmwareVersion, text, retry) == 0; },
+        [&](bool retry) {
+            return master_.ReadText(UnitIdentifier(), kFirmwareVersion, text, retry) == 0;
+        },
         [&](bool ok) {
             device_.firmwareVersion = ok ? text : std::string();
             device_.firmwareVersionValid = ok;
@@ -290,9 +292,9 @@ bool SensorModbusInterface::StepReadChannelStatus(bool mandatory) {
         mandatory,
         [&](bool retry) {
             // Without polled channels there is nothing to read, and nothing is missing.
-            return polled == 0 || master_.ReadImage(UnitIdentifier(), kChannelStatus,
-                                                    kChannelStatusRegisters, image.data(),
-                                                    retry) == 0;
+            return polled == 0 ||
+                   master_.ReadImage(UnitIdentifier(), kChannelStatus, kChannelStatusRegisters,
+                                     image.data(), retry) == 0;
         },
         [&](bool ok) {
             device_.channelStatus.fill(0);
@@ -313,10 +315,9 @@ bool SensorModbusInterface::StepReadChannelValues(bool mandatory) {
     return ReadStep(
         mandatory,
         [&](bool retry) {
-            return polled == 0 ||
-                   master_.ReadImage(UnitIdentifier(), kChannelValues,
-                                     static_cast<std::uint16_t>(2 * polled), image.data(),
-                                     retry) == 0;
+            return polled == 0 || master_.ReadImage(UnitIdentifier(), kChannelValues,
+                                                    static_cast<std::uint16_t>(2 * polled),
+                                                    image.data(), retry) == 0;
         },
         [&](bool ok) {
             device_.channelValues.fill(kAbsentValue);

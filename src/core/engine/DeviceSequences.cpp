@@ -10,12 +10,11 @@ inline constexpr std::uint8_t kDeviceWriteJournalMask =
     detector::kJournalMaskEvents | detector::kJournalMaskMeasurements;
 
 void SensorModbusInterface::RunReadDeviceParameters() {
-    const bool completed = StepIdentify(true) && StepReadFirmwareVersion() &&
-                           StepReadModuleFirmwareVersion() && StepReadClock(false) &&
-                           StepReadVerificationDate() && StepReadSerialNumber() &&
-                           StepReadDevEui() && StepReadCommonBlock(false) &&
-                           StepReadCommunicationBlock() && StepReadLoRaWanBlock() &&
-                           StepReadJournalIndexes(false);
+    const bool completed =
+        StepIdentify(true) && StepReadFirmwareVersion() && StepReadModuleFirmwareVersion() &&
+        StepReadClock(false) && StepReadVerificationDate() && StepReadSerialNumber() &&
+        StepReadDevEui() && StepReadCommonBlock(false) && StepReadCommunicationBlock() &&
+        StepReadLoRaWanBlock() && StepReadJournalIndexes(false);
     if (completed) {
         EndSequence(kLinkReady);
     }

@@ -27,7 +27,7 @@ enum JournalIndex : std::size_t {
 struct DeviceState {
     std::uint32_t identifier = 0;
     bool identifierValid = false;
-    std::uint32_t clock = 0;  // detector clock, seconds since 1970 UTC
+    std::uint32_t clock = 0;         // detector clock, seconds since 1970 UTC
     std::int64_t timeOfReading = 0;  // PC time when the clock was read or written
     bool clockValid = false;
     std::uint32_t verificationDate = 0;
@@ -55,8 +55,8 @@ struct DeviceState {
     std::uint32_t humidity = kAbsentValue;
     std::uint32_t pressure = kAbsentValue;
     std::int32_t batteryState = 0;
-    std::int32_t batteryCharge = 0;     // %
-    std::uint32_t batteryVoltage = 0;   // mV
+    std::int32_t batteryCharge = 0;       // %
+    std::uint32_t batteryVoltage = 0;     // mV
     std::int32_t batteryTemperature = 0;  // tenths of a degree Celsius
     bool environmentValid = false;
     std::uint32_t latitude = kAbsentValue;  // float bits
@@ -107,7 +107,7 @@ enum WriteStatus : std::int32_t {
 
 // Item indexes of the write result.
 enum WriteItem : std::size_t {
-    kSensorItemsBegin = 0,   // 0..9: items of the sensor write
+    kSensorItemsBegin = 0,  // 0..9: items of the sensor write
     kSensorItemsEnd = 10,
     kItemModbusAddress = 10,
     kItemClock = 11,

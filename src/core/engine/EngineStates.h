@@ -30,10 +30,10 @@ enum EngineState : std::int32_t {
 // Link states: what the link and the worker are doing. 5..25 are the worker sequences.
 enum LinkState : std::int32_t {
     kLinkClosed = 0,
-    kLinkNoPort = 1,       // the settings name no port
+    kLinkNoPort = 1,  // the settings name no port
     kLinkOpenFailed = 2,
-    kLinkFailed = 3,       // ready, but the last sequence failed in an exchange it needed
-    kLinkReady = 4,        // ready; the last sequence ended normally or was stopped
+    kLinkFailed = 3,  // ready, but the last sequence failed in an exchange it needed
+    kLinkReady = 4,   // ready; the last sequence ended normally or was stopped
     kSeqReadSensorParameters = 5,
     kSeqWriteSensorParameters = 7,
     kSeqReadEventJournal = 8,
@@ -55,7 +55,7 @@ enum LinkState : std::int32_t {
 };
 
 // Engine states in which most operations may start and pages enable their commands.
-inline constexpr std::initializer_list<std::int32_t> kIdleEngineStates = {1, 3, 5, 6, 7,
+inline constexpr std::initializer_list<std::int32_t> kIdleEngineStates = {1,  3,  5,  6, 7,
                                                                           11, 14, 16, 19};
 
 constexpr bool IsIdleEngineState(std::int32_t state) {

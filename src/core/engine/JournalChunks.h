@@ -29,13 +29,13 @@ struct JournalChunk {
 // down to the oldest, skipping records already present. A chunk never wraps past index 0, never
 // goes below the oldest record and never spans two pages.
 class JournalChunkPlanner {
-public:
+  public:
     explicit JournalChunkPlanner(const JournalGeometry& geometry) : geometry_(geometry) {}
 
     // The next chunk to read; nullopt when every record is present.
     std::optional<JournalChunk> Next(const std::function<bool(std::uint32_t)>& isPresent);
 
-private:
+  private:
     JournalGeometry geometry_;
     // The walk's position, one above the slot it looks at next. Slots above it are present, so
     // each call resumes where the last one stopped.

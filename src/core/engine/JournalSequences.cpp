@@ -93,7 +93,8 @@ void SensorModbusInterface::ReadJournal(ReadState& state, const JournalLayout& l
         std::optional<JournalChunk> chunk;
         {
             TCsLock lock(dataLock_);
-            chunk = planner.Next([&](std::uint32_t index) { return state.buffer.IsPresent(index); });
+            chunk =
+                planner.Next([&](std::uint32_t index) { return state.buffer.IsPresent(index); });
         }
         if (!chunk) {
             break;
@@ -114,11 +115,10 @@ void SensorModbusInterface::ReadJournal(ReadState& state, const JournalLayout& l
                 const auto registers =
                     static_cast<std::uint16_t>(chunk->count * layout.registersPerRecord);
                 image.resize(chunk->count * recordBytes);
-                ok = master_.ReadImage(
-                         UnitIdentifier(),
-                         static_cast<std::uint16_t>(layout.recordBase +
-                                                    chunk->lowest % layout.pageRecords),
-                         registers, image.data(), true) == 0;
+                ok = master_.ReadImage(UnitIdentifier(),
+                                       static_cast<std::uint16_t>(
+                                           layout.recordBase + chunk->lowest % layout.pageRecords),
+                                       registers, image.data(), true) == 0;
             }
             if (!ok) {
                 FailSequence();
@@ -127,7 +127,8 @@ void SensorModbusInterface::ReadJournal(ReadState& state, const JournalLayout& l
         if (!ok) {
             {
                 TCsLock lock(dataLock_);
-                state.status = LinkState() == kLinkFailed ? kJournalReadFailed : kJournalReadFinished;
+                state.status =
+                    LinkState() == kLinkFailed ? kJournalReadFailed : kJournalReadFinished;
             }
             progress();
             return;

@@ -11,7 +11,8 @@ bool SensorCalibrationLoopMeasurementsPoint::AnyChannelValid() const {
     return false;
 }
 
-void SensorCalibrationLoopMeasurements::Append(const SensorCalibrationLoopMeasurementsPoint& point) {
+void SensorCalibrationLoopMeasurements::Append(
+    const SensorCalibrationLoopMeasurementsPoint& point) {
     points_.push_back(point);
     while (points_.size() > kMaxPoints) {
         points_.pop_front();

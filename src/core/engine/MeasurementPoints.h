@@ -18,9 +18,9 @@ enum PointSlot : std::size_t {
     kPointTemperature = 32,
     kPointHumidity = 33,
     kPointPressure = 34,
-    kPointBatteryState = 35,    // an integer in the value slot
-    kPointBatteryCharge = 36,   // an integer in the value slot
-    kPointBatteryVoltage = 37,  // mV, float
+    kPointBatteryState = 35,        // an integer in the value slot
+    kPointBatteryCharge = 36,       // an integer in the value slot
+    kPointBatteryVoltage = 37,      // mV, float
     kPointBatteryTemperature = 38,  // degrees Celsius, float
     kPointSlotCount = 39,
 };
@@ -45,7 +45,7 @@ struct SensorCalibrationLoopMeasurementsPoint {
 // The point list of measurement polling and the calibration loop: at most 1000 points, the
 // oldest dropped first.
 class SensorCalibrationLoopMeasurements {
-public:
+  public:
     static constexpr std::size_t kMaxPoints = 1000;
 
     void Append(const SensorCalibrationLoopMeasurementsPoint& point);
@@ -57,7 +57,7 @@ public:
     }
     const std::deque<SensorCalibrationLoopMeasurementsPoint>& Points() const { return points_; }
 
-private:
+  private:
     std::deque<SensorCalibrationLoopMeasurementsPoint> points_;
 };
 

@@ -18,9 +18,9 @@ SensorCalibrationLoopMeasurementsPoint SensorModbusInterface::BuildPoint() const
     const int polled = device_.commonValid ? PolledChannelCount(device_.common) : 0;
     for (int i = 0; i < polled; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        const bool hasValue = device_.channelStatusValid && (device_.channelStatus[slot] & 1) == 0 &&
-                              device_.channelValuesValid &&
-                              device_.channelValues[slot] != kAbsentValue;
+        const bool hasValue =
+            device_.channelStatusValid && (device_.channelStatus[slot] & 1) == 0 &&
+            device_.channelValuesValid && device_.channelValues[slot] != kAbsentValue;
         if (hasValue) {
             point.values[kPointChannelBegin + slot] = device_.channelValues[slot];
             point.valid[kPointChannelBegin + slot] = true;

@@ -15,7 +15,7 @@ struct Notification {
 
 // The window system as the notification map sees it. Post never waits for the receiver.
 class MessagePoster {
-public:
+  public:
     virtual ~MessagePoster() = default;
     virtual bool IsWindow(WindowId window) const = 0;
     virtual void Post(WindowId window, const Notification& notification) = 0;

@@ -6,20 +6,20 @@ namespace kavrim {
 
 // Window messages the engine posts. Hook n of the operation layer posts kFirstHookCode + n.
 enum NotificationCode : std::uint32_t {
-    kEngineStateChanged = 4024,     // wparam previous engine state, lparam new engine state
-    kSequenceEnded = 4124,          // hook 0: link state is 3 (failed) or 4 (ready)
-    kSensorStateChanged = 4125,     // hook 1
-    kDeviceStateChanged = 4126,     // hook 2
+    kEngineStateChanged = 4024,        // wparam previous engine state, lparam new engine state
+    kSequenceEnded = 4124,             // hook 0: link state is 3 (failed) or 4 (ready)
+    kSensorStateChanged = 4125,        // hook 1
+    kDeviceStateChanged = 4126,        // hook 2
     kDeviceWriteResultChanged = 4127,  // hook 3
-    kEventJournalProgress = 4128,   // hook 4: counters or status
-    kEventJournalRecords = 4129,    // hook 5: records added
-    kMeJournalProgress = 4130,      // hook 6
-    kMeJournalRecords = 4131,       // hook 7
-    kUnusedHook8 = 4132,            // never posted
-    kUnusedHook9 = 4133,            // never posted
-    kPointListChanged = 4134,       // hook 10
-    kIntlogChanged = 4135,          // hook 11: wparam records in the sensor internal log
-    kTerminalExchangeEnded = 4136,  // hook 12: wparam entries in the terminal log
+    kEventJournalProgress = 4128,      // hook 4: counters or status
+    kEventJournalRecords = 4129,       // hook 5: records added
+    kMeJournalProgress = 4130,         // hook 6
+    kMeJournalRecords = 4131,          // hook 7
+    kUnusedHook8 = 4132,               // never posted
+    kUnusedHook9 = 4133,               // never posted
+    kPointListChanged = 4134,          // hook 10
+    kIntlogChanged = 4135,             // hook 11: wparam records in the sensor internal log
+    kTerminalExchangeEnded = 4136,     // hook 12: wparam entries in the terminal log
 };
 
 inline constexpr std::uint32_t kFirstHookCode = kSequenceEnded;

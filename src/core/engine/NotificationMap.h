@@ -12,7 +12,7 @@ namespace kavrim {
 // Which windows want which notification. Lists keep subscription order and hold each window
 // once; a window destroyed without unsubscribing is skipped when posting and stays listed.
 class NotificationMap {
-public:
+  public:
     explicit NotificationMap(MessagePoster* poster = nullptr) : poster_(poster) {}
     virtual ~NotificationMap() = default;
     NotificationMap(const NotificationMap&) = delete;
@@ -30,7 +30,7 @@ public:
     std::vector<WindowId> Subscribers(std::uint32_t code);
     bool HasList(std::uint32_t code);
 
-private:
+  private:
     TCriticalSection lock_;
     std::map<std::uint32_t, std::vector<WindowId>> lists_;
     MessagePoster* poster_;

@@ -14,7 +14,7 @@ namespace kavrim {
 // Windows without a window system: each registered id has a queue of posted notifications.
 // The command-line program and the tests take them out on their own thread.
 class QueueMessagePoster final : public MessagePoster {
-public:
+  public:
     void AddWindow(WindowId window);
     // The window is gone: later posts to it are dropped, its queue is emptied.
     void RemoveWindow(WindowId window);
@@ -27,7 +27,7 @@ public:
     std::optional<Notification> TryTake(WindowId window);
     std::size_t Pending(WindowId window) const;
 
-private:
+  private:
     struct Posted {
         WindowId window;
         Notification notification;

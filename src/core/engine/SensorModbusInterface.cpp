@@ -27,7 +27,9 @@ SensorModbusInterface::Sequence SensorModbusInterface::FindSequence(std::int32_t
     return nullptr;
 }
 
-SensorModbusInterface::SensorModbusInterface() { master_.SetStopEvent(&stopEvent_); }
+SensorModbusInterface::SensorModbusInterface() {
+    master_.SetStopEvent(&stopEvent_);
+}
 
 SensorModbusInterface::~SensorModbusInterface() {
     StopWorker();

@@ -34,7 +34,7 @@ struct AccessPasswords {
 // sensor sequences it runs. Every record the worker produces is guarded by the data lock; the
 // worker tells the windows about them only through the hooks, which do nothing here.
 class SensorModbusInterface {
-public:
+  public:
     SensorModbusInterface();
     // Stops the worker before anything goes away.
     virtual ~SensorModbusInterface();
@@ -78,20 +78,20 @@ public:
     // and the exchange log. Only while no worker runs, or through the link lock.
     ModbusAsciiMaster& Master() { return master_; }
 
-protected:
+  protected:
     // Notification hooks (see NotificationCodes.h): called by worker code.
-    virtual void OnSequenceEnded() {}                          // hook 0
-    virtual void OnSensorStateChanged() {}                     // hook 1
-    virtual void OnDeviceStateChanged() {}                     // hook 2
-    virtual void OnDeviceWriteResultChanged() {}               // hook 3
-    virtual void OnEventJournalProgress() {}                   // hook 4
-    virtual void OnEventJournalRecords() {}                    // hook 5
-    virtual void OnMeJournalProgress() {}                      // hook 6
-    virtual void OnMeJournalRecords() {}                       // hook 7
-    virtual void OnUnusedHook8() {}                            // hook 8
-    virtual void OnUnusedHook9() {}                            // hook 9
-    virtual void OnPointListChanged() {}                       // hook 10
-    virtual void OnIntlogChanged(std::uint32_t records) { (void)records; }        // hook 11
+    virtual void OnSequenceEnded() {}                                               // hook 0
+    virtual void OnSensorStateChanged() {}                                          // hook 1
+    virtual void OnDeviceStateChanged() {}                                          // hook 2
+    virtual void OnDeviceWriteResultChanged() {}                                    // hook 3
+    virtual void OnEventJournalProgress() {}                                        // hook 4
+    virtual void OnEventJournalRecords() {}                                         // hook 5
+    virtual void OnMeJournalProgress() {}                                           // hook 6
+    virtual void OnMeJournalRecords() {}                                            // hook 7
+    virtual void OnUnusedHook8() {}                                                 // hook 8
+    virtual void OnUnusedHook9() {}                                                 // hook 9
+    virtual void OnPointListChanged() {}                                            // hook 10
+    virtual void OnIntlogChanged(std::uint32_t records) { (void)records; }          // hook 11
     virtual void OnTerminalExchangeEnded(std::uint32_t entries) { (void)entries; }  // hook 12
 
     // --- window thread ---
@@ -118,7 +118,7 @@ protected:
     // Sends the pass-through switch; the worker must not be running.
     bool SendSensorAccessSwitch(bool on);
 
-private:
+  private:
     using Sequence = void (SensorModbusInterface::*)();
     struct SequenceEntry {
         std::int32_t linkState;

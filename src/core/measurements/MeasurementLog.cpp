@@ -51,9 +51,9 @@ std::string FormatMeasurementLogLine(std::time_t when,
     AppendFloat(line, point, kPointPressure, 0);
     line += ';';
     if (point.valid[kPointBatteryState]) {
-        line += BatteryStateText(point.Integer(kPointBatteryState),
-                                 point.valid[kPointBatteryCharge] ? point.Integer(kPointBatteryCharge)
-                                                                  : 0);
+        line += BatteryStateText(
+            point.Integer(kPointBatteryState),
+            point.valid[kPointBatteryCharge] ? point.Integer(kPointBatteryCharge) : 0);
     }
     AppendFloat(line, point, kPointBatteryVoltage, 0);
     AppendFloat(line, point, kPointBatteryTemperature, 1);

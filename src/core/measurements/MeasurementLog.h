@@ -19,7 +19,7 @@ std::string FormatMeasurementLogLine(std::time_t when,
 // The measurement log file ("melog.csv"): Windows-1251, CR LF, ";" separated. Written by the
 // polling loop under the engine's data lock; other writers are kept out while it is open.
 class MeasurementLog {
-public:
+  public:
     MeasurementLog() = default;
     ~MeasurementLog() { Close(); }
     MeasurementLog(const MeasurementLog&) = delete;
@@ -32,7 +32,7 @@ public:
     // Appends the point's line when a channel value or the environment is present.
     void Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point);
 
-private:
+  private:
     void WriteLine(const std::string& utf8);
 
     std::FILE* file_ = nullptr;

@@ -42,7 +42,7 @@ inline constexpr std::uint16_t kVerificationDate = 0x3118;       // pair, read, 
 inline constexpr std::uint16_t kModuleFirmwareVersion = 0x311A;  // text, 8 registers, read
 inline constexpr std::uint16_t kSerialNumber = 0x311C;           // text, 4 registers, read, write
 inline constexpr std::uint16_t kSerialNumberRegisters = 4;
-inline constexpr std::uint16_t kDevEui = 0x3120;                 // 8 bytes, read
+inline constexpr std::uint16_t kDevEui = 0x3120;  // 8 bytes, read
 inline constexpr std::uint16_t kDevEuiRegisters = 4;
 // Command register: command code, 0, argument, execution flag (1 while executing).
 inline constexpr std::uint16_t kCommand = 0x3202;

@@ -43,7 +43,7 @@ struct Request {
     std::uint8_t unit = 0;
     std::uint8_t function = 0;
     std::uint16_t address = 0;
-    std::uint16_t countOrValue = 0;  // register count for 4 and 16, the value for 6
+    std::uint16_t countOrValue = 0;   // register count for 4 and 16, the value for 6
     std::uint16_t transactionId = 0;  // Modbus TCP only
 };
 

@@ -15,7 +15,9 @@ ModbusMaster::ModbusMaster(Pacing pacing) : pacing_(pacing) {
     answer_.reserve(kBufferReserve);
 }
 
-ModbusMaster::~ModbusMaster() { Close(); }
+ModbusMaster::~ModbusMaster() {
+    Close();
+}
 
 bool ModbusMaster::OpenSerial(const std::string& devicePath) {
     if (connector_) {
@@ -74,9 +76,9 @@ void ModbusMaster::NotifyReceived(const std::uint8_t* bytes, std::size_t count) 
     }
 }
 
-std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function,
-                                    std::uint16_t address, std::uint16_t countOrValue,
-                                    const std::uint8_t* data, Answer* answer, bool retry) {
+std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, std::uint16_t address,
+                                    std::uint16_t countOrValue, const std::uint8_t* data,
+                                    Answer* answer, bool retry) {
     if (answer != nullptr) {
         *answer = Answer{};
     }
@@ -119,9 +121,9 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function,
                 }
                 break;
             }
-            const AnswerOutcome outcome = tcpFraming_
-                                              ? CheckTcpAnswer(request, answer_.data(), answer_.size())
-                                              : CheckRtuAnswer(request, answer_.data(), answer_.size());
+            const AnswerOutcome outcome =
+                tcpFraming_ ? CheckTcpAnswer(request, answer_.data(), answer_.size())
+                            : CheckRtuAnswer(request, answer_.data(), answer_.size());
             if (outcome.check == AnswerCheck::kComplete) {
                 if (outcome.result == kResultGatewayTargetFailed) {
                     break;  // retried like a missing answer
@@ -156,8 +158,8 @@ std::uint8_t ModbusMaster::RepeatWhileAcknowledged(Write write) {
     return result;
 }
 
-std::uint8_t ModbusMaster::ReadPair(std::uint8_t unit, std::uint16_t address,
-                                    std::uint32_t& value, bool retry) {
+std::uint8_t ModbusMaster::ReadPair(std::uint8_t unit, std::uint16_t address, std::uint32_t& value,
+                                    bool retry) {
     std::uint8_t image[4];
     const std::uint8_t result = ReadImage(unit, address, 2, image, retry);
     if (result == kResultSuccess) {
@@ -168,8 +170,8 @@ std::uint8_t ModbusMaster::ReadPair(std::uint8_t unit, std::uint16_t address,
     return result;
 }
 
-std::uint8_t ModbusMaster::WritePair(std::uint8_t unit, std::uint16_t address,
-                                     std::uint32_t value, bool retry) {
+std::uint8_t ModbusMaster::WritePair(std::uint8_t unit, std::uint16_t address, std::uint32_t value,
+                                     bool retry) {
     const std::uint8_t image[4] = {
         static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value),
         static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16)};

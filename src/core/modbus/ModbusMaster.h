@@ -18,7 +18,7 @@ namespace kavrim {
 // over WiFi, collects and checks the answers and retries. Results are the 8-bit codes of
 // ModbusFrame.h. Used by one thread at a time; it has no lock of its own.
 class ModbusMaster {
-public:
+  public:
     static constexpr int kSerialAnswerPolls = 6;
     static constexpr int kTcpAnswerPolls = 10;
     static constexpr int kRetryAttempts = 3;
@@ -74,8 +74,7 @@ public:
                           bool retry);
     std::uint8_t WritePair(std::uint8_t unit, std::uint16_t address, std::uint32_t value,
                            bool retry);
-    std::uint8_t ReadText(std::uint8_t unit, std::uint16_t address, std::string& text,
-                          bool retry);
+    std::uint8_t ReadText(std::uint8_t unit, std::uint16_t address, std::string& text, bool retry);
     std::uint8_t ReadImage(std::uint8_t unit, std::uint16_t address, std::uint16_t registers,
                            std::uint8_t* image, bool retry);
     std::uint8_t WriteImage(std::uint8_t unit, std::uint16_t address, std::uint16_t registers,
@@ -84,12 +83,11 @@ public:
                              bool retry);
     // The access register: unlock (true) or lock with the first 8 characters of the password.
     // Never repeated on "acknowledge".
-    std::uint8_t AccessWrite(std::uint8_t unit, bool unlock, std::string_view password,
-                             bool retry);
+    std::uint8_t AccessWrite(std::uint8_t unit, bool unlock, std::string_view password, bool retry);
 
     static constexpr std::uint16_t kAccessRegister = 0x090E;
 
-protected:
+  protected:
     int AnswerPolls() const { return answerPolls_; }
     // Pauses and waits of the text link share this master's pacing and buffers.
     std::vector<std::uint8_t>& TransmitBuffer() { return request_; }
@@ -97,7 +95,7 @@ protected:
     void NotifySent(const std::uint8_t* bytes, std::size_t count) const;
     void NotifyReceived(const std::uint8_t* bytes, std::size_t count) const;
 
-private:
+  private:
     // Repeats a write while the detector acknowledges, within the bound and the stop event.
     template <typename Write>
     std::uint8_t RepeatWhileAcknowledged(Write write);

@@ -11,7 +11,7 @@ namespace kavrim {
 // exactly with CR LF and at least one byte precedes it; at most 256 bytes are held, so a line
 // has at most 254 characters.
 class LineAssembler {
-public:
+  public:
     static constexpr std::size_t kCapacity = 256;
 
     explicit LineAssembler(std::vector<std::uint8_t>& storage) : bytes_(storage) { Clear(); }
@@ -26,14 +26,16 @@ public:
         bytes_.resize(kCapacity);
         return bytes_.data() + held_;
     }
-    void Commit(std::size_t received) { bytes_.resize(held_ + (received > kCapacity - held_ ? kCapacity - held_ : received)); }
+    void Commit(std::size_t received) {
+        bytes_.resize(held_ + (received > kCapacity - held_ ? kCapacity - held_ : received));
+    }
     void Append(const std::uint8_t* bytes, std::size_t count);
 
     bool HasLine() const;
     // Everything held before the final CR LF, cut at the first zero byte.
     std::string Line() const;
 
-private:
+  private:
     std::vector<std::uint8_t>& bytes_;
     std::size_t held_ = 0;
 };

@@ -20,7 +20,9 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 ModbusAsciiMaster::ModbusAsciiMaster(Pacing pacing)
     : ModbusMaster(pacing), logNow_([] { return std::time(nullptr); }) {}
 
-ModbusAsciiMaster::~ModbusAsciiMaster() { CloseExchangeLog(); }
+ModbusAsciiMaster::~ModbusAsciiMaster() {
+    CloseExchangeLog();
+}
 
 std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retry,
                                              std::string& answer) {

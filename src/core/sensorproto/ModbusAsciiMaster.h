@@ -16,7 +16,7 @@ namespace kavrim {
 // one answer line back, on the same connector and buffers. Texts are link bytes
 // (Windows-1251); the link adds and removes CR LF.
 class ModbusAsciiMaster : public ModbusMaster {
-public:
+  public:
     // Result codes of ExchangeLine.
     static constexpr std::uint8_t kLineReceived = 0;
     static constexpr std::uint8_t kLineNoLink = 128;
@@ -51,7 +51,7 @@ public:
     // The wall clock of the log's time stamps (tests fix it).
     void SetLogTimeSource(std::function<std::time_t()> now) { logNow_ = std::move(now); }
 
-private:
+  private:
     // Steps 1-3 of every query: the exchange and its log line. Caller holds the link lock.
     std::uint8_t LoggedExchange(std::string_view request, bool retry, std::string& answer);
 

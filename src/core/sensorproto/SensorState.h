@@ -24,70 +24,70 @@ struct SensorValueGroup {
 // Everything known about the sensor module of the selected channel, as texts. Windows copy it
 // whole under the engine's data lock.
 struct SensorState {
-    SensorValue concentration;              // DT
-    SensorValue concentrationFault;         // DT error answer
-    SensorValue converterValue;             // DV
-    SensorValue ambientTemperature;         // ST
-    SensorValue ambientTemperatureFault;    // ST error answer
-    SensorValue signalPoint1;               // V1
-    SensorValue signalPoint2;               // V2
-    SensorValue concentrationPoint1;        // C1
-    SensorValue concentrationPoint2;        // C2
+    SensorValue concentration;            // DT
+    SensorValue concentrationFault;       // DT error answer
+    SensorValue converterValue;           // DV
+    SensorValue ambientTemperature;       // ST
+    SensorValue ambientTemperatureFault;  // ST error answer
+    SensorValue signalPoint1;             // V1
+    SensorValue signalPoint2;             // V2
+    SensorValue concentrationPoint1;      // C1
+    SensorValue concentrationPoint2;      // C2
     SensorValue spare1;
-    SensorValue measurementUnit;            // UT
+    SensorValue measurementUnit;  // UT
     SensorValue spare2;
     SensorValue spare3;
-    SensorValue analyteCode;                // CA
-    SensorValue sensorType;                 // KS
+    SensorValue analyteCode;  // CA
+    SensorValue sensorType;   // KS
     SensorValue spare4;
     SensorValue spare5;
     SensorValue spare6;
     SensorValue spare7;
-    SensorValue averaging;                  // AV
-    SensorValue gain;                       // RG
-    SensorValue loadResistance;             // RL
-    SensorValue bias;                       // BS
-    SensorValue biasSign;                   // SB
-    SensorValue internalZero;               // IZ
-    SensorValue referenceSource;            // RS
-    SensorValue operatingMode;              // MD
-    SensorValue shortingTransistor;         // FS
-    SensorValue temperatureSensorSupply;    // U0
+    SensorValue averaging;                     // AV
+    SensorValue gain;                          // RG
+    SensorValue loadResistance;                // RL
+    SensorValue bias;                          // BS
+    SensorValue biasSign;                      // SB
+    SensorValue internalZero;                  // IZ
+    SensorValue referenceSource;               // RS
+    SensorValue operatingMode;                 // MD
+    SensorValue shortingTransistor;            // FS
+    SensorValue temperatureSensorSupply;       // U0
     SensorValue temperatureSensorCoefficient;  // KK
-    SensorValue temperatureSensorZero;      // UL
-    std::array<std::string, 5> polynomial;  // K0..K4
+    SensorValue temperatureSensorZero;         // UL
+    std::array<std::string, 5> polynomial;     // K0..K4
     std::array<bool, 5> polynomialValid{};
-    SensorValue heating;                    // WH
-    SensorValue bridgeBalance;              // BB
-    SensorValue converterResolution;        // BR
-    SensorValue cycleDuration;              // DZ
-    SensorValue heaterOnTime;               // DC
+    SensorValue heating;                     // WH
+    SensorValue bridgeBalance;               // BB
+    SensorValue converterResolution;         // BR
+    SensorValue cycleDuration;               // DZ
+    SensorValue heaterOnTime;                // DC
     SensorValueGroup<2> heaterTemperatures;  // TH: first or CAT, PLT
     SensorValue heaterTemperatureFault;
-    SensorValue sensorResistance;           // RP
+    SensorValue sensorResistance;  // RP
     SensorValue sensorResistanceFault;
     SensorValueGroup<3> voltages;           // PV: shunt, heater, layer
     SensorValueGroup<2> heaterResistances;  // RH: first or CAT, PLT
     SensorValue heaterResistanceFault;
-    SensorValue pwmWidth;                   // PW
-    SensorValue ambientHumidity;            // SH
+    SensorValue pwmWidth;         // PW
+    SensorValue ambientHumidity;  // SH
     SensorValue ambientHumidityFault;
-    SensorValue heatingTemperature;         // TG
-    SensorValue coefficientAlpha;           // A1
+    SensorValue heatingTemperature;                // TG
+    SensorValue coefficientAlpha;                  // A1
     SensorValue resistanceTemperatureCoefficient;  // KT
-    SensorValue normalTemperature;          // T0
-    SensorValue normalHumidity;             // H0
-    SensorValue maximumHeatingTemperature;  // MG
-    SensorValue maximumPwm;                 // MP
-    SensorValueGroup<3> pid;                // PI: P, I, D
-    SensorValue semiconductorPoint1;        // S1
-    SensorValue semiconductorPoint2;        // S2
-    SensorValueGroup<4> referenceResistances;  // R0
-    SensorValueGroup<4> intlogParameters;   // LP: P1, P2, P3, period code
-    SensorValueGroup<4> stabilisation;      // CP: T1, Tout, T2, Temp
-    SensorValueGroup<3> heaterPowers;       // DW: CAT, PLT, dP
+    SensorValue normalTemperature;                 // T0
+    SensorValue normalHumidity;                    // H0
+    SensorValue maximumHeatingTemperature;         // MG
+    SensorValue maximumPwm;                        // MP
+    SensorValueGroup<3> pid;                       // PI: P, I, D
+    SensorValue semiconductorPoint1;               // S1
+    SensorValue semiconductorPoint2;               // S2
+    SensorValueGroup<4> referenceResistances;      // R0
+    SensorValueGroup<4> intlogParameters;          // LP: P1, P2, P3, period code
+    SensorValueGroup<4> stabilisation;             // CP: T1, Tout, T2, Temp
+    SensorValueGroup<3> heaterPowers;              // DW: CAT, PLT, dP
     SensorValue heaterPowerFault;
-    SensorValue lowerExplosiveLimit;        // LE
+    SensorValue lowerExplosiveLimit;  // LE
 
     void Reset() { *this = SensorState{}; }
 

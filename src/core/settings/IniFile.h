@@ -13,7 +13,7 @@ namespace kavrim {
 // case, the first match wins, values are trimmed, and writing a key keeps the rest of the text
 // as it was. Holds the text in memory; Load and Save move it to and from a file.
 class IniFile {
-public:
+  public:
     IniFile() = default;
     explicit IniFile(std::string_view text) { Parse(text); }
 
@@ -36,7 +36,7 @@ public:
 
     std::string Text() const;
 
-private:
+  private:
     void Parse(std::string_view text);
     // Line index of the section header, or npos.
     std::size_t FindSection(std::string_view section) const;

@@ -10,7 +10,7 @@ namespace kavrim {
 // A byte link to the detector. The protocol layers above only write whole blocks and read
 // whatever has arrived; framing, timing and retries are theirs.
 class IConnector : public ReadableSource {
-public:
+  public:
     virtual ~IConnector() = default;
 
     virtual void Close() {}

@@ -38,7 +38,9 @@ bool PollReadable(int fd, std::int64_t timeoutMs) {
 
 }  // namespace
 
-ModbusComConnector::~ModbusComConnector() { Close(); }
+ModbusComConnector::~ModbusComConnector() {
+    Close();
+}
 
 std::string ModbusComConnector::DevicePathForPort(int port) {
     if (port < 1) {

@@ -9,7 +9,7 @@ namespace kavrim {
 // The serial link: a Bluetooth virtual port, a USB adapter or a pseudo-terminal, opened
 // exclusively at 115200 8N1 without flow control.
 class ModbusComConnector final : public IConnector {
-public:
+  public:
     ModbusComConnector() = default;
     ~ModbusComConnector() override;
     ModbusComConnector(const ModbusComConnector&) = delete;
@@ -33,7 +33,7 @@ public:
     ReadableWait WaitReadable(std::uint8_t unit, std::int64_t timeoutMs) override;
     bool IsSerial() const override { return true; }
 
-private:
+  private:
     bool Configure();
 
     int fd_ = -1;

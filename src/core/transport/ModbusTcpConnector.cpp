@@ -54,7 +54,9 @@ bool PeerHasGone(int socket) {
 
 }  // namespace
 
-ModbusTcpConnector::~ModbusTcpConnector() { Close(); }
+ModbusTcpConnector::~ModbusTcpConnector() {
+    Close();
+}
 
 bool ModbusTcpConnector::AddEndpointForUnit(std::uint8_t unit, std::uint32_t ipv4,
                                             std::uint16_t port) {

@@ -12,7 +12,7 @@ namespace kavrim {
 // The WiFi link: Modbus TCP to the detector. Sockets connect lazily on first use and again after
 // any error; every blocking send or connect waits at most 5 s.
 class ModbusTcpConnector final : public IConnector {
-public:
+  public:
     static constexpr int kTimeoutMs = 5000;
 
     ModbusTcpConnector() = default;
@@ -41,7 +41,7 @@ public:
 
     bool IsConnected(std::uint8_t unit) const;
 
-private:
+  private:
     struct Endpoint {
         std::uint32_t ipv4 = 0;
         std::uint16_t port = 0;
