@@ -1,4 +1,6 @@
-# Warnings for the project's own targets; system and third-party headers are not ours.
+# Warnings for the project's own targets; system and third-party headers are not ours. The test
+# command builds with KAVRIM_WERROR=ON, so no warning gets in; a user's or a packager's build
+# keeps going on a warning that a newer compiler invents.
 function(kavrim_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual

@@ -6,8 +6,10 @@
 #include "FuzzInput.h"
 #include "core/base/Clock.h"
 #include "core/base/Pacing.h"
+#include "core/modbus/LinkObserver.h"
 #include "core/modbus/ModbusFrame.h"
 #include "core/modbus/ModbusMaster.h"
+#include "core/sensorproto/TraceFormat.h"
 
 namespace kavrim::fuzz {
 namespace {
@@ -52,6 +54,32 @@ bool TransactMustAgree(Framing framing, const Request& request, const Bytes& ans
     return lastArrival < polls * Pacing::kReadIntervalMs;
 }
 
+// The link trace of every block: the answer bytes of each attempt masked and formatted as the
+// trace file would hold them.
+class TracedBlocks final : public LinkObserver {
+  public:
+    void OnSent(LinkFraming framing, const std::uint8_t* bytes, std::size_t count) override {
+        request_ = TracedRequestOf(framing, bytes, count);
+        Trace(true, framing, bytes, count);
+    }
+    void OnReceived(LinkFraming framing, const std::uint8_t* bytes, std::size_t count) override {
+        KAVRIM_FUZZ_ASSERT(count > 0);
+        ++answers;
+        Trace(false, framing, bytes, count);
+    }
+    int answers = 0;
+
+  private:
+    void Trace(bool sent, LinkFraming framing, const std::uint8_t* bytes, std::size_t count) {
+        const std::vector<std::uint8_t> masked =
+            MaskedForTrace(framing, sent, request_, bytes, count);
+        KAVRIM_FUZZ_ASSERT(masked.size() == count);
+        (void)FormatTraceLine({}, sent, framing, masked);
+    }
+
+    std::optional<TracedRequest> request_;
+};
+
 }  // namespace
 
 void FuzzAnswer(Framing framing, const std::uint8_t* data, std::size_t size) {
@@ -83,6 +111,8 @@ void FuzzAnswer(Framing framing, const std::uint8_t* data, std::size_t size) {
     auto owned = std::make_unique<test::ScriptedConnector>(clock, framing == Framing::kRtu);
     test::ScriptedConnector& link = *owned;
     master.Attach(std::move(owned));
+    TracedBlocks trace;
+    master.SetObserver(&trace);
     const auto pieces = Pieces(answer, pieceSizes, kPieceSpacingMs);
     const int answered = answerEveryAttempt ? ModbusMaster::kRetryAttempts : 1;
     for (int i = 0; i < answered; ++i) {
@@ -94,6 +124,8 @@ void FuzzAnswer(Framing framing, const std::uint8_t* data, std::size_t size) {
     const std::uint8_t result =
         master.Transact(request.unit, request.function, request.address, request.countOrValue,
                         writeData.data(), &received, retry);
+
+    KAVRIM_FUZZ_ASSERT(trace.answers <= (retry ? ModbusMaster::kRetryAttempts : 1));
 
     if (result == kResultSuccess && request.function == kReadInputRegisters) {
         KAVRIM_FUZZ_ASSERT(received.size == 2u * request.countOrValue);

@@ -48,6 +48,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             commandLine.help = true;
+        } else if (arg == "--version") {
+            commandLine.version = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            ++commandLine.verbosity;
+        } else if (arg == "-vv") {
+            commandLine.verbosity += 2;
+        } else if (arg == "--trace") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return {std::nullopt, "--trace needs a file"};
+            }
+            commandLine.traceFile = args[++i];
         } else if (arg == "--fast") {
             commandLine.link.fast = true;
         } else if (arg == "--tcp" || arg == "--serial") {

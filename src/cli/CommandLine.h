@@ -20,6 +20,9 @@ struct LinkOptions {
 struct CommandLine {
     LinkOptions link;
     bool help = false;
+    bool version = false;
+    int verbosity = 0;               // -v once: link events; twice: every attempt
+    std::string traceFile;           // --trace FILE
     std::vector<std::string> words;  // the command and its own arguments and options
 };
 

@@ -1,6 +1,5 @@
 #include <ostream>
 
-#include "cli/CommandOptions.h"
 #include "cli/DeviceJson.h"
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
@@ -14,7 +13,7 @@ using Json = nlohmann::ordered_json;
 
 // Reads the detector's parameters; false with the exit code when it did not work.
 bool ReadDevice(CommandContext& context, EngineSession& session, DeviceState& state, int& exit) {
-    if (!session.Open(context.link)) {
+    if (!session.Open(context.link, context.trace)) {
         exit = kExitLinkFailed;
         return false;
     }
@@ -51,11 +50,7 @@ void PrintReadable(std::ostream& out, const Json& json, const std::string& prefi
 
 }  // namespace
 
-int RunIdentify(CommandContext& context, const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        PrintError(context.err, "usage: identify");
-        return kExitUsage;
-    }
+int RunIdentify(CommandContext& context, const CommandArgs&) {
     EngineSession session(context.err);
     DeviceState state;
     int exit = kExitOk;
@@ -70,13 +65,7 @@ int RunIdentify(CommandContext& context, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-int RunDeviceRead(CommandContext& context, const std::vector<std::string>& args) {
-    CommandOptions options;
-    std::string error;
-    if (!options.Parse(args, {{"--json", "--show-secrets"}, {}}, error)) {
-        PrintError(context.err, error + " (usage: device read [--json] [--show-secrets])");
-        return kExitUsage;
-    }
+int RunDeviceRead(CommandContext& context, const CommandArgs& options) {
     EngineSession session(context.err);
     DeviceState state;
     int exit = kExitOk;

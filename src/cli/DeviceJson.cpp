@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/base/Cp1251.h"
+#include "core/modbus/SecretFields.h"
 
 namespace kavrim::cli {
 namespace {
@@ -12,18 +13,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kHidden = "********";
-constexpr std::array<std::string_view, 4> kSecretKeys = {"WiFiPass", "MqttPassword", "LoRaAppKey",
-                                                         "LoRaNwkKey"};
-
-bool IsSecret(std::string_view key) {
-    for (const std::string_view secret : kSecretKeys) {
-        if (secret == key) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string UpperHex(std::span<const std::uint8_t> bytes) {
     std::string text;
     for (const std::uint8_t byte : bytes) {
@@ -40,7 +29,7 @@ Json BlockJson(std::span<const std::uint8_t> block, std::span<const BlockField> 
     Json object = Json::object();
     for (const BlockField& field : fields) {
         const std::string key(field.key);
-        if (IsSecret(field.key) && !showSecrets) {
+        if (IsSecretBlockField(field.key) && !showSecrets) {
             object[key] = kHidden;
             continue;
         }

@@ -151,12 +151,12 @@ int ExitCodeOf(EngineSession::Outcome outcome) {
 
 }  // namespace
 
-int RunDeviceWrite(CommandContext& context, const std::vector<std::string>& args) {
+int RunDeviceWrite(CommandContext& context, const CommandArgs& args) {
     DeviceWriteOptions options;
     ParameterProfile profile;
     std::string error;
     if (!ParseDeviceWriteOptions(args, options, error)) {
-        PrintError(context.err, error + " (usage: " + kDeviceWriteUsage + ")");
+        PrintError(context.err, error);
         return kExitUsage;
     }
     if (!LoadWriteProfile(options.profilePath, profile, error)) {
@@ -169,7 +169,7 @@ int RunDeviceWrite(CommandContext& context, const std::vector<std::string>& args
     }
 
     EngineSession session(context.err);
-    if (!session.Open(context.link)) {
+    if (!session.Open(context.link, context.trace)) {
         return kExitLinkFailed;
     }
     DeviceState lastRead;

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/CommandOptions.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/ProfileIo.h"
 
@@ -20,9 +19,6 @@ constexpr std::uint32_t kMaxSerialNumber = 99999999;  // eight digits on the det
 // The detector keeps the years since 1970 in 8 bits.
 constexpr int kFirstYear = 1970;
 constexpr int kLastYear = kFirstYear + 255;
-
-const CommandOptions::Accepted kAcceptedOptions{{"--set-clock", "--clear-journals", "--json"},
-                                                {"--serial", "--verification-date"}};
 
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -56,46 +52,12 @@ std::optional<CalendarDate> ParseIsoDate(const std::string& text) {
     return date;
 }
 
-// The one argument that is neither an option nor an option's value.
-std::vector<std::string> SplitPositional(const std::vector<std::string>& args,
-                                         std::vector<std::string>& positional) {
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool takesValue =
-            std::find(kAcceptedOptions.withValue.begin(), kAcceptedOptions.withValue.end(), arg) !=
-            kAcceptedOptions.withValue.end();
-        if (takesValue) {
-            rest.push_back(arg);
-            if (i + 1 < args.size()) {
-                rest.push_back(args[++i]);
-            }
-        } else if (arg.rfind("-", 0) == 0) {
-            rest.push_back(arg);
-        } else {
-            positional.push_back(arg);
-        }
-    }
-    return rest;
-}
-
 }  // namespace
 
-bool ParseDeviceWriteOptions(const std::vector<std::string>& args, DeviceWriteOptions& options,
+bool ParseDeviceWriteOptions(const CommandArgs& parsed, DeviceWriteOptions& options,
                              std::string& error) {
-    std::vector<std::string> positional;
-    const std::vector<std::string> rest = SplitPositional(args, positional);
-    CommandOptions parsed;
-    if (!parsed.Parse(rest, kAcceptedOptions, error)) {
-        return false;
-    }
-    if (positional.size() != 1) {
-        error = positional.empty() ? "no profile file given"
-                                   : "one profile file only, not also '" + positional[1] + "'";
-        return false;
-    }
     options = DeviceWriteOptions{};
-    options.profilePath = positional.front();
+    options.profilePath = parsed.Positional().front();
     if (const auto serial = parsed.Value("--serial")) {
         options.serialNumber = ParseSerialNumber(*serial);
         if (!options.serialNumber) {

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandArgs.h"
 #include "core/device/VerificationDate.h"
 #include "core/settings/ParameterProfile.h"
 
 namespace kavrim::cli {
-
-inline constexpr const char* kDeviceWriteUsage =
-    "device write PROFILE.ini [--serial N] [--verification-date YYYY-MM-DD] [--set-clock] "
-    "[--clear-journals] [--json]";
 
 // What "device write" was asked to do. The serial number and the verification date are written
 // only when given: one profile goes to many detectors, each keeping its own.
@@ -25,10 +22,10 @@ struct DeviceWriteOptions {
     bool json = false;
 };
 
-// False with a one-line `error` for a missing or extra argument, an unknown option, a serial
-// number that is not 1..99999999 in digits, or a date that is not a real YYYY-MM-DD the
-// detector can hold (1970..2225).
-bool ParseDeviceWriteOptions(const std::vector<std::string>& args, DeviceWriteOptions& options,
+// From the command's parsed arguments. False with a one-line `error` for a serial number that
+// is not 1..99999999 in digits, or a date that is not a real YYYY-MM-DD the detector can hold
+// (1970..2225).
+bool ParseDeviceWriteOptions(const CommandArgs& args, DeviceWriteOptions& options,
                              std::string& error);
 
 // Reads the profile file with the profile rules (missing keys take their defaults). False with

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "cli/ExitCode.h"
 #include "cli/Interrupt.h"
 #include "cli/PasswordSource.h"
@@ -64,7 +64,8 @@ EngineSession::~EngineSession() {
     poster_.RemoveWindow(kWindow);
 }
 
-bool EngineSession::Open(const LinkOptions& options) {
+bool EngineSession::Open(const LinkOptions& options, LinkObserver* trace) {
+    engine_.SetLinkObserver(trace);
     LinkSettings settings;
     std::string error;
     if (!ToLinkSettings(options, settings, error)) {

@@ -26,7 +26,8 @@ class EngineSession {
 
     // Applies the link options and the passwords and checks that the link can be opened (a
     // TCP detector is connected here already). False with a message on err when it cannot.
-    bool Open(const LinkOptions& options);
+    // `trace` (or null) sees every frame and line of the link.
+    bool Open(const LinkOptions& options, LinkObserver* trace = nullptr);
 
     // Starts an operation and serves its notifications until it has ended. `observe` sees each
     // notification; returning false from it stops the operation (monitor's --count).

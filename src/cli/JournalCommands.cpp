@@ -1,6 +1,5 @@
 #include <ostream>
 
-#include "cli/CommandOptions.h"
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
@@ -18,7 +17,7 @@ namespace {
 template <typename StartRead, typename ReadState>
 bool ReadJournal(CommandContext& context, EngineSession& session, const std::string& what,
                  StartRead start, std::uint32_t progressCode, ReadState readState, int& exit) {
-    if (!session.Open(context.link)) {
+    if (!session.Open(context.link, context.trace)) {
         exit = kExitLinkFailed;
         return false;
     }
@@ -39,19 +38,9 @@ bool ReadJournal(CommandContext& context, EngineSession& session, const std::str
     return true;
 }
 
-int ParseError(CommandContext& context, const std::string& error, const char* usage) {
-    PrintError(context.err, error + " (usage: " + usage + ")");
-    return kExitUsage;
-}
-
 }  // namespace
 
-int RunJournalEvents(CommandContext& context, const std::vector<std::string>& args) {
-    CommandOptions options;
-    std::string error;
-    if (!options.Parse(args, {{}, {"--csv"}}, error)) {
-        return ParseError(context, error, "journal events [--csv FILE]");
-    }
+int RunJournalEvents(CommandContext& context, const CommandArgs& options) {
     EngineSession session(context.err);
     int exit = kExitOk;
     const bool read = ReadJournal(
@@ -80,12 +69,7 @@ int RunJournalEvents(CommandContext& context, const std::vector<std::string>& ar
     return kExitOk;
 }
 
-int RunJournalMeasurements(CommandContext& context, const std::vector<std::string>& args) {
-    CommandOptions options;
-    std::string error;
-    if (!options.Parse(args, {{"--thresholds-only"}, {"--csv"}}, error)) {
-        return ParseError(context, error, "journal measurements [--csv FILE] [--thresholds-only]");
-    }
+int RunJournalMeasurements(CommandContext& context, const CommandArgs& options) {
     const bool thresholdsOnly = options.Has("--thresholds-only");
     EngineSession session(context.err);
     int exit = kExitOk;
@@ -119,20 +103,15 @@ int RunJournalMeasurements(CommandContext& context, const std::vector<std::strin
     return kExitOk;
 }
 
-int RunJournalClear(CommandContext& context, const std::vector<std::string>& args) {
-    CommandOptions options;
-    std::string error;
-    const char* usage = "journal clear [--events] [--measurements]";
-    if (!options.Parse(args, {{"--events", "--measurements"}, {}}, error)) {
-        return ParseError(context, error, usage);
-    }
+int RunJournalClear(CommandContext& context, const CommandArgs& options) {
     const bool events = options.Has("--events");
     const bool measurements = options.Has("--measurements");
     if (!events && !measurements) {
-        return ParseError(context, "choose the journals to clear", usage);
+        PrintError(context.err, "choose the journals to clear: --events, --measurements or both");
+        return kExitUsage;
     }
     EngineSession session(context.err);
-    if (!session.Open(context.link)) {
+    if (!session.Open(context.link, context.trace)) {
         return kExitLinkFailed;
     }
     const auto outcome =

@@ -1,7 +1,7 @@
 #include <ctime>
+#include <limits>
 #include <ostream>
 
-#include "cli/CommandOptions.h"
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
@@ -60,23 +60,18 @@ std::string PollLine(const DeviceState& state) {
 
 }  // namespace
 
-int RunMonitor(CommandContext& context, const std::vector<std::string>& args) {
-    CommandOptions options;
-    std::string error;
-    if (!options.Parse(args, {{}, {"--count", "--csv"}}, error)) {
-        PrintError(context.err, error + " (usage: monitor [--count N] [--csv FILE])");
-        return kExitUsage;
-    }
+int RunMonitor(CommandContext& context, const CommandArgs& options) {
     long count = -1;  // until Ctrl-C
     if (const auto text = options.Value("--count")) {
-        count = std::strtol(text->c_str(), nullptr, 10);
-        if (count <= 0) {
-            PrintError(context.err, "--count takes a number above 0");
+        const auto number = ParseNumber(*text, std::numeric_limits<std::int32_t>::max());
+        if (!number || *number == 0) {
+            PrintError(context.err, "--count takes a number above 0, not '" + *text + "'");
             return kExitUsage;
         }
+        count = static_cast<long>(*number);
     }
     EngineSession session(context.err);
-    if (!session.Open(context.link)) {
+    if (!session.Open(context.link, context.trace)) {
         return kExitLinkFailed;
     }
     Engine& engine = session.GetEngine();

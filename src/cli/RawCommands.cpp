@@ -31,6 +31,7 @@ int UsageError(CommandContext& context, const std::string& message) {
 }
 
 bool Open(CommandContext& context, ModbusAsciiMaster& master) {
+    master.SetObserver(context.trace);
     std::string error;
     if (!OpenLink(context.link, master, error)) {
         PrintError(context.err, error);
@@ -41,10 +42,8 @@ bool Open(CommandContext& context, ModbusAsciiMaster& master) {
 
 }  // namespace
 
-int RunModbusRead(CommandContext& context, const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        return UsageError(context, "usage: modbus read ADDR COUNT");
-    }
+int RunModbusRead(CommandContext& context, const CommandArgs& commandArgs) {
+    const std::vector<std::string>& args = commandArgs.Positional();
     const auto address = ParseNumber(args[0], 0xFFFF);
     const auto count = ParseNumber(args[1], kMaxReadRegisters);
     if (!address) {
@@ -81,10 +80,8 @@ int RunModbusRead(CommandContext& context, const std::vector<std::string>& args)
     return kExitOk;
 }
 
-int RunModbusWrite(CommandContext& context, const std::vector<std::string>& args) {
-    if (args.size() < 2) {
-        return UsageError(context, "usage: modbus write ADDR WORD...");
-    }
+int RunModbusWrite(CommandContext& context, const CommandArgs& commandArgs) {
+    const std::vector<std::string>& args = commandArgs.Positional();
     const auto address = ParseNumber(args[0], 0xFFFF);
     if (!address) {
         return UsageError(context, "ADDR must be 0..0xFFFF, not '" + args[0] + "'");
@@ -119,9 +116,10 @@ int RunModbusWrite(CommandContext& context, const std::vector<std::string>& args
     return kExitOk;
 }
 
-int RunSend(CommandContext& context, const std::vector<std::string>& args) {
-    if (args.size() != 1 || args[0].empty()) {
-        return UsageError(context, "usage: send TEXT (quote a command that has spaces)");
+int RunSend(CommandContext& context, const CommandArgs& commandArgs) {
+    const std::vector<std::string>& args = commandArgs.Positional();
+    if (args[0].empty()) {
+        return UsageError(context, "TEXT is empty");
     }
     if (args[0].find_first_of("\r\n") != std::string::npos) {
         return UsageError(context, "TEXT is one line: the link adds CR LF itself");

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "cli/Command.h"
+#include "cli/CommandArgs.h"
+#include "cli/CommandContext.h"
 
 namespace kavrim::cli {
 
 // modbus read ADDR COUNT: function 4, the words in 4-digit hex, eight to a line.
-int RunModbusRead(CommandContext& context, const std::vector<std::string>& args);
+int RunModbusRead(CommandContext& context, const CommandArgs& args);
 // modbus write ADDR WORD...: function 16.
-int RunModbusWrite(CommandContext& context, const std::vector<std::string>& args);
+int RunModbusWrite(CommandContext& context, const CommandArgs& args);
 // send TEXT: one raw text exchange; prints the answer line.
-int RunSend(CommandContext& context, const std::vector<std::string>& args);
+int RunSend(CommandContext& context, const CommandArgs& args);
 
 }  // namespace kavrim::cli

@@ -106,9 +106,10 @@ ParsedOptions ParseSimOptions(std::span<const std::string> args) {
     SimOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
             ParsedOptions parsed;
-            parsed.help = true;
+            parsed.help = arg != "--version";
+            parsed.version = arg == "--version";
             return parsed;
         }
         const std::size_t equals = arg.find('=');
@@ -155,6 +156,7 @@ std::string SimHelpText() {
         text += left + option.help + "\n";
     }
     text += "  --help                  this text\n";
+    text += "  --version               the version\n";
     text +=
         "\nOn start it prints \"tcp 127.0.0.1:PORT\" (serving TCP), \"pty /dev/pts/N\" (with "
         "--pty)\n"

@@ -30,8 +30,9 @@ struct SimOptions {
 };
 
 struct ParsedOptions {
-    std::optional<SimOptions> options;  // empty on an error or --help
+    std::optional<SimOptions> options;  // empty on an error, --help or --version
     bool help = false;
+    bool version = false;
     std::string error;  // one line
 };
 

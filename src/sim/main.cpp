@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Version.h"
 #include "sim/SimInstance.h"
 #include "sim/SimOptions.h"
 
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     const ParsedOptions parsed = ParseSimOptions(args);
     if (parsed.help) {
         std::cout << SimHelpText();
+        return kExitOk;
+    }
+    if (parsed.version) {
+        std::cout << "kavrim-sim " << kavrim::ProductVersionText() << "\n";
         return kExitOk;
     }
     if (!parsed.options) {

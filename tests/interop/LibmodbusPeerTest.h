@@ -39,10 +39,10 @@ inline constexpr std::uint8_t kRtuUnit = 17;
 // Keeps every block the master writes.
 class SentFrames final : public LinkObserver {
   public:
-    void OnSent(const std::uint8_t* bytes, std::size_t count) override {
+    void OnSent(LinkFraming, const std::uint8_t* bytes, std::size_t count) override {
         frames.emplace_back(bytes, bytes + count);
     }
-    void OnReceived(const std::uint8_t*, std::size_t) override {}
+    void OnReceived(LinkFraming, const std::uint8_t*, std::size_t) override {}
 
     std::vector<std::vector<std::uint8_t>> frames;
 };

@@ -40,7 +40,7 @@ void SensorModbusInterface::RunClearJournals() {
         return;
     }
     if (ClearJournalsCommand(mask, true) != modbus::kResultSuccess) {
-        AccessWrite(false, false);
+        LockDetector();
         FailSequence();
         return;
     }
@@ -53,7 +53,7 @@ void SensorModbusInterface::RunClearJournals() {
         const bool read = master_.ReadImage(UnitIdentifier(), kCommand, kCommandRegisters, image,
                                             true) == modbus::kResultSuccess;
         if (!read || poll >= kMaxCommandPolls) {
-            AccessWrite(false, false);
+            LockDetector();
             FailSequence();
             return;
         }
@@ -62,7 +62,7 @@ void SensorModbusInterface::RunClearJournals() {
         }
     }
     if (!stopEvent_.IsSet()) {
-        AccessWrite(false, false);
+        LockDetector();
     }
     {
         TCsLock lock(dataLock_);

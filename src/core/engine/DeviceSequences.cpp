@@ -95,7 +95,7 @@ void SensorModbusInterface::WriteDeviceItems(const DeviceWriteRequest& request) 
         ClearJournalsCommand(kDeviceWriteJournalMask, false);
     }
     if (asksForAnything) {
-        AccessWrite(false, false);
+        LockDetector();
     }
     EndSequence(kLinkReady);
 }

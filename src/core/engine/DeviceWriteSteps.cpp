@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/base/Log.h"
 #include "core/engine/SensorModbusInterface.h"
 #include "core/modbus/DetectorRegisters.h"
 
@@ -154,6 +155,12 @@ std::uint8_t SensorModbusInterface::AccessWrite(bool unlock, bool retry) {
         password = passwords_.device;
     }
     return master_.AccessWrite(UnitIdentifier(), unlock, password, retry);
+}
+
+void SensorModbusInterface::LockDetector() {
+    if (AccessWrite(false, false) != modbus::kResultSuccess) {
+        LogWarning("the detector could not be locked again after a protected write");
+    }
 }
 
 std::uint8_t SensorModbusInterface::ClearJournalsCommand(std::uint8_t mask, bool retry) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/Log.h"
+
 namespace kavrim {
 
 namespace {
@@ -33,6 +35,7 @@ bool Engine::Accepts(const Operation& operation, std::int32_t state) {
 template <typename StoreInputs>
 bool Engine::Start(const Operation& operation, StoreInputs storeInputs) {
     if (!Accepts(operation, engineState_) || !HasSequence(operation.sequence)) {
+        LogInfo("operation ", operation.engineState, " refused in engine state ", engineState_);
         return false;
     }
     engineState_ = kEngineIdle;
@@ -44,6 +47,8 @@ bool Engine::Start(const Operation& operation, StoreInputs storeInputs) {
         PostState(kEngineIdle, operation.engineState);
         return true;
     }
+    LogWarning("operation ", operation.engineState,
+               " not started: the link cannot be opened (link state ", LinkState(), ")");
     engineState_ = kEngineIdle;
     PostState(operation.engineState, kEngineIdle);
     return false;

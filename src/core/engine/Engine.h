@@ -48,10 +48,10 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // Stops the worker and closes the link (link state 0). The engine state is the caller's.
     void CloseLink();
     // Pass-through to the sensor modules on or off; no notification.
-    bool StartSensorAccess();
+    [[nodiscard]] bool StartSensorAccess();
     void StopSensorAccess();
     // Opens the link without touching the records (the terminal page's channel switch).
-    bool OpenLinkWithoutReset();
+    [[nodiscard]] bool OpenLinkWithoutReset();
 
   protected:
     void OnSequenceEnded() override { PostHook(0); }

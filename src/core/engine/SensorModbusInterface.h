@@ -67,12 +67,16 @@ class SensorModbusInterface {
 
     // Measurement logging of the polling loop. Open writes the header; false when the file
     // cannot be created.
-    bool StartMeasurementLog(const std::string& path);
+    [[nodiscard]] bool StartMeasurementLog(const std::string& path);
     void StopMeasurementLog();
     bool IsMeasurementLogOn();
 
     void SetPasswords(const AccessPasswords& passwords);
     AccessPasswords Passwords();
+
+    // The link trace (or null): every frame and line of the link, seen on the thread that
+    // exchanges. Set it while no worker runs.
+    void SetLinkObserver(LinkObserver* observer) { master_.SetObserver(observer); }
 
     // The master, for the window thread's own text exchanges (pass-through, channel switch)
     // and the exchange log. Only while no worker runs, or through the link lock.
@@ -99,7 +103,7 @@ class SensorModbusInterface {
     // Opens the link named by the settings (the master keeps an open connector, so opening
     // again only marks the link ready). With reset the identification and the device and
     // sensor records start over. Sets the link state; true when the link is usable.
-    bool OpenLink(const LinkSettings& settings, bool reset);
+    [[nodiscard]] bool OpenLink(const LinkSettings& settings, bool reset);
     // Stops the worker, closes and deletes the connector; link state 0.
     void CloseLinkNow();
     // Runs the sequence of `sequence` on a new worker; stops the previous one first.
@@ -175,7 +179,9 @@ class SensorModbusInterface {
     bool StepWriteCommunicationBlock(const CommunicationBlock& block);
     bool StepWriteLoRaWanBlock(const LoRaWanBlock& block);
     // Protected writes: the access register with the device password.
-    std::uint8_t AccessWrite(bool unlock, bool retry);
+    [[nodiscard]] std::uint8_t AccessWrite(bool unlock, bool retry);
+    // Locks the detector again after protected writes (one attempt, as it was unlocked for).
+    void LockDetector();
     std::uint8_t ClearJournalsCommand(std::uint8_t mask, bool retry);
 
     // Sequences, one per link state that an operation starts.

@@ -1,4 +1,5 @@
 // The terminal page's exchange: one raw command line as typed, and its answer, into the log.
+#include "core/base/Log.h"
 #include "core/engine/SensorModbusInterface.h"
 
 namespace kavrim {
@@ -14,7 +15,10 @@ void SensorModbusInterface::RunTerminalExchange() {
         command.swap(terminalCommand_);
     }
     std::string answer;
-    master_.QueryRawLine(command, answer);
+    if (!master_.QueryRawLine(command, answer)) {
+        // The log keeps the command with an empty answer, as the page shows it.
+        LogInfo("terminal command got no answer");
+    }
     std::size_t entries = 0;
     {
         TCsLock lock(dataLock_);

@@ -25,9 +25,10 @@ std::string MeJournalCsv(const SensorMeJournalContent& content, bool thresholdsO
                          JournalOrder order);
 
 // Write the file whole or not at all (an old file stays as it was); false on failure.
-bool SaveEventJournalCsv(const std::filesystem::path& path, const SensorJournalContent& content,
-                         JournalOrder order);
-bool SaveMeJournalCsv(const std::filesystem::path& path, const SensorMeJournalContent& content,
-                      bool thresholdsOnly, JournalOrder order);
+[[nodiscard]] bool SaveEventJournalCsv(const std::filesystem::path& path,
+                                       const SensorJournalContent& content, JournalOrder order);
+[[nodiscard]] bool SaveMeJournalCsv(const std::filesystem::path& path,
+                                    const SensorMeJournalContent& content, bool thresholdsOnly,
+                                    JournalOrder order);
 
 }  // namespace kavrim

@@ -26,7 +26,7 @@ class MeasurementLog {
     MeasurementLog& operator=(const MeasurementLog&) = delete;
 
     // Creates or truncates the file and writes the header; false when it cannot.
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
     // Appends the point's line when a channel value or the environment is present.

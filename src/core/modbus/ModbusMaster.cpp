@@ -1,8 +1,12 @@
 #include "core/modbus/ModbusMaster.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "core/base/Log.h"
+#include "core/modbus/ResultText.h"
 #include "core/transport/ModbusComConnector.h"
 #include "core/transport/ModbusTcpConnector.h"
 
@@ -25,8 +29,10 @@ bool ModbusMaster::OpenSerial(const std::string& devicePath) {
     }
     auto serial = std::make_unique<ModbusComConnector>();
     if (!serial->Open(devicePath)) {
+        LogWarning("serial link ", devicePath, " cannot be opened: ", std::strerror(errno));
         return false;
     }
+    LogInfo("serial link opened: ", devicePath);
     connector_ = std::move(serial);
     tcpFraming_ = false;
     answerPolls_ = kSerialAnswerPolls;
@@ -38,12 +44,16 @@ bool ModbusMaster::OpenTcp(std::uint32_t ipv4, std::uint16_t port) {
         return false;
     }
     tcpFraming_ = true;
-    if (!connector_) {
+    const bool fresh = !connector_;
+    if (fresh) {
         connector_ = std::make_unique<ModbusTcpConnector>();
     }
     auto* tcp = dynamic_cast<ModbusTcpConnector*>(connector_.get());
     if (tcp == nullptr || !tcp->AddEndpoint(ipv4, port)) {
         return false;
+    }
+    if (fresh) {
+        LogInfo("TCP link set up to ", ModbusTcpConnector::EndpointText(ipv4, port));
     }
     answerPolls_ = kTcpAnswerPolls;
     return true;
@@ -60,20 +70,9 @@ void ModbusMaster::Close() {
     if (connector_) {
         connector_->Close();
         connector_.reset();
+        LogInfo("link closed");
     }
     journalPage_ = -1;
-}
-
-void ModbusMaster::NotifySent(const std::uint8_t* bytes, std::size_t count) const {
-    if (observer_ != nullptr) {
-        observer_->OnSent(bytes, count);
-    }
-}
-
-void ModbusMaster::NotifyReceived(const std::uint8_t* bytes, std::size_t count) const {
-    if (observer_ != nullptr && count > 0) {
-        observer_->OnReceived(bytes, count);
-    }
 }
 
 std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, std::uint16_t address,
@@ -95,53 +94,84 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
         return kResultIllegalFunction;
     }
     const bool serial = !tcpFraming_;
+    const LinkFraming framing = serial ? LinkFraming::kRtu : LinkFraming::kTcp;
     const int attempts = retry ? kRetryAttempts : 1;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        NotifySent(request_.data(), request_.size());
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        NotifySent(framing, request_.data(), request_.size());
         if (!connector_->Write(endpointKey_, request_.data(), request_.size())) {
             if (serial) {
+                LogFailure(request, kResultIoFailure);
                 return kResultIoFailure;
             }
+            LogDebug("Modbus attempt ", attempt, " of ", attempts, " could not be sent");
             continue;  // TCP: the next attempt connects again, without a pause
         }
         answer_.clear();
-        auto polls = pacing_.StartAnswerPolls(*connector_, endpointKey_, answerPolls_);
-        while (answer_.size() < expected && polls.Next()) {
-            const std::size_t held = answer_.size();
-            answer_.resize(expected);
-            std::size_t received = 0;
-            const bool ok =
-                connector_->Read(endpointKey_, answer_.data() + held, expected - held, received);
-            answer_.resize(held + received);
-            polls.NoteRead(received);
-            NotifyReceived(answer_.data() + held, received);
-            if (!ok) {
-                if (serial) {
-                    return kResultIoFailure;
-                }
-                break;
+        const std::optional<std::uint8_t> result = CollectAnswer(request, expected, answer);
+        NotifyReceived(framing, answer_.data(), answer_.size());
+        if (result) {
+            if (*result != kResultSuccess) {
+                LogFailure(request, *result);
             }
-            const AnswerOutcome outcome =
-                tcpFraming_ ? CheckTcpAnswer(request, answer_.data(), answer_.size())
-                            : CheckRtuAnswer(request, answer_.data(), answer_.size());
-            if (outcome.check == AnswerCheck::kComplete) {
-                if (outcome.result == kResultGatewayTargetFailed) {
-                    break;  // retried like a missing answer
-                }
-                if (outcome.result == kResultSuccess && answer != nullptr) {
-                    answer->data = answer_.data() + outcome.dataOffset;
-                    answer->size = outcome.dataSize;
-                }
-                return outcome.result;
-            }
-            if (!MayGrow(outcome.check)) {
-                break;
-            }
+            return *result;
         }
+        LogDebug("Modbus attempt ", attempt, " of ", attempts, " got no valid answer (",
+                 answer_.size(), " bytes)");
         pacing_.Pause(Pacing::kFailedAttemptPauseMs);
         connector_->PurgeInput();
     }
+    LogFailure(request, kResultNoAnswer);
     return kResultNoAnswer;
+}
+
+std::optional<std::uint8_t> ModbusMaster::CollectAnswer(const Request& request,
+                                                        std::size_t expected, Answer* answer) {
+    const bool serial = !tcpFraming_;
+    auto polls = pacing_.StartAnswerPolls(*connector_, endpointKey_, answerPolls_);
+    while (answer_.size() < expected && polls.Next()) {
+        const std::size_t held = answer_.size();
+        answer_.resize(expected);
+        std::size_t received = 0;
+        const bool ok =
+            connector_->Read(endpointKey_, answer_.data() + held, expected - held, received);
+        answer_.resize(held + received);
+        polls.NoteRead(received);
+        if (!ok) {
+            if (serial) {
+                return kResultIoFailure;
+            }
+            return std::nullopt;
+        }
+        const AnswerOutcome outcome = tcpFraming_
+                                          ? CheckTcpAnswer(request, answer_.data(), answer_.size())
+                                          : CheckRtuAnswer(request, answer_.data(), answer_.size());
+        if (outcome.check == AnswerCheck::kComplete) {
+            if (outcome.result == kResultGatewayTargetFailed) {
+                return std::nullopt;  // retried like a missing answer
+            }
+            if (outcome.result == kResultSuccess && answer != nullptr) {
+                answer->data = answer_.data() + outcome.dataOffset;
+                answer->size = outcome.dataSize;
+            }
+            return outcome.result;
+        }
+        if (!MayGrow(outcome.check)) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void ModbusMaster::LogFailure(const Request& request, std::uint8_t result) const {
+    if (!IsLogged(LogLevel::kInfo)) {
+        return;
+    }
+    char what[64];
+    std::snprintf(what, sizeof what, "Modbus function %u at 0x%04X (unit %u)",
+                  unsigned{request.function}, unsigned{request.address}, unsigned{request.unit});
+    const bool refused =
+        result != kResultNoAnswer && result != kResultIoFailure && result != kResultNoLink;
+    LogInfo(what, refused ? " refused: " : " failed: ", DescribeResult(result));
 }
 
 template <typename Write>

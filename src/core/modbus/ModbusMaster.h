@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,9 @@ class ModbusMaster {
     ModbusMaster& operator=(const ModbusMaster&) = delete;
 
     // With a connector already open: true when it is serial (whatever the path), false for TCP.
-    bool OpenSerial(const std::string& devicePath);
+    [[nodiscard]] bool OpenSerial(const std::string& devicePath);
     // With a serial connector open: false. Registers the endpoint under unit identifier 1.
-    bool OpenTcp(std::uint32_t ipv4, std::uint16_t port);
+    [[nodiscard]] bool OpenTcp(std::uint32_t ipv4, std::uint16_t port);
     // Takes a connector that is already open (tests, and links made elsewhere).
     void Attach(std::unique_ptr<IConnector> connector);
     void Close();
@@ -65,25 +66,28 @@ class ModbusMaster {
     std::int32_t JournalPage() const { return journalPage_; }
     void SetJournalPage(std::int32_t page) { journalPage_ = page; }
 
-    std::uint8_t Transact(std::uint8_t unit, std::uint8_t function, std::uint16_t address,
-                          std::uint16_t countOrValue, const std::uint8_t* data, Answer* answer,
-                          bool retry);
+    [[nodiscard]] std::uint8_t Transact(std::uint8_t unit, std::uint8_t function,
+                                        std::uint16_t address, std::uint16_t countOrValue,
+                                        const std::uint8_t* data, Answer* answer, bool retry);
 
     // Typed register operations. Each returns the transaction's result code, 0 on success.
-    std::uint8_t ReadPair(std::uint8_t unit, std::uint16_t address, std::uint32_t& value,
-                          bool retry);
-    std::uint8_t WritePair(std::uint8_t unit, std::uint16_t address, std::uint32_t value,
-                           bool retry);
-    std::uint8_t ReadText(std::uint8_t unit, std::uint16_t address, std::string& text, bool retry);
-    std::uint8_t ReadImage(std::uint8_t unit, std::uint16_t address, std::uint16_t registers,
-                           std::uint8_t* image, bool retry);
-    std::uint8_t WriteImage(std::uint8_t unit, std::uint16_t address, std::uint16_t registers,
-                            const std::uint8_t* image, bool retry);
-    std::uint8_t WriteSingle(std::uint8_t unit, std::uint16_t address, std::uint16_t value,
-                             bool retry);
+    [[nodiscard]] std::uint8_t ReadPair(std::uint8_t unit, std::uint16_t address,
+                                        std::uint32_t& value, bool retry);
+    [[nodiscard]] std::uint8_t WritePair(std::uint8_t unit, std::uint16_t address,
+                                         std::uint32_t value, bool retry);
+    [[nodiscard]] std::uint8_t ReadText(std::uint8_t unit, std::uint16_t address, std::string& text,
+                                        bool retry);
+    [[nodiscard]] std::uint8_t ReadImage(std::uint8_t unit, std::uint16_t address,
+                                         std::uint16_t registers, std::uint8_t* image, bool retry);
+    [[nodiscard]] std::uint8_t WriteImage(std::uint8_t unit, std::uint16_t address,
+                                          std::uint16_t registers, const std::uint8_t* image,
+                                          bool retry);
+    [[nodiscard]] std::uint8_t WriteSingle(std::uint8_t unit, std::uint16_t address,
+                                           std::uint16_t value, bool retry);
     // The access register: unlock (true) or lock with the first 8 characters of the password.
     // Never repeated on "acknowledge".
-    std::uint8_t AccessWrite(std::uint8_t unit, bool unlock, std::string_view password, bool retry);
+    [[nodiscard]] std::uint8_t AccessWrite(std::uint8_t unit, bool unlock,
+                                           std::string_view password, bool retry);
 
     static constexpr std::uint16_t kAccessRegister = 0x090E;
 
@@ -92,10 +96,23 @@ class ModbusMaster {
     // Pauses and waits of the text link share this master's pacing and buffers.
     std::vector<std::uint8_t>& TransmitBuffer() { return request_; }
     std::vector<std::uint8_t>& ReceiveBuffer() { return answer_; }
-    void NotifySent(const std::uint8_t* bytes, std::size_t count) const;
-    void NotifyReceived(const std::uint8_t* bytes, std::size_t count) const;
+    void NotifySent(LinkFraming framing, const std::uint8_t* bytes, std::size_t count) const {
+        if (observer_ != nullptr) {
+            observer_->OnSent(framing, bytes, count);
+        }
+    }
+    void NotifyReceived(LinkFraming framing, const std::uint8_t* bytes, std::size_t count) const {
+        if (observer_ != nullptr && count > 0) {
+            observer_->OnReceived(framing, bytes, count);
+        }
+    }
 
   private:
+    // One attempt's reading of the answer: the result when the attempt decided the transaction,
+    // nothing when another attempt may follow.
+    std::optional<std::uint8_t> CollectAnswer(const modbus::Request& request, std::size_t expected,
+                                              Answer* answer);
+    void LogFailure(const modbus::Request& request, std::uint8_t result) const;
     // Repeats a write while the detector acknowledges, within the bound and the stop event.
     template <typename Write>
     std::uint8_t RepeatWhileAcknowledged(Write write);

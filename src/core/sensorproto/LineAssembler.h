@@ -18,6 +18,7 @@ class LineAssembler {
 
     void Clear() { bytes_.clear(); }
     std::size_t Held() const { return bytes_.size(); }
+    const std::uint8_t* Data() const { return bytes_.data(); }
     std::size_t Room() const { return kCapacity - bytes_.size(); }
 
     // Room for a read: returns the free end; Commit() keeps what the read put there.

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "core/base/Log.h"
 #include "core/base/NumberText.h"
 #include "core/sensorproto/ExchangeLogFormat.h"
 #include "core/sensorproto/LineAssembler.h"
@@ -38,39 +39,57 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
     const bool serial = connector->IsSerial();
     const int attempts = retry ? kRetryAttempts : 1;
     LineAssembler line(ReceiveBuffer());
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        NotifySent(transmit.data(), transmit.size());
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        NotifySent(LinkFraming::kText, transmit.data(), transmit.size());
         if (!connector->Write(EndpointKey(), transmit.data(), transmit.size())) {
             if (serial) {
+                LogInfo("text line failed: the serial write failed");
                 return kLineIoFailure;
             }
+            LogDebug("text attempt ", attempt, " of ", attempts, " could not be sent");
             continue;  // TCP: next attempt at once, no pause, no purge
         }
         line.Clear();
-        auto polls = GetPacing().StartAnswerPolls(*connector, EndpointKey(), AnswerPolls());
-        while (line.Room() > 0 && polls.Next()) {
-            const std::size_t room = line.Room();
-            std::uint8_t* tail = line.BeginAppend();
-            std::size_t received = 0;
-            const bool ok = connector->Read(EndpointKey(), tail, room, received);
-            line.Commit(received);
-            polls.NoteRead(received);
-            NotifyReceived(tail, received);
-            if (!ok) {
-                if (serial) {
-                    return kLineIoFailure;
-                }
-                break;
+        const std::optional<std::uint8_t> result = CollectLine(*connector, line, answer);
+        NotifyReceived(LinkFraming::kText, line.Data(), line.Held());
+        if (result) {
+            if (*result == kLineIoFailure) {
+                LogInfo("text line failed: the serial read failed");
             }
-            if (line.HasLine()) {
-                answer = line.Line();
-                return kLineReceived;
-            }
+            return *result;
         }
+        LogDebug("text attempt ", attempt, " of ", attempts, " got no line (", line.Held(),
+                 " bytes)");
         GetPacing().Pause(Pacing::kFailedAttemptPauseMs);
         connector->PurgeInput();
     }
+    LogInfo("text line got no answer after ", attempts, attempts == 1 ? " attempt" : " attempts");
     return kLineNoAnswer;
+}
+
+std::optional<std::uint8_t> ModbusAsciiMaster::CollectLine(IConnector& connector,
+                                                           LineAssembler& line,
+                                                           std::string& answer) {
+    auto polls = GetPacing().StartAnswerPolls(connector, EndpointKey(), AnswerPolls());
+    while (line.Room() > 0 && polls.Next()) {
+        const std::size_t room = line.Room();
+        std::uint8_t* tail = line.BeginAppend();
+        std::size_t received = 0;
+        const bool ok = connector.Read(EndpointKey(), tail, room, received);
+        line.Commit(received);
+        polls.NoteRead(received);
+        if (!ok) {
+            if (connector.IsSerial()) {
+                return kLineIoFailure;
+            }
+            return std::nullopt;
+        }
+        if (line.HasLine()) {
+            answer = line.Line();
+            return kLineReceived;
+        }
+    }
+    return std::nullopt;
 }
 
 std::uint8_t ModbusAsciiMaster::LoggedExchange(std::string_view request, bool retry,

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/base/CriticalSection.h"
 #include "core/modbus/ModbusMaster.h"
+#include "core/sensorproto/LineAssembler.h"
 
 namespace kavrim {
 
@@ -27,21 +29,22 @@ class ModbusAsciiMaster : public ModbusMaster {
     ~ModbusAsciiMaster() override;
 
     // One exchange without lock or log. On kLineReceived `answer` is the line without CR LF.
-    std::uint8_t ExchangeLine(std::string_view request, bool retry, std::string& answer);
+    [[nodiscard]] std::uint8_t ExchangeLine(std::string_view request, bool retry,
+                                            std::string& answer);
 
     // Under the link lock, logged. True when a line arrived that starts with `prefix`; `value`
     // is then the rest, trimmed. On failure `value` is left as it was.
-    bool QueryText(std::string_view request, std::string_view prefix, std::string& value,
-                   bool retry);
+    [[nodiscard]] bool QueryText(std::string_view request, std::string_view prefix,
+                                 std::string& value, bool retry);
     // As QueryText, but an answer that starts with `errorPrefix` also succeeds, with
     // `error` set. The answer prefix is tried first.
-    bool QueryTextOrError(std::string_view request, std::string_view prefix,
-                          std::string_view errorPrefix, std::string& value, bool& error,
-                          bool retry);
+    [[nodiscard]] bool QueryTextOrError(std::string_view request, std::string_view prefix,
+                                        std::string_view errorPrefix, std::string& value,
+                                        bool& error, bool retry);
     // One attempt; the whole non-empty answer line, prefix included, untrimmed.
-    bool QueryRawLine(std::string_view request, std::string& answer);
+    [[nodiscard]] bool QueryRawLine(std::string_view request, std::string& answer);
 
-    bool OpenExchangeLog(const std::string& path);
+    [[nodiscard]] bool OpenExchangeLog(const std::string& path);
     void CloseExchangeLog();
     bool IsExchangeLogOn();
 
@@ -52,6 +55,10 @@ class ModbusAsciiMaster : public ModbusMaster {
     void SetLogTimeSource(std::function<std::time_t()> now) { logNow_ = std::move(now); }
 
   private:
+    // One attempt's reading: the result when the attempt decided the exchange, nothing when
+    // another attempt may follow.
+    std::optional<std::uint8_t> CollectLine(IConnector& connector, LineAssembler& line,
+                                            std::string& answer);
     // Steps 1-3 of every query: the exchange and its log line. Caller holds the link lock.
     std::uint8_t LoggedExchange(std::string_view request, bool retry, std::string& answer);
 

@@ -25,16 +25,9 @@ std::filesystem::path FindDefaultsFile() {
     if (const char* chosen = std::getenv("KAVRIM_DEFAULTS_FILE"); chosen != nullptr && *chosen) {
         return IsFile(chosen) ? std::filesystem::path(chosen) : std::filesystem::path();
     }
-    const std::filesystem::path candidates[] = {
-        ExecutableDirectory() / "../share/kavrim-setup/kavrim-defaults.ini",
-        std::filesystem::path(KAVRIM_DEFAULTS_SOURCE_FILE),
-    };
-    for (const auto& candidate : candidates) {
-        if (IsFile(candidate)) {
-            return candidate.lexically_normal();
-        }
-    }
-    return {};
+    const std::filesystem::path installed =
+        ExecutableDirectory() / "../share/kavrim-setup/kavrim-defaults.ini";
+    return IsFile(installed) ? installed.lexically_normal() : std::filesystem::path();
 }
 
 const IniFile& Defaults() {

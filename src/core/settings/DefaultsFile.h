@@ -7,8 +7,8 @@
 namespace kavrim {
 
 // The defaults file installed with the program. Looked for in $KAVRIM_DEFAULTS_FILE, then
-// beside the installed program (../share/kavrim-setup/kavrim-defaults.ini), then in the source
-// tree the program was built from. Empty when there is none.
+// beside the program (../share/kavrim-setup/kavrim-defaults.ini from its folder, where the build
+// tree also has a copy). Empty when there is none.
 std::filesystem::path FindDefaultsFile();
 
 // Its content; empty when there is no defaults file.

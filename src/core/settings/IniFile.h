@@ -20,7 +20,7 @@ class IniFile {
     // A file that is missing or unreadable loads as empty (every key then takes its default).
     static IniFile Load(const std::filesystem::path& path);
     // Replaces the file in one step; false when it cannot be written.
-    bool Save(const std::filesystem::path& path) const;
+    [[nodiscard]] bool Save(const std::filesystem::path& path) const;
 
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key,

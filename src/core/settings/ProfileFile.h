@@ -33,6 +33,7 @@ class ProfileFileValues final : public KeyValueStore {
 ParameterProfile LoadProfileFile(const std::filesystem::path& path);
 // Writes every profile key into the file, keeping whatever else it holds, and replaces it in one
 // step; false when it cannot be written.
-bool SaveProfileFile(const std::filesystem::path& path, const ParameterProfile& profile);
+[[nodiscard]] bool SaveProfileFile(const std::filesystem::path& path,
+                                   const ParameterProfile& profile);
 
 }  // namespace kavrim

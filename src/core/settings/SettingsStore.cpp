@@ -1,39 +1,12 @@
 #include "core/settings/SettingsStore.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <system_error>
 
 #include "core/base/NumberText.h"
+#include "core/base/UserFolders.h"
 #include "core/settings/SingleLineValue.h"
 
 namespace kavrim {
-namespace {
-
-std::filesystem::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home) {
-        return home;
-    }
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-        return user->pw_dir;
-    }
-    return {};
-}
-
-// Relative values of the variable are ignored, as the base directory rules of the desktop say.
-std::filesystem::path ConfigFolder() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config) {
-        std::filesystem::path folder(config);
-        if (folder.is_absolute()) {
-            return folder;
-        }
-    }
-    return HomeFolder() / ".config";
-}
-
-}  // namespace
 
 SettingsStore::SettingsStore() : SettingsStore(DefaultSettingsPath()) {}
 
@@ -41,7 +14,7 @@ SettingsStore::SettingsStore(std::filesystem::path settingsFile)
     : file_(std::move(settingsFile)), ini_(IniFile::Load(file_)), secrets_(KeyFileFor(file_)) {}
 
 std::filesystem::path SettingsStore::DefaultSettingsPath() {
-    return ConfigFolder() / "Kavrim" / "kavrim-setup.ini";
+    return UserConfigFolder() / "Kavrim" / "kavrim-setup.ini";
 }
 
 std::filesystem::path SettingsStore::KeyFileFor(const std::filesystem::path& settingsFile) {

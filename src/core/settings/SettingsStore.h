@@ -25,7 +25,7 @@ class SettingsStore final : public KeyValueStore {
 
     // Makes the folder when needed and replaces the file in one step; false when it cannot be
     // written (the old file then stays as it was).
-    bool Save() const;
+    [[nodiscard]] bool Save() const;
 
     // Numbers must be whole numbers: anything else in the file reads as missing.
     std::optional<std::int64_t> FindInteger(std::string_view section,

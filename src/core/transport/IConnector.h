@@ -15,15 +15,16 @@ class IConnector : public ReadableSource {
 
     virtual void Close() {}
     // True when every byte was handed over. `unit` chooses the TCP endpoint; serial ignores it.
-    virtual bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) {
+    [[nodiscard]] virtual bool Write(std::uint8_t unit, const std::uint8_t* bytes,
+                                     std::size_t count) {
         (void)unit;
         (void)bytes;
         (void)count;
         return false;
     }
     // True when the read succeeded, possibly with 0 bytes; `received` says how many arrived.
-    virtual bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
-                      std::size_t& received) {
+    [[nodiscard]] virtual bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
+                                    std::size_t& received) {
         (void)unit;
         (void)buffer;
         (void)capacity;

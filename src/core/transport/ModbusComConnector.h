@@ -20,15 +20,16 @@ class ModbusComConnector final : public IConnector {
     static std::string DevicePathForPort(int port);
 
     // Only when closed. Any failing step closes the device again and returns false.
-    bool Open(const std::string& devicePath);
+    [[nodiscard]] bool Open(const std::string& devicePath);
     bool IsOpen() const { return fd_ >= 0; }
 
     void Close() override;
-    bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) override;
+    [[nodiscard]] bool Write(std::uint8_t unit, const std::uint8_t* bytes,
+                             std::size_t count) override;
     // Returns what arrived within about 2 ms of line silence after the first byte, and at most
     // 1 ms per requested byte in all; 0 bytes is a successful read.
-    bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
-              std::size_t& received) override;
+    [[nodiscard]] bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
+                            std::size_t& received) override;
     void PurgeInput() override;
     ReadableWait WaitReadable(std::uint8_t unit, std::int64_t timeoutMs) override;
     bool IsSerial() const override { return true; }

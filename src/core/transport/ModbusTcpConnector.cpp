@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "core/base/Log.h"
 
 namespace kavrim {
 namespace {
@@ -110,12 +113,15 @@ bool ModbusTcpConnector::Connect(Endpoint& endpoint) {
         rc = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0 && errno != EISCONN) {
+        LogInfo("cannot connect to ", EndpointText(endpoint.ipv4, endpoint.port), ": ",
+                std::strerror(errno));
         // A fresh socket at the next attempt: a failed connect leaves a socket that not every
         // system lets connect again.
         ::close(s);
         return false;
     }
     endpoint.socket = s;
+    LogInfo("connected to ", EndpointText(endpoint.ipv4, endpoint.port));
     return true;
 }
 
@@ -138,6 +144,8 @@ void ModbusTcpConnector::Close() {
 bool ModbusTcpConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) {
     Endpoint* endpoint = Lookup(unit);
     if (endpoint != nullptr && endpoint->socket >= 0 && PeerHasGone(endpoint->socket)) {
+        LogInfo("the detector at ", EndpointText(endpoint->ipv4, endpoint->port),
+                " has closed the connection; connecting again");
         Teardown(*endpoint);
     }
     if (endpoint == nullptr || !Connect(*endpoint)) {
@@ -183,9 +191,17 @@ bool ModbusTcpConnector::Read(std::uint8_t unit, std::uint8_t* buffer, std::size
         }
         // 0 is an orderly close by the detector: nothing will ever arrive on this socket, so
         // the next attempt must connect again.
+        LogInfo("the detector at ", EndpointText(endpoint->ipv4, endpoint->port),
+                n == 0 ? " closed the connection" : " broke the connection");
         Teardown(*endpoint);
         return false;
     }
+}
+
+std::string ModbusTcpConnector::EndpointText(std::uint32_t ipv4, std::uint16_t port) {
+    return std::to_string(ipv4 >> 24) + "." + std::to_string(ipv4 >> 16 & 0xFF) + "." +
+           std::to_string(ipv4 >> 8 & 0xFF) + "." + std::to_string(ipv4 & 0xFF) + ":" +
+           std::to_string(port);
 }
 
 void ModbusTcpConnector::PurgeInput() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/transport/IConnector.h"
@@ -22,17 +23,19 @@ class ModbusTcpConnector final : public IConnector {
 
     // Registers (address, port) under unit identifier 1 unless unit 1 already has an endpoint.
     // The address is IPv4 with the first octet most significant.
-    bool AddEndpoint(std::uint32_t ipv4, std::uint16_t port) {
+    [[nodiscard]] bool AddEndpoint(std::uint32_t ipv4, std::uint16_t port) {
         return AddEndpointForUnit(1, ipv4, port);
     }
     // The same under any unit identifier; unit 0 answers for every unit without its own.
-    bool AddEndpointForUnit(std::uint8_t unit, std::uint32_t ipv4, std::uint16_t port);
+    [[nodiscard]] bool AddEndpointForUnit(std::uint8_t unit, std::uint32_t ipv4,
+                                          std::uint16_t port);
 
     void Close() override;
-    bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) override;
+    [[nodiscard]] bool Write(std::uint8_t unit, const std::uint8_t* bytes,
+                             std::size_t count) override;
     // Takes what has arrived, without waiting; 0 bytes is a successful read.
-    bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
-              std::size_t& received) override;
+    [[nodiscard]] bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
+                            std::size_t& received) override;
     // Discards bytes that have already arrived, so that a late answer cannot pass for the
     // answer to the next request.
     void PurgeInput() override;
@@ -40,6 +43,9 @@ class ModbusTcpConnector final : public IConnector {
     bool IsSerial() const override { return false; }
 
     bool IsConnected(std::uint8_t unit) const;
+
+    // "192.168.4.100:502", for messages and the log.
+    static std::string EndpointText(std::uint32_t ipv4, std::uint16_t port);
 
   private:
     struct Endpoint {

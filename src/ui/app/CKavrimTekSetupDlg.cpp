@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "core/base/Version.h"
 #include "ui/app/ConnectionDialog.h"
 #include "ui/app/PasswordsDlg.h"
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/device/ModbusDialog.h"
 #include "ui/journals/JournalDialog.h"
+#include "ui/kit/ApplicationIcon.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
 #include "ui/kit/KeyForwarder.h"
@@ -40,9 +42,10 @@ constexpr std::array<int, CKavrimTekSetupDlg::kTabCount> kTabCaptions = {261, 29
 // Text 130, "версия %d.%02d", with the product version's two halves: (major, minor) and
 // (patch, tweak).
 QString VersionText() {
-    const int high = KAVRIM_VERSION_MAJOR << 16 | KAVRIM_VERSION_MINOR;
-    const int low = KAVRIM_VERSION_PATCH << 16 | KAVRIM_VERSION_TWEAK;
-    return QString::asprintf("версия %d.%02d", high, low);
+    const ProductVersion version = CurrentProductVersion();
+    const unsigned high = version.major << 16 | version.minor;
+    const unsigned low = version.patch << 16 | version.tweak;
+    return QString::asprintf("версия %u.%02u", high, low);
 }
 
 }  // namespace
@@ -52,6 +55,7 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
       settings_(settings),
       subscriber_(this, settings.Poster(), settings.GetEngine()) {
     setWindowTitle(QStringLiteral("Kavrim-TEK Setup"));
+    setWindowIcon(ApplicationIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(DialogUnits::DialogFont());

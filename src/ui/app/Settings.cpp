@@ -1,6 +1,10 @@
 #include "ui/app/Settings.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/base/Cp1251.h"
+#include "core/base/Log.h"
 #include "core/settings/AccessWords.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/ProfileIo.h"
@@ -40,12 +44,20 @@ void Settings::Load() {
 
 void Settings::SaveConnection() {
     WriteConnectionSettings(*store_, link);
-    store_->Save();
+    SaveStore();
 }
 
 void Settings::SavePasswords() {
     WriteAccessPasswords(*store_, passwords);
-    store_->Save();
+    SaveStore();
+}
+
+void Settings::SaveStore() {
+    // The new values apply for this run all the same; only the log tells.
+    if (!store_->Save()) {
+        LogWarning("the settings cannot be saved to ", store_->FilePath().string(), ": ",
+                   std::strerror(errno));
+    }
 }
 
 void Settings::LoadProfile() {
@@ -54,7 +66,7 @@ void Settings::LoadProfile() {
 
 void Settings::SaveProfile() {
     WriteParameterProfile(*store_, profile);
-    store_->Save();
+    SaveStore();
 }
 
 void Settings::CopyLinkToEngine() {

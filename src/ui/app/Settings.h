@@ -34,6 +34,9 @@ class Settings {
     // into it and saved.
     void LoadProfile();
     void SaveProfile();
+    // Saves the store; a store that cannot be written is not reported (the values apply for
+    // this run), only logged.
+    void SaveStore();
 
     LinkSettings link;
     AccessPasswords passwords;  // as typed (UTF-8)

@@ -10,6 +10,8 @@
 #include "ui/app/Settings.h"
 #include "ui/device/ModbusListCtrl.h"
 #include "ui/device/ModbusRdListCtrl.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/StringTable.h"
 
 namespace kavrim::ui {
 namespace {
@@ -219,7 +221,7 @@ void ModbusDialog::OnCheckBox(int id, bool checked) {
 void ModbusDialog::SaveDeviceCommon() {
     if (settings_ != nullptr) {
         WriteDeviceCommonSettings(settings_->Store(), common_);
-        settings_->Store().Save();
+        settings_->SaveStore();
     }
 }
 
@@ -239,7 +241,9 @@ void ModbusDialog::SaveProfileCommand() {
     if (path.isEmpty() || settings_ == nullptr) {
         return;
     }
-    SaveProfileFile(path.toStdString(), settings_->profile);
+    if (!SaveProfileFile(path.toStdString(), settings_->profile)) {
+        ShowMessage(this, MessageKind::kError, Str(254));  // "Сохранение файла не удалось."
+    }
 }
 
 void ModbusDialog::UpdateControls() {

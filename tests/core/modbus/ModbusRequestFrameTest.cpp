@@ -84,8 +84,9 @@ TEST_P(RequestFrameTest, WritesTheFrameByteForByte) {
     const RequestCase& c = GetParam();
     UseLink(c.framing).Silence();
 
-    master_.Transact(c.unit, c.function, c.address, c.countOrValue,
-                     c.data.empty() ? nullptr : c.data.data(), nullptr, false);
+    EXPECT_EQ(master_.Transact(c.unit, c.function, c.address, c.countOrValue,
+                               c.data.empty() ? nullptr : c.data.data(), nullptr, false),
+              kResultNoAnswer);
 
     ASSERT_EQ(link_->Writes().size(), 1u);
     EXPECT_EQ(link_->Writes()[0].bytes, c.expected);
@@ -100,8 +101,10 @@ std::uint16_t TransactionIdOf(const Bytes& frame) {
 
 TEST_F(ScriptedMasterTest, TransactionIdentifierCountsTransactionsNotAttempts) {
     UseLink(Framing::kTcp);  // a silent detector: every attempt is written
-    master_.Transact(1, kReadInputRegisters, 0, 1, nullptr, nullptr, true);
-    master_.Transact(1, kReadInputRegisters, 0, 1, nullptr, nullptr, false);
+    EXPECT_EQ(master_.Transact(1, kReadInputRegisters, 0, 1, nullptr, nullptr, true),
+              kResultNoAnswer);
+    EXPECT_EQ(master_.Transact(1, kReadInputRegisters, 0, 1, nullptr, nullptr, false),
+              kResultNoAnswer);
 
     ASSERT_EQ(link_->Writes().size(), 4u);
     EXPECT_EQ(TransactionIdOf(link_->Writes()[0].bytes), 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -22,8 +23,12 @@ inline Bytes WithCrc(Bytes frame) {
     return frame;
 }
 
+// The frames are built by appending to an empty vector with room reserved: GCC 12 at -O3 warns
+// (-Warray-bounds) about an insert behind a short brace-initialised vector, which is correct code.
 inline Bytes RtuFrame(std::uint8_t unit, const Bytes& pdu) {
-    Bytes frame{unit};
+    Bytes frame;
+    frame.reserve(pdu.size() + 3);
+    frame.push_back(unit);
     frame.insert(frame.end(), pdu.begin(), pdu.end());
     return WithCrc(std::move(frame));
 }
@@ -31,14 +36,13 @@ inline Bytes RtuFrame(std::uint8_t unit, const Bytes& pdu) {
 // MBAP header (transaction, protocol 0, length of unit and PDU, unit), then the PDU.
 inline Bytes TcpFrame(std::uint16_t transaction, std::uint8_t unit, const Bytes& pdu) {
     const auto length = static_cast<std::uint16_t>(pdu.size() + 1);
-    Bytes frame{static_cast<std::uint8_t>(transaction >> 8),
-                static_cast<std::uint8_t>(transaction & 0xFF),
-                0,
-                0,
-                static_cast<std::uint8_t>(length >> 8),
-                static_cast<std::uint8_t>(length & 0xFF),
-                unit};
-    frame.insert(frame.end(), pdu.begin(), pdu.end());
+    Bytes frame(7 + pdu.size());
+    frame[0] = static_cast<std::uint8_t>(transaction >> 8);
+    frame[1] = static_cast<std::uint8_t>(transaction & 0xFF);
+    frame[4] = static_cast<std::uint8_t>(length >> 8);
+    frame[5] = static_cast<std::uint8_t>(length & 0xFF);
+    frame[6] = unit;
+    std::copy(pdu.begin(), pdu.end(), frame.begin() + 7);
     return frame;
 }
 
@@ -48,7 +52,10 @@ inline Bytes AnswerFrame(bool tcp, std::uint16_t transaction, std::uint8_t unit,
 }
 
 inline Bytes ReadAnswerPdu(const Bytes& registerBytes) {
-    Bytes pdu{modbus::kReadInputRegisters, static_cast<std::uint8_t>(registerBytes.size())};
+    Bytes pdu;
+    pdu.reserve(registerBytes.size() + 2);
+    pdu.push_back(modbus::kReadInputRegisters);
+    pdu.push_back(static_cast<std::uint8_t>(registerBytes.size()));
     pdu.insert(pdu.end(), registerBytes.begin(), registerBytes.end());
     return pdu;
 }

@@ -137,10 +137,10 @@ TEST_F(ExchangeLogTest, EachQueryWritesOneLineWithCrLf) {
     std::string value;
     std::string raw;
 
-    master_.QueryText("@RRDT", "@RADT", value, false);
-    master_.QueryText("@RRDT", "@RADT", value, false);
-    master_.QueryText("@WCAV 1234,1", "@RAAV", value, false);  // no answer
-    master_.QueryRawLine("@IRID", raw);                        // no answer
+    EXPECT_TRUE(master_.QueryText("@RRDT", "@RADT", value, false));
+    EXPECT_FALSE(master_.QueryText("@RRDT", "@RADT", value, false));
+    EXPECT_FALSE(master_.QueryText("@WCAV 1234,1", "@RAAV", value, false));  // no answer
+    EXPECT_FALSE(master_.QueryRawLine("@IRID", raw));                        // no answer
 
     EXPECT_EQ(Contents(LogPath()),
               "2024.03.05 07:08:09 @RRDT -> @RADT 1\r\n"
@@ -155,8 +155,8 @@ TEST_F(ExchangeLogTest, TimeIsTakenBeforeTheRequestIsSent) {
     ASSERT_TRUE(master_.OpenExchangeLog(LogPath()));
     std::string value;
 
-    master_.QueryText("@RRDT", "@RADT", value, true);  // 3.3 s without answer
-    master_.QueryText("@RRDT", "@RADT", value, false);
+    EXPECT_FALSE(master_.QueryText("@RRDT", "@RADT", value, true));  // 3.3 s without answer
+    EXPECT_FALSE(master_.QueryText("@RRDT", "@RADT", value, false));
 
     EXPECT_EQ(Contents(LogPath()),
               "2024.03.05 07:08:09 @RRDT\r\n"
@@ -185,7 +185,7 @@ TEST_F(ExchangeLogTest, OpeningWhileOnKeepsTheFirstFile) {
     EXPECT_TRUE(master_.OpenExchangeLog(LogPath("second.txt")));
     std::string value;
 
-    master_.QueryText("@RRDT", "@RADT", value, false);
+    EXPECT_FALSE(master_.QueryText("@RRDT", "@RADT", value, false));
 
     EXPECT_EQ(Contents(LogPath("first.txt")), "2024.03.05 07:08:09 @RRDT\r\n");
     EXPECT_FALSE(fs::exists(LogPath("second.txt")));
@@ -194,11 +194,11 @@ TEST_F(ExchangeLogTest, OpeningWhileOnKeepsTheFirstFile) {
 TEST_F(ExchangeLogTest, ClosingStopsTheLogAndClosingAgainDoesNothing) {
     ASSERT_TRUE(master_.OpenExchangeLog(LogPath()));
     std::string value;
-    master_.QueryText("@RRDT", "@RADT", value, false);
+    EXPECT_FALSE(master_.QueryText("@RRDT", "@RADT", value, false));
 
     master_.CloseExchangeLog();
     master_.CloseExchangeLog();
-    master_.QueryText("@RRDT", "@RADT", value, false);
+    EXPECT_FALSE(master_.QueryText("@RRDT", "@RADT", value, false));
 
     EXPECT_FALSE(master_.IsExchangeLogOn());
     EXPECT_EQ(Contents(LogPath()), "2024.03.05 07:08:09 @RRDT\r\n");

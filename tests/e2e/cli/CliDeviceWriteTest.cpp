@@ -1,6 +1,6 @@
 // kavrim-cli's device write against the stand-in detector: a prepared profile written to it,
-// the serial number and verification date of the options, the items a detector does not take,
-// and the usage errors that stop the command before it opens the link.
+// the serial number and verification date of the options, the items a detector does not take.
+// The usage errors that stop the command before it opens the link are tests of cli/.
 #include <algorithm>
 #include <fstream>
 
@@ -193,83 +193,6 @@ TEST_P(CliAgainstSim, DeviceWriteToADetectorThatDoesNotAnswerExitsWithThree) {
               "written\n");
     EXPECT_TRUE(TracedRequests(File("trace.jsonl"), 16).empty());
 }
-
-// Usage errors end the command before it opens the link: the link of these runs refuses
-// connections, which would give exit code 2.
-struct UsageCase {
-    const char* name;
-    std::vector<std::string> args;  // after "device write"; "@x" names file x of the case
-    const char* errorPart;
-};
-
-class CliDeviceWriteUsage : public ::testing::TestWithParam<UsageCase> {
-  protected:
-    void SetUp() override {
-        WriteFile(dir_.File("no-groups.ini"),
-                  "[Profile]\nWrDevCommons=0\nWrDevChannels=0\nWrDevSound=0\nWrDevScreen=0\n"
-                  "WrDevModbus=0\nWrDevGnss=0\nWrDevWiFi=0\nWrDevIp=0\nWrDevMqtt=0\n"
-                  "WrDevLoRa=0\n");
-        WriteFile(dir_.File("no-commons.ini"), "[Profile]\nWrDevCommons=0\n");
-    }
-
-    std::vector<std::string> Arguments() const {
-        std::vector<std::string> args = {"--tcp", "127.0.0.1:1", "device", "write"};
-        for (const std::string& arg : GetParam().args) {
-            args.push_back(arg.rfind("@", 0) == 0 ? dir_.File(arg.substr(1)) : arg);
-        }
-        return args;
-    }
-
-    TempDir dir_;
-};
-
-TEST_P(CliDeviceWriteUsage, ExitsWithOneAndOneLine) {
-    const ProgramRun run = RunProgram(KAVRIM_CLI_PATH, Arguments());
-    EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("kavrim-cli: error: ", 0), 0u) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find(GetParam().errorPart), std::string::npos) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CliDeviceWriteUsage,
-    ::testing::Values(
-        UsageCase{"NoProfile", {}, "no profile file given"},
-        UsageCase{"TwoProfiles", {kProfile, kProfile}, "one profile file only"},
-        UsageCase{"MissingProfile", {"@absent.ini"}, "no such file"},
-        UsageCase{"DirectoryAsProfile", {KAVRIM_TEST_DATA_DIR}, "not a regular file"},
-        UsageCase{"UnknownOption", {kProfile, "--force"}, "unexpected '--force'"},
-        UsageCase{"SerialWithoutValue", {kProfile, "--serial"}, "--serial needs a value"},
-        UsageCase{"SerialZero", {kProfile, "--serial", "0"}, "--serial takes"},
-        UsageCase{"SerialTooLarge", {kProfile, "--serial", "100000000"}, "--serial takes"},
-        UsageCase{"SerialNotDigits", {kProfile, "--serial", "12a"}, "--serial takes"},
-        UsageCase{"SerialNegative", {kProfile, "--serial", "-5"}, "--serial takes"},
-        UsageCase{"SerialHex", {kProfile, "--serial", "0x10"}, "--serial takes"},
-        UsageCase{"DateNotReal",
-                  {kProfile, "--verification-date", "2025-02-29"},
-                  "--verification-date takes"},
-        UsageCase{"DateMonth13",
-                  {kProfile, "--verification-date", "2025-13-01"},
-                  "--verification-date takes"},
-        UsageCase{"DateShortFields",
-                  {kProfile, "--verification-date", "2025-2-3"},
-                  "--verification-date takes"},
-        UsageCase{"DateDotted",
-                  {kProfile, "--verification-date", "28.02.2025"},
-                  "--verification-date takes"},
-        UsageCase{"DateBeforeTheDetectorsYears",
-                  {kProfile, "--verification-date", "1969-12-31"},
-                  "--verification-date takes"},
-        UsageCase{"DateAfterTheDetectorsYears",
-                  {kProfile, "--verification-date", "2226-01-01"},
-                  "--verification-date takes"},
-        UsageCase{"NothingToWrite", {"@no-groups.ini"}, "nothing to write"},
-        UsageCase{"SerialWithoutItsGroup", {"@no-commons.ini", "--serial", "42"}, "WrDevCommons"},
-        UsageCase{"DateWithoutItsGroup",
-                  {"@no-commons.ini", "--verification-date", "2025-01-01"},
-                  "WrDevCommons"}),
-    [](const auto& usage) { return std::string(usage.param.name); });
 
 }  // namespace
 }  // namespace kavrim::e2e

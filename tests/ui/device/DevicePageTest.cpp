@@ -1,6 +1,7 @@
 // The device parameter tab against the stand-in detector: reading, writing the checked groups,
 // the write outcome and its marks, the serial number count and leaving the tab during a read.
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "sim/SimDetector.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/KeyForwarder.h"
+#include "ui/kit/MessageBoxes.h"
 
 namespace kavrim::ui::test {
 namespace {
@@ -199,6 +201,31 @@ TEST_F(DevicePageTest, LeavingTheTabDuringAReadStopsItWithoutAnUpdate) {
         EXPECT_TRUE(Grid()->CellText(row, ModbusListCtrl::kReadColumn).isEmpty()) << row;
     }
     EXPECT_TRUE(ReadBack()->CellText(ModbusRdListCtrl::kClockRow, 1).isEmpty());
+}
+
+// "Сохранить профиль" into a file that cannot be written says so, under "Ошибка!"; a file that
+// can be written gets the profile and no message.
+TEST_F(DevicePageTest, AProfileThatCannotBeSavedSaysSo) {
+    StartOnDeviceTab();
+    WaitForRead();
+    std::vector<std::pair<MessageKind, QString>> messages;
+    SetMessageSink(
+        [&](MessageKind kind, const QString& text) { messages.emplace_back(kind, text); });
+    QString target;
+    DevicePageDialogs dialogs;
+    dialogs.saveProfile = [&](QWidget*) { return target; };
+    Page()->SetDialogs(std::move(dialogs));
+
+    target = QString::fromStdString((folder_.File().parent_path() / "saved.ini").string());
+    Click(ModbusDialog::kSaveProfile);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(QFile::exists(target));
+
+    target = QString::fromStdString((folder_.File().parent_path() / "none" / "saved.ini").string());
+    Click(ModbusDialog::kSaveProfile);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, MessageKind::kError);
+    EXPECT_EQ(messages[0].second, QStringLiteral("Сохранение файла не удалось."));
 }
 
 // The page as a user sees it after a read, for a person to look at.

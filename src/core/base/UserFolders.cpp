@@ -1,0 +1,41 @@
+#include "core/base/UserFolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace kavrim {
+namespace {
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home) {
+        return home;
+    }
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+        return user->pw_dir;
+    }
+    return {};
+}
+
+std::filesystem::path BaseFolder(const char* variable, const std::filesystem::path& underHome) {
+    if (const char* value = std::getenv(variable); value != nullptr && *value) {
+        std::filesystem::path folder(value);
+        if (folder.is_absolute()) {
+            return folder;
+        }
+    }
+    return HomeFolder() / underHome;
+}
+
+}  // namespace
+
+std::filesystem::path UserConfigFolder() {
+    return BaseFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::filesystem::path UserStateFolder() {
+    return BaseFolder("XDG_STATE_HOME", std::filesystem::path(".local") / "state");
+}
+
+}  // namespace kavrim

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+namespace kavrim {
+
+// The user's base folders as the desktop's base directory rules name them: the variable when it
+// holds an absolute path (relative values are ignored), else the folder under the home folder.
+// $XDG_CONFIG_HOME or ~/.config: settings.
+std::filesystem::path UserConfigFolder();
+// $XDG_STATE_HOME or ~/.local/state: logs and other state worth keeping between runs.
+std::filesystem::path UserStateFolder();
+
+}  // namespace kavrim
