@@ -67,6 +67,7 @@ class ConfigHome {
     bool Ready() const { return !folder_.empty(); }
     std::vector<std::string> Environment() const {
         return {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+                "XDG_STATE_HOME=" + (folder_ / "state").string(),
                 "XDG_RUNTIME_DIR=" + folder_.string()};
     }
 

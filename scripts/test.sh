@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the core, simulator,
-# end-to-end and fuzz-corpus tests under AddressSanitizer + UndefinedBehaviorSanitizer, the
-# thread tests under ThreadSanitizer, and a short run of each fuzzer.
-#   scripts/test.sh          all of it (what CI runs)
-#   scripts/test.sh --quick  the normal build and its tests only
+# Builds everything and runs every test (what CI runs, .ci/run):
+#   format    clang-format --dry-run --Werror over the tracked C++ files
+#   build     one clang build (build-asan) with AddressSanitizer + UndefinedBehaviorSanitizer and
+#             warnings as errors: the programs, every test, the benchmarks and the fuzzers, the
+#             core carrying the fuzzers' coverage instrumentation
+#   test      every test of that build: units, simulator, CLI, end-to-end, interop, windows and
+#             the fuzz corpora, each with a time-out
+#   fuzz      a short run of every fuzzer, all of them in one time budget
+#   tsan      the suites whose code runs threads, under ThreadSanitizer (build-tsan)
+#   package   a GCC release build of the programs with warnings as errors (build-package), its
+#             Debian package built and checked
+# At the end it prints each step's wall time and processor time, and the ten slowest tests.
+#   scripts/test.sh          all of it
+#   scripts/test.sh --quick  the format check, then the normal build (build) and its tests
+# KAVRIM_FUZZ_SECONDS sets the fuzzing budget (default 90 s in all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -14,7 +24,39 @@ quick=0
 
 scripts/install-deps.sh
 
-step() { printf '\n==> %s\n' "$*"; }
+exec 3>&1 4>&2
+summary=()
+started=$SECONDS
+
+print_summary() {
+    printf '\n%-10s %9s %9s\n' step "wall (s)" "cpu (s)"
+    for line in "${summary[@]}"; do
+        printf '%s\n' "$line"
+    done
+    printf '%-10s %9s\n' total "$((SECONDS - started))"
+}
+
+# Runs one step and notes its wall time and the processor time (user + system) of everything it
+# started; a failing step ends the run after the summary.
+step() {  # name, command...
+    local name=$1
+    shift
+    printf '\n==> %s\n' "$name"
+    local timing status=0
+    timing=$(mktemp)
+    local TIMEFORMAT='%R %U %S'
+    { time "$@" >&3 2>&4; } 2>"$timing" || status=$?
+    local wall user sys
+    read -r wall user sys <"$timing"
+    rm -f "$timing"
+    summary+=("$(awk -v n="$name" -v w="$wall" -v u="$user" -v s="$sys" \
+        'BEGIN { printf "%-10s %9.0f %9.0f", n, w, u + s }')")
+    if [ $status -ne 0 ]; then
+        print_summary
+        printf '\n%s FAILED\n' "$name" >&2
+        exit $status
+    fi
+}
 
 configure_and_build() {  # dir, [targets...] --, cmake options...
     local dir=$1
@@ -35,28 +77,48 @@ run_tests() {  # dir, ctest options...
     ctest --test-dir "$dir" -j "$jobs" --progress --output-on-failure --no-tests=error "$@"
 }
 
-step "Build and test"
-configure_and_build build --
-run_tests build
+# The ten tests that took longest in the last run of a build folder.
+slowest_tests() {  # dir
+    printf '\nslowest tests in %s (s):\n' "$1"
+    awk '/^---/ { exit } NF == 3 { printf "%8.2f  %s\n", $3, $1 }' \
+        "$1/Testing/Temporary/CTestCostData.txt" | sort -rn | head -n 10
+}
 
-[ $quick -eq 1 ] && exit 0
+check_format() {
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
 
-# The normal build is the warning gate; under the sanitizers GCC's optimiser warnings misfire.
-sanitized=(-DKAVRIM_BUILD_BENCH=OFF -DKAVRIM_WERROR=OFF)
+step format check_format
 
-step "AddressSanitizer + UndefinedBehaviorSanitizer"
-configure_and_build build-asan -- -DKAVRIM_SANITIZE=address,undefined "${sanitized[@]}"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_tests build-asan -L 'core|sim|cli|e2e|interop|fuzz|ui'
+if [ $quick -eq 1 ]; then
+    step build configure_and_build build --
+    step test run_tests build
+    slowest_tests build
+    print_summary
+    exit 0
+fi
 
-step "ThreadSanitizer"
-configure_and_build build-tsan kavrim_core_tests kavrim_sim_tests kavrim_interop_tests kavrim_e2e_tests -- \
-    -DKAVRIM_SANITIZE=thread "${sanitized[@]}"
-TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L 'core|sim|interop|e2e'
+sanitized=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKAVRIM_WERROR=ON)
 
-step "Fuzzing"
-configure_and_build build-fuzz fuzz_rtu_answer fuzz_tcp_answer fuzz_line_assembly -- \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKAVRIM_FUZZ=ON "${sanitized[@]}"
-fuzz/run-fuzzers.sh build-fuzz "${KAVRIM_FUZZ_SECONDS:-20}"
+step build configure_and_build build-asan -- "${sanitized[@]}" \
+    -DKAVRIM_SANITIZE=address,undefined -DKAVRIM_FUZZ=ON -DKAVRIM_BUILD_BENCH=ON
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1
+step test run_tests build-asan
 
-step "All tests passed"
+step fuzz fuzz/run-fuzzers.sh build-asan "${KAVRIM_FUZZ_SECONDS:-90}"
+
+# The threads of the engine, the links, the simulator and the notification map; the CLI and the
+# windows run the same engine code and stay out of this build.
+tsan_suites=(core sim interop e2e-engine)
+step tsan-build configure_and_build build-tsan \
+    kavrim_core_tests kavrim_sim_tests kavrim_interop_tests kavrim_e2e_engine_tests -- \
+    "${sanitized[@]}" -DKAVRIM_SANITIZE=thread -DKAVRIM_BUILD_BENCH=OFF
+export TSAN_OPTIONS=halt_on_error=1
+step tsan-test run_tests build-tsan -L "^($(IFS='|'; echo "${tsan_suites[*]}"))\$"
+
+step package scripts/package.sh build-package -DKAVRIM_WERROR=ON
+
+slowest_tests build-asan
+slowest_tests build-tsan
+print_summary
+printf '\nAll tests passed\n'

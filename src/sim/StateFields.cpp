@@ -167,8 +167,10 @@ Problem ReadPatches(const Json& object, std::span<const PatchField> fields, Bloc
         if (IsComment(key) || std::find(skip.begin(), skip.end(), key) != skip.end()) {
             continue;
         }
+        // Named for the lambda: clang 14 cannot capture a structured binding.
+        const std::string& name = key;
         const auto field = std::find_if(fields.begin(), fields.end(),
-                                        [&](const PatchField& f) { return f.key == key; });
+                                        [&](const PatchField& f) { return f.key == name; });
         if (field == fields.end()) {
             return "unknown key '" + key + "'";
         }

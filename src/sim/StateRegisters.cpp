@@ -76,8 +76,7 @@ Problem ReadRegisterEntry(const Json& entry, DetectorSetup& setup) {
     const ContentKind* content = nullptr;
     for (const auto& [key, value] : entry.items()) {
         const bool plain =
-            std::find_if(std::begin(kEntryKeys), std::end(kEntryKeys),
-                         [&](const char* k) { return key == k; }) != std::end(kEntryKeys);
+            std::find(std::begin(kEntryKeys), std::end(kEntryKeys), key) != std::end(kEntryKeys);
         const ContentKind* kind = nullptr;
         for (const ContentKind& candidate : kContentKinds) {
             kind = key == candidate.key ? &candidate : kind;

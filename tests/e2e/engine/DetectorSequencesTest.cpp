@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Links, JournalReadOverLinks,
                          });
 
 TEST_P(JournalReadOverLinks, ReadsEveryRecordWithProgressAndRecordHooks) {
-    const auto& [link, journal] = GetParam();
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    const Link link = std::get<0>(GetParam());
+    const JournalCase& journal = std::get<1>(GetParam());
     StartDetector(link);
 
     const auto notes = RunToEnd([&](Engine& e) { return (e.*journal.start)(); });

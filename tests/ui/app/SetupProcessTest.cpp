@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/base/Version.h"
 #include "support/ChildProcess.h"
 #include "support/SimProcess.h"
 #include "ui/UiFixture.h"
@@ -38,12 +39,16 @@ TEST(SetupProcess, PollsFromTheStartAndClosesCleanly) {
     ASSERT_TRUE(sim.Started()) << sim.Error();
     const auto configHome = settings.File().parent_path() / "config";
     std::filesystem::create_directories(configHome / "Kavrim");
+    const auto linkTrace = settings.File().parent_path() / "link.trace";
     std::ofstream(configHome / "Kavrim" / "kavrim-setup.ini")
-        << "[Connection]\nType=1\nIP=2130706433\nIpPort=" << sim.TcpPort() << "\n";
+        << "[Connection]\nType=1\nIP=2130706433\nIpPort=" << sim.TcpPort() << "\n"
+        << "[Diagnostics]\nTraceFile=" << linkTrace.string() << "\n";
+    const auto stateHome = settings.File().parent_path() / "state";
 
     kavrim::test::ChildProcess setup(
         KAVRIM_SETUP_PATH, {},
         {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + configHome.string(),
+         "XDG_STATE_HOME=" + stateHome.string(),
          "XDG_RUNTIME_DIR=" + settings.File().parent_path().string()});
     ASSERT_TRUE(setup.Running());
     EXPECT_TRUE(test::WaitFor([&] { return PollingReads(ReadFile(trace)) >= 2; }, 20'000))
@@ -56,6 +61,16 @@ TEST(SetupProcess, PollsFromTheStartAndClosesCleanly) {
     const std::string atExit = ReadFile(trace);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(ReadFile(trace), atExit);
+
+    // The support log in the user's state folder, and the link trace the settings asked for.
+    const std::string log = ReadFile(stateHome / "Kavrim" / "kavrim-setup.log");
+    EXPECT_NE(log.find("info: kavrim-setup " + std::string(ProductVersionText()) + " started"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("info: connected to 127.0.0.1:" + std::to_string(sim.TcpPort())),
+              std::string::npos)
+        << log;
+    EXPECT_NE(ReadFile(linkTrace).find(" -> TCP  "), std::string::npos);
 }
 
 }  // namespace
