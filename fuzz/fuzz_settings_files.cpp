@@ -74,16 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
 
-    // Writing the profile read keeps the file readable; once written, a profile reads back as
-    // one that writes the same text (the texts compare where a NaN would not).
+    // Writing into whatever the file holds keeps it readable; once written, a profile reads back
+    // as one that writes the same text (the texts compare where a NaN would not).
     WriteParameterProfile(values, profile);
+    KAVRIM_FUZZ_ASSERT(IniFile(file.Text()).Text() == file.Text());
     const auto written = [](const ParameterProfile& profileRead) {
         IniFile fresh;
         ProfileFileValues freshValues(fresh);
         WriteParameterProfile(freshValues, profileRead);
         return fresh.Text();
     };
-    const std::string once = written(ReadParameterProfile(values));
+    const std::string once = written(profile);
     IniFile reread(once);
     KAVRIM_FUZZ_ASSERT(written(ReadParameterProfile(ProfileFileValues(reread))) == once);
     return 0;

@@ -169,9 +169,7 @@ void ModbusMaster::LogFailure(const Request& request, std::uint8_t result) const
     char what[64];
     std::snprintf(what, sizeof what, "Modbus function %u at 0x%04X (unit %u)",
                   unsigned{request.function}, unsigned{request.address}, unsigned{request.unit});
-    const bool refused =
-        result != kResultNoAnswer && result != kResultIoFailure && result != kResultNoLink;
-    LogInfo(what, refused ? " refused: " : " failed: ", DescribeResult(result));
+    LogInfo(what, " failed: ", DescribeResult(result));
 }
 
 template <typename Write>

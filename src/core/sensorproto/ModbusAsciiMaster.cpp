@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "core/base/Cp1251.h"
 #include "core/base/Log.h"
 #include "core/base/NumberText.h"
 #include "core/sensorproto/ExchangeLogFormat.h"
@@ -14,6 +15,13 @@ namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The request as the exchange log shows it, access code masked (the log is UTF-8).
+void LogTextFailure(std::string_view request, std::string_view what) {
+    if (IsLogged(LogLevel::kInfo)) {
+        LogInfo("text line ", Cp1251ToUtf8(MaskAccessCode(request)), ": ", what);
+    }
 }
 
 }  // namespace
@@ -43,7 +51,7 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
         NotifySent(LinkFraming::kText, transmit.data(), transmit.size());
         if (!connector->Write(EndpointKey(), transmit.data(), transmit.size())) {
             if (serial) {
-                LogInfo("text line failed: the serial write failed");
+                LogTextFailure(request, "the serial write failed");
                 return kLineIoFailure;
             }
             LogDebug("text attempt ", attempt, " of ", attempts, " could not be sent");
@@ -54,7 +62,7 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
         NotifyReceived(LinkFraming::kText, line.Data(), line.Held());
         if (result) {
             if (*result == kLineIoFailure) {
-                LogInfo("text line failed: the serial read failed");
+                LogTextFailure(request, "the serial read failed");
             }
             return *result;
         }
@@ -63,7 +71,7 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
         GetPacing().Pause(Pacing::kFailedAttemptPauseMs);
         connector->PurgeInput();
     }
-    LogInfo("text line got no answer after ", attempts, attempts == 1 ? " attempt" : " attempts");
+    LogTextFailure(request, attempts == 1 ? "no answer" : "no answer to any attempt");
     return kLineNoAnswer;
 }
 

@@ -1,60 +1,41 @@
 // The link trace's lines: what is masked in which frame, and how a line reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/modbus/DetectorRegisters.h"
 #include "core/modbus/ModbusFrame.h"
+#include "core/modbus/ModbusTestFrames.h"
 #include "core/sensorproto/TraceFormat.h"
 
 namespace kavrim::test {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 Bytes Text(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-// An RTU frame with a CRC, or the same PDU behind an MBAP header.
 Bytes Frame(LinkFraming framing, std::uint8_t unit, const Bytes& pdu) {
-    Bytes frame;
-    if (framing == LinkFraming::kTcp) {
-        const auto length = static_cast<std::uint8_t>(pdu.size() + 1);
-        frame = {0, 7, 0, 0, 0, length};
-    }
-    frame.push_back(unit);
-    frame.insert(frame.end(), pdu.begin(), pdu.end());
-    if (framing == LinkFraming::kRtu) {
-        const std::uint16_t crc = modbus::Crc16(frame.data(), frame.size());
-        frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-        frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    }
-    return frame;
+    return framing == LinkFraming::kTcp ? TcpFrame(7, unit, pdu) : RtuFrame(unit, pdu);
 }
 
+// Sized up front, as the frame helpers are (GCC 12 at -O3 warns on inserts behind short
+// brace-initialised vectors).
 Bytes WritePdu(std::uint16_t address, const Bytes& data) {
-    Bytes pdu{modbus::kWriteMultipleRegisters,
-              static_cast<std::uint8_t>(address >> 8),
-              static_cast<std::uint8_t>(address & 0xFF),
-              0,
-              static_cast<std::uint8_t>(data.size() / 2),
-              static_cast<std::uint8_t>(data.size())};
-    pdu.insert(pdu.end(), data.begin(), data.end());
-    return pdu;
-}
-
-Bytes ReadAnswerPdu(const Bytes& data) {
-    Bytes pdu{modbus::kReadInputRegisters, static_cast<std::uint8_t>(data.size())};
-    pdu.insert(pdu.end(), data.begin(), data.end());
+    Bytes pdu(6 + data.size());
+    pdu[0] = modbus::kWriteMultipleRegisters;
+    pdu[1] = static_cast<std::uint8_t>(address >> 8);
+    pdu[2] = static_cast<std::uint8_t>(address & 0xFF);
+    pdu[4] = static_cast<std::uint8_t>(data.size() / 2);
+    pdu[5] = static_cast<std::uint8_t>(data.size());
+    std::copy(data.begin(), data.end(), pdu.begin() + 6);
     return pdu;
 }
 
 Bytes ReadRequestPdu(std::uint16_t address, std::uint16_t count) {
-    return {modbus::kReadInputRegisters, static_cast<std::uint8_t>(address >> 8),
-            static_cast<std::uint8_t>(address & 0xFF), static_cast<std::uint8_t>(count >> 8),
-            static_cast<std::uint8_t>(count & 0xFF)};
+    return EchoPdu(modbus::kReadInputRegisters, address, count);
 }
 
 // The positions of `frame` that the trace shows as '*'.

@@ -145,6 +145,9 @@ TEST_F(MainWindowTest, SevenTabsInOrderAndTheFirstPollsFromTheStart) {
     }
     EXPECT_EQ(Control<QWidget>(window_.get(), CKavrimTekSetupDlg::kVersion)->property("text"),
               "версия 1.00");
+    // The application icon, big and small.
+    const QList<QSize> iconSizes = window_->windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(48, 48)));
     EXPECT_EQ(Engine().State(), kEngineMeasurements);
 }
 

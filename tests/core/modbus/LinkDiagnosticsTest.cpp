@@ -1,11 +1,13 @@
 // What the link layer shows an observer (the link trace): every block written, and once per
-// attempt that received anything the bytes that attempt collected, for Modbus and text alike.
+// attempt that received anything the bytes that attempt collected, for Modbus and text alike;
+// and what it tells the support log.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ModbusTestFrames.h"
+#include "core/base/Log.h"
 #include "core/modbus/LinkObserver.h"
 #include "core/sensorproto/ScriptedTextLink.h"
 
@@ -67,6 +69,35 @@ TEST_F(ModbusObserverTest, EveryAttemptIsSeenAndSilenceShowsNoAnswer) {
     }
     EXPECT_EQ(sent, (std::vector<bool>{true, true, false, true, false}));
     EXPECT_EQ(observer_.seen[2].bytes, (Bytes{0xDE, 0xAD}));
+}
+
+class RecordingSink final : public LogSink {
+  public:
+    void Write(LogLevel level, std::string_view text) override {
+        lines.push_back(std::string(LogLevelName(level)) + ": " + std::string(text));
+    }
+    std::vector<std::string> lines;
+};
+
+// A refusal and a silent detector each leave one line at the info level, every failed attempt
+// one more at the debug level.
+TEST_F(ModbusObserverTest, RefusalsAndSilenceAreLogged) {
+    auto sink = std::make_shared<RecordingSink>();
+    SetLogSink(sink, LogLevel::kDebug);
+    ScriptedConnector& link = UseLink(Framing::kRtu);
+    link.ReplyWhole(RtuFrame(1, ExceptionPdu(kReadInputRegisters, 2)));
+    EXPECT_EQ(Read(true), 2);
+    link.Silence();
+    link.Silence();
+    EXPECT_EQ(Read(false), kResultNoAnswer);
+    SetLogSink(nullptr, LogLevel::kError);
+    EXPECT_EQ(sink->lines,
+              (std::vector<std::string>{
+                  "info: Modbus function 4 at 0x3116 (unit 1) failed: the detector refused with "
+                  "exception 2 (illegal data address)",
+                  "debug: Modbus attempt 1 of 1 got no valid answer (0 bytes)",
+                  "info: Modbus function 4 at 0x3116 (unit 1) failed: no valid answer from the "
+                  "detector"}));
 }
 
 class TextObserverTest : public ScriptedTextLinkTest {};
