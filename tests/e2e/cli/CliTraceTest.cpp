@@ -1,5 +1,6 @@
 // kavrim-cli --trace against the stand-in detector: every Modbus frame and text line of a
-// session in both directions, time-stamped, as hex and text, and no password or key in it.
+// session in both directions, time-stamped, as hex and text, and no password or key in it; and
+// -v, the link's events on stderr.
 #include <regex>
 #include <sstream>
 
@@ -98,8 +99,14 @@ bool Holds(const std::string& text, const std::string& part) {
 TEST_P(CliAgainstSim, TraceOfADeviceReadHoldsEveryFrameButNoSecret) {
     StartSim();
     const ProgramRun run =
-        Cli({"--trace", File("link.trace"), "device", "read", "--json", "--show-secrets"});
+        Cli({"-v", "--trace", File("link.trace"), "device", "read", "--json", "--show-secrets"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    // -v: the link's events on stderr.
+    EXPECT_NE(run.err.find(GetParam() ? "kavrim-cli: info: connected to 127.0.0.1:"
+                                      : "kavrim-cli: info: serial link opened: /dev/pts/"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("kavrim-cli: info: link closed"), std::string::npos) << run.err;
     // The secrets crossed the link: the read shows them, the trace does not.
     ASSERT_TRUE(Holds(run.out, "wifi-secret") && Holds(run.out, "00112233445566778899AABBCCDDEEFF"))
         << run.out;
