@@ -1,15 +1,28 @@
-#include "ui/kit/Page.h"
+#include "ui/app/Page.h"
 
-#include "ui/kit/DialogUnits.h"
+#include "ui/app/Settings.h"
+#include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/kit/OperationGate.h"
 
 namespace kavrim::ui {
 
-Page::Page(Engine& engine, QtMessagePoster& poster, QWidget* parent)
-    : QWidget(parent), engine_(engine), subscriber_(this, poster, engine) {
-    setFont(DialogUnits::DialogFont());
+Page::Page(Settings& settings, QWidget* parent)
+    : QWidget(parent),
+      settings_(settings),
+      engine_(settings.GetEngine()),
+      subscriber_(this, settings.Poster(), settings.GetEngine()) {
+    SetDialogSize(this, 670, 372);
     setEnabled(false);
     hide();
+}
+
+Interaction& Page::Ask() {
+    return settings_.Ask();
+}
+
+bool Page::MayStart(std::int32_t operation) const {
+    return kavrim::ui::MayStart(engine_, operation);
 }
 
 void Page::SetActive(bool active) {

@@ -8,15 +8,23 @@
 
 namespace kavrim::ui {
 
+class Interaction;
+class Settings;
+
 // One tab page of the main window. A page does its work while it is the current tab: the main
 // window activates it (enabled, shown, subscribed to its notifications) and deactivates it
 // (unsubscribed, its operation stopped). Engine notifications arrive as OnNotification on the
 // window thread; the function keys of the program as OnKey.
+//
+// A page gets everything it works with from the application context handed to its constructor:
+// the engine, the settings and the interaction service for its boxes and file dialogs. It builds
+// its controls from its control table (670 x 372 dialog units, resized with the main window) and
+// resolves those its code uses once, as typed members (RequireControl).
 class Page : public QWidget {
     Q_OBJECT
 
   public:
-    Page(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+    Page(Settings& settings, QWidget* parent = nullptr);
 
     // The main window's tab switching.
     void SetActive(bool active);
@@ -32,10 +40,16 @@ class Page : public QWidget {
 
     bool event(QEvent* event) override;
 
+    Settings& Context() { return settings_; }
     Engine& GetEngine() { return engine_; }
+    const Engine& GetEngine() const { return engine_; }
+    Interaction& Ask();
+    // Whether the operation of engine state `operation` may start now.
+    bool MayStart(std::int32_t operation) const;
     NotificationSubscriber& Subscriber() { return subscriber_; }
 
   private:
+    Settings& settings_;
     Engine& engine_;
     NotificationSubscriber subscriber_;
     bool active_ = false;

@@ -1,21 +1,23 @@
-#include "ui/kit/ReadWritePage.h"
+#include "ui/app/ReadWritePage.h"
 
-#include "ui/kit/ButtonPage.h"
 #include "ui/kit/KeyForwarder.h"
+#include "ui/kit/PressButton.h"
 
 namespace kavrim::ui {
 
-ReadWritePage::ReadWritePage(Engine& engine, QtMessagePoster& poster,
-                             std::span<const ControlSpec> controls, bool writes, QWidget* parent)
-    : Page(engine, poster, parent), writes_(writes) {
-    BuildControls(this, controls);
+ReadWritePage::ReadWritePage(Settings& settings, std::span<const ControlSpec> controls,
+                             QWidget* parent, const CustomControls& custom)
+    : Page(settings, parent) {
+    BuildControls(this, controls, custom);
+    read_ = RequireControl<QPushButton>(this, kRead);
+    write_ = Control<QPushButton>(this, kWrite);
 }
 
 void ReadWritePage::OnKey(int key) {
     if (key == ForwardedKeyEvent::kF2) {
-        PressButton(this, kRead);
-    } else if (key == ForwardedKeyEvent::kF1 && writes_) {
-        PressButton(this, kWrite);
+        PressButton(read_);
+    } else if (key == ForwardedKeyEvent::kF1) {
+        PressButton(write_);
     }
 }
 

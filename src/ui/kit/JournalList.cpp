@@ -1,0 +1,51 @@
+#include "ui/kit/JournalList.h"
+
+#include <QHeaderView>
+
+namespace kavrim::ui {
+
+JournalList::JournalList(QWidget* parent) : ListView(parent) {
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void JournalList::SetJournal(JournalModelBase* model) {
+    journal_ = model;
+    setModel(model);
+    FitColumns();
+    ShowSortIndicator();
+}
+
+void JournalList::FitColumns() {
+    if (journal_ == nullptr) {
+        return;
+    }
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < journal_->ColumnCount(); ++column) {
+        const GridColumn& traits = journal_->Column(column);
+        header->setSectionResizeMode(
+            column, traits.stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (!traits.stretch) {
+            header->resizeSection(column, traits.width);
+        }
+    }
+}
+
+bool JournalList::Sortable(int column) const {
+    return journal_ != nullptr && journal_->Column(column).sortable;
+}
+
+int JournalList::SortedColumn() const {
+    return journal_ != nullptr ? journal_->SortColumn() : -1;
+}
+
+Qt::SortOrder JournalList::SortedOrder() const {
+    return journal_ != nullptr ? journal_->SortOrder() : Qt::AscendingOrder;
+}
+
+int JournalList::Rows() const {
+    return journal_ != nullptr ? journal_->RowCount() : 0;
+}
+
+}  // namespace kavrim::ui
