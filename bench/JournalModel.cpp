@@ -1,14 +1,20 @@
 // The journal list with its own model against a plain QStandardItemModel, both in this process
 // on the offscreen platform and timed in the same run:
 //   ours:      32768 event records appended in chunks of 7 (as a journal read brings them, newest
-//              first) to a JournalModel shown sorted by time in a JournalList, one turn of the
-//              event loop after each chunk; then every row drawn once, page by page;
+//              first) to a JournalModel shown sorted by time in a JournalList, with redrawing
+//              off while appending as the journal pages do, one turn of the event loop after
+//              each chunk; then every row drawn once, page by page;
 //   reference: a QStandardItemModel filled at once with the same texts (time and message made
 //              for every record) and the time as sort data, sorted by time, then shown in a
 //              QTableView of the same size with every row drawn once, page by page.
+// Both lists have the same size, row height and column widths, so both draw the same pages.
 // The rounds alternate, and which goes first alternates too. Printed: each round's times, the
-// median ratio ours/reference and the longest single append of ours against its 5 ms budget.
+// median ratio ours/reference and the longest single append of ours against its 5 ms budget, in
+// the thread's processor time (what the append costs; a shared machine may add waits to the
+// wall time, which is printed beside it).
 #include "ui/kit/JournalModel.h"
+
+#include <time.h>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -106,9 +112,18 @@ double Ms(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// Milliseconds of processor time this thread has used.
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct OursRun {
     double totalMs;
-    double longestAppendMs;
+    double longestAppendMs;      // processor time
+    double longestAppendWallMs;  // wall time
+    int rowHeight;
 };
 
 OursRun RunOurs(const std::vector<ModbusJournalRecord>& journal) {
@@ -121,19 +136,24 @@ OursRun RunOurs(const std::vector<ModbusJournalRecord>& journal) {
     list.resize(kListSize);
     list.show();
     list.SortBy(0, Qt::DescendingOrder);
-    Clock::duration longest{};
+    list.setUpdatesEnabled(false);
+    double longest = 0;
+    Clock::duration longestWall{};
     for (std::size_t first = 0; first < journal.size(); first += kChunk) {
         const std::size_t count = std::min(kChunk, journal.size() - first);
         const auto before = Clock::now();
+        const double beforeThread = ThreadMs();
         model.Append(std::span(journal).subspan(first, count));
-        longest = std::max(longest, Clock::now() - before);
+        longest = std::max(longest, ThreadMs() - beforeThread);
+        longestWall = std::max(longestWall, Clock::now() - before);
         QCoreApplication::processEvents();
     }
+    list.setUpdatesEnabled(true);
     DrawAllRows(list, model.RowCount());
-    return {Ms(Clock::now() - start), Ms(longest)};
+    return {Ms(Clock::now() - start), longest, Ms(longestWall), list.rowHeight(0)};
 }
 
-double RunReference(const std::vector<ModbusJournalRecord>& journal) {
+double RunReference(const std::vector<ModbusJournalRecord>& journal, int rowHeight) {
     const auto start = Clock::now();
     QStandardItemModel model(static_cast<int>(journal.size()), 2);
     model.setHorizontalHeaderLabels({QStringLiteral("Дата/время"), QStringLiteral("Событие")});
@@ -148,6 +168,8 @@ double RunReference(const std::vector<ModbusJournalRecord>& journal) {
     QTableView view;
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setMinimumSectionSize(1);
+    view.verticalHeader()->setDefaultSectionSize(rowHeight);
     view.setModel(&model);
     view.horizontalHeader()->resizeSection(0, 200);
     view.horizontalHeader()->setStretchLastSection(true);
@@ -173,30 +195,35 @@ int main(int argc, char** argv) {
     const std::vector<ModbusJournalRecord> journal = MakeJournal();
     std::printf("%zu records in chunks of %zu, shown sorted by time, every row drawn once\n",
                 kRecords, kChunk);
-    RunOurs(journal);  // not counted: fills caches of both alike (fonts, glyphs, styles)
-    RunReference(journal);
+    // Not counted: fills caches of both alike (fonts, glyphs, styles).
+    const int rowHeight = RunOurs(journal).rowHeight;
+    RunReference(journal, rowHeight);
 
     std::vector<double> ratios;
     double longestAppend = 0;
-    std::printf("%-6s %12s %14s %8s %16s\n", "round", "ours ms", "reference ms", "ratio",
-                "longest append");
+    double longestAppendWall = 0;
+    std::printf("%-6s %12s %14s %8s %22s\n", "round", "ours ms", "reference ms", "ratio",
+                "longest append ms");
     for (int round = 0; round < options.rounds; ++round) {
         OursRun ours{};
         double reference = 0;
         if (round % 2 == 0) {
             ours = RunOurs(journal);
-            reference = RunReference(journal);
+            reference = RunReference(journal, rowHeight);
         } else {
-            reference = RunReference(journal);
+            reference = RunReference(journal, rowHeight);
             ours = RunOurs(journal);
         }
         ratios.push_back(ours.totalMs / reference);
         longestAppend = std::max(longestAppend, ours.longestAppendMs);
-        std::printf("%-6d %12.1f %14.1f %8.2f %13.3f ms\n", round + 1, ours.totalMs, reference,
-                    ratios.back(), ours.longestAppendMs);
+        longestAppendWall = std::max(longestAppendWall, ours.longestAppendWallMs);
+        std::printf("%-6d %12.1f %14.1f %8.2f %10.3f (wall %.3f)\n", round + 1, ours.totalMs,
+                    reference, ratios.back(), ours.longestAppendMs, ours.longestAppendWallMs);
     }
-    std::printf("longest single append: %.3f ms (%.2f of the %.0f ms budget)\n", longestAppend,
-                longestAppend / kAppendBudgetMs, kAppendBudgetMs);
+    std::printf(
+        "longest single append: %.3f ms of processor time, %.2f of the %.0f ms budget "
+        "(wall time %.3f ms)\n",
+        longestAppend, longestAppend / kAppendBudgetMs, kAppendBudgetMs, longestAppendWall);
     std::printf("ratio ours/reference: %.2f (target <= 1.00)\n", Median(ratios));
     return 0;
 }

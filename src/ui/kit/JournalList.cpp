@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include "ui/kit/JournalDelegate.h"
+
 namespace kavrim::ui {
 
 JournalList::JournalList(QWidget* parent) : ListView(parent) {
@@ -13,6 +15,10 @@ JournalList::JournalList(QWidget* parent) : ListView(parent) {
 void JournalList::SetJournal(JournalModelBase* model) {
     journal_ = model;
     setModel(model);
+    QAbstractItemDelegate* old = delegate_;
+    delegate_ = model != nullptr ? new JournalDelegate(*model, this) : nullptr;
+    setItemDelegate(delegate_);
+    delete old;
     FitColumns();
     ShowSortIndicator();
 }

@@ -27,6 +27,7 @@ class JournalList final : public ListView {
 
   private:
     JournalModelBase* journal_ = nullptr;
+    QAbstractItemDelegate* delegate_ = nullptr;
 };
 
 }  // namespace kavrim::ui

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/CaseName.h"
+#include "ui/PageTest.h"
 #include "ui/kit/JournalList.h"
 #include "ui/kit/JournalModel.h"
 
@@ -138,6 +139,7 @@ TEST_F(JournalModelTest, TheListSortsByAClickOnTheTimeColumnAndShowsItsEmptyText
     list.resize(400, 200);
     list.show();
     EXPECT_EQ(list.columnWidth(0), 200);
+    test::Screenshot(list, "journal-list-empty");
     const std::vector<Event> events = {{1, 0}, {3, 1}, {2, 2}};
     model_.Append(events);
     list.SortBy(0, Qt::AscendingOrder);
@@ -147,6 +149,8 @@ TEST_F(JournalModelTest, TheListSortsByAClickOnTheTimeColumnAndShowsItsEmptyText
     list.SortBy(1, Qt::AscendingOrder);  // not sortable: nothing changes
     EXPECT_EQ(model_.SortColumn(), 0);
     EXPECT_EQ(list.selectionMode(), QAbstractItemView::NoSelection);
+    test::Screenshot(list, "journal-list");
+    EXPECT_EQ(test::CutOffTexts(list), std::vector<QString>{});
 }
 
 }  // namespace
