@@ -1,6 +1,5 @@
 #include "ui/kit/GridList.h"
 
-#include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -23,14 +22,8 @@ GridList::~GridList() = default;
 
 void GridList::SetColumns(std::vector<GridColumn> columns) {
     model_->SetColumns(std::move(columns));
-    QHeaderView* header = horizontalHeader();
     for (int column = 0; column < model_->ColumnCount(); ++column) {
-        const GridColumn& traits = model_->Column(column);
-        header->setSectionResizeMode(
-            column, traits.stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
-        if (!traits.stretch) {
-            header->resizeSection(column, traits.width);
-        }
+        ApplyColumnWidth(column, model_->Column(column));
     }
     ShowSortIndicator();
 }

@@ -422,13 +422,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount()) {
         return {};
     }
-    if (role == Qt::DisplayRole) {
-        return Column(section).title;
-    }
-    if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    }
-    return {};
+    return ColumnHeaderData(Column(section), role);
 }
 
 }  // namespace kavrim::ui

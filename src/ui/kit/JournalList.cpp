@@ -1,7 +1,5 @@
 #include "ui/kit/JournalList.h"
 
-#include <QHeaderView>
-
 #include "ui/kit/JournalDelegate.h"
 
 namespace kavrim::ui {
@@ -27,14 +25,8 @@ void JournalList::FitColumns() {
     if (journal_ == nullptr) {
         return;
     }
-    QHeaderView* header = horizontalHeader();
     for (int column = 0; column < journal_->ColumnCount(); ++column) {
-        const GridColumn& traits = journal_->Column(column);
-        header->setSectionResizeMode(
-            column, traits.stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
-        if (!traits.stretch) {
-            header->resizeSection(column, traits.width);
-        }
+        ApplyColumnWidth(column, journal_->Column(column));
     }
 }
 

@@ -156,13 +156,7 @@ QVariant JournalModelBase::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount()) {
         return {};
     }
-    if (role == Qt::DisplayRole) {
-        return Column(section).title;
-    }
-    if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    }
-    return {};
+    return ColumnHeaderData(Column(section), role);
 }
 
 }  // namespace kavrim::ui

@@ -76,6 +76,15 @@ void ListView::ShowSortIndicator() {
     header->setSortIndicator(SortedColumn(), SortedOrder());
 }
 
+void ListView::ApplyColumnWidth(int column, const GridColumn& traits) {
+    QHeaderView* header = horizontalHeader();
+    header->setSectionResizeMode(column,
+                                 traits.stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!traits.stretch) {
+        header->resizeSection(column, traits.width);
+    }
+}
+
 void ListView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     if (Rows() > 0 || emptyText_.isEmpty()) {

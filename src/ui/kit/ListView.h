@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTableView>
 
+#include "ui/kit/GridTraits.h"
+
 namespace kavrim::ui {
 
 // The look the grid kit's lists share: rows of a fixed height from the font and a margin factor
@@ -39,6 +41,8 @@ class ListView : public QTableView {
 
     // Shows the model's sorting on the header, after the model changed it.
     void ShowSortIndicator();
+    // A column's width, or its stretching over what the others leave.
+    void ApplyColumnWidth(int column, const GridColumn& traits);
 
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
