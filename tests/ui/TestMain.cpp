@@ -8,19 +8,22 @@
 #include <QFile>
 
 int main(int argc, char** argv) {
+    // Read by the platform when the application starts; a file of this process's own.
+    QFile screen(QDir::temp().filePath(
+        QStringLiteral("kavrim-ui-tests-screen-%1.json").arg(QCoreApplication::applicationPid())));
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen") {
-        const QString config = QDir::temp().filePath(QStringLiteral("kavrim-ui-tests-screen.json"));
-        QFile file(config);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(R"({"screens": [{"name": "desktop", "width": 1920, "height": 1080}]})");
-            file.close();
-            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-        } else {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (screen.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            screen.write(R"({"screens": [{"name": "desktop", "width": 1920, "height": 1080}]})");
+            screen.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
         }
     }
     QApplication application(argc, argv);
+    if (screen.exists()) {
+        screen.remove();
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

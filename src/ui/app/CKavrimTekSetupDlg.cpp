@@ -30,12 +30,16 @@ namespace {
 
 using W = CKavrimTekSetupDlg;
 
-// The status line takes two lines between the version and the first button, and the room the
-// buttons leave it when the window is resized.
+// The status line takes three lines between the version and the first button. When the window
+// narrows, the stopwatch button gives up some of its distance to "Пароли" so that the status
+// line keeps more of its width.
+constexpr Resize kStatusResize{0, 100, 60, 0};
+constexpr Resize kTimerResize{60, 100, 0, 0};
+
 constexpr std::array<ControlSpec, 6> kControls = {{
     {W::kVersion, ControlKind::kLabel, "version string", 7, 408, 67, 8, kFollowBottom},
-    {W::kLinkStatus, ControlKind::kLabel, "", 78, 401, 211, 22, kWidenAtBottom},
-    {W::kTimer, ControlKind::kButton, "Таймер", 293, 406, 100, 13, kFollowBottomRight},
+    {W::kLinkStatus, ControlKind::kLabel, "", 78, 399, 211, 26, kStatusResize},
+    {W::kTimer, ControlKind::kButton, "Таймер", 293, 406, 100, 13, kTimerResize},
     {W::kPasswords, ControlKind::kButton, "Пароли", 427, 406, 100, 13, kFollowBottomRight},
     {W::kConnection, ControlKind::kButton, "Настройка соединения", 529, 406, 100, 13,
      kFollowBottomRight},
@@ -64,8 +68,22 @@ const std::array<TabPage, W::kTabCount> kPages = {{
 }};
 
 // The failure shown with the time it happened.
-QString FailureText(const QString& text) {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
+QString FailureText(const QString& text, const QTime& time = QTime::currentTime()) {
+    return time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
+}
+
+// The most the status line ever says: what the link does now over the longest failure.
+QString LongestLinkStatus(const QFontMetrics& metrics) {
+    QString now;
+    QString failure;
+    for (std::int32_t state = kLinkClosed; state <= kLastSequence; ++state) {
+        const QString text = LinkStateText(state);
+        QString& longest = IsLinkFailure(state) ? failure : now;
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest)) {
+            longest = text;
+        }
+    }
+    return now + QLatin1Char('\n') + FailureText(failure, QTime(0, 0));
 }
 
 // Text 130, "версия %d.%02d", with the product version's two halves: (major, minor) and
@@ -91,6 +109,7 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
     linkStatus_ = RequireControl<QLabel>(this, kLinkStatus);
     linkStatus_->setWordWrap(true);
     linkStatus_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    KeepLinkStatusWhole();
     timerButton_ = RequireControl<QPushButton>(this, kTimer);
     passwordsButton_ = RequireControl<QPushButton>(this, kPasswords);
     connectionButton_ = RequireControl<QPushButton>(this, kConnection);
@@ -274,6 +293,23 @@ void CKavrimTekSetupDlg::UpdateLinkStatus() {
         }
     }
     linkStatus_->setText(lines.join(QLatin1Char('\n')));
+}
+
+// The window never becomes so narrow that the status line cuts what it says.
+void CKavrimTekSetupDlg::KeepLinkStatusWhole() {
+    linkStatus_->setText(LongestLinkStatus(linkStatus_->fontMetrics()));
+    int narrow = 1;
+    int wide = linkStatus_->width();
+    while (narrow < wide) {
+        const int middle = (narrow + wide) / 2;
+        if (linkStatus_->heightForWidth(middle) <= linkStatus_->height()) {
+            wide = middle;
+        } else {
+            narrow = middle + 1;
+        }
+    }
+    linkStatus_->setMinimumWidth(wide);
+    linkStatus_->clear();
 }
 
 QString CKavrimTekSetupDlg::LinkStatus() const {

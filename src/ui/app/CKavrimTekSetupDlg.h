@@ -70,6 +70,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     void OnNotification(const Notification& notification);
     void ShowPortWarning(const Notification& notification);
     void UpdateLinkStatus();
+    void KeepLinkStatusWhole();
     void ForwardKey(int key);
     bool EscapeCloses() const;
     void RunConnectionDialog();

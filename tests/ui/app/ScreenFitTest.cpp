@@ -88,6 +88,22 @@ TEST_F(MainWindowOnThisScreen, FitsTheFreeAreaWithNothingCutOff) {
             ADD_FAILURE() << "tab " << tab << ", cut off: " << cut.toStdString();
         }
     }
+
+    // The narrowest window, saying the most its status line says: reading, and the longest
+    // failure (a port that is not there).
+    Window().SelectTab(CKavrimTekSetupDlg::kMeasurementsTab);
+    Window().resize(Window().minimumSize());
+    Context().link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false};
+    Context().CopyLinkToEngine();
+    Engine().StopOperation();
+    Engine().CloseLink();
+    Engine().StartMeasurements();
+    test::DeliverPosted();
+    ASSERT_TRUE(Window().LinkStatus().contains("Порт отсутствует"));
+    for (const QString& cut : test::CutOffTexts(Window())) {
+        ADD_FAILURE() << "narrowest window, cut off: " << cut.toStdString();
+    }
+    Screenshot("main-window-" + screenName + "-narrowest");
 }
 
 }  // namespace
