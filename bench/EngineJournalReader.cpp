@@ -16,9 +16,22 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+LinkSettings TcpLink(std::uint16_t port, bool fastExchange) {
+    LinkSettings link;
+    link.type = LinkSettings::kTcp;
+    link.ipv4 = kLoopback;
+    link.tcpPort = port;
+    link.fastExchange = fastExchange;
+    return link;
+}
+
 }  // namespace
 
 EngineJournalReader::EngineJournalReader(std::uint16_t port, bool fastExchange,
+                                         WindowNotifications notifications)
+    : EngineJournalReader(TcpLink(port, fastExchange), notifications) {}
+
+EngineJournalReader::EngineJournalReader(const LinkSettings& link,
                                          WindowNotifications notifications)
     : engine_(&poster_) {
     poster_.AddWindow(kWindow);
@@ -30,11 +43,6 @@ EngineJournalReader::EngineJournalReader(std::uint16_t port, bool fastExchange,
     } else {
         engine_.Subscribe(kWindow, kSequenceEnded);
     }
-    LinkSettings link;
-    link.type = LinkSettings::kTcp;
-    link.ipv4 = kLoopback;
-    link.tcpPort = port;
-    link.fastExchange = fastExchange;
     engine_.SetLinkSettings(link);
 }
 
@@ -51,7 +59,7 @@ bool EngineJournalReader::Open(std::string& error) {
         return false;
     }
     ModbusAsciiMaster& master = engine_.Master();
-    if (!master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
+    if (master.IsTcp() && !master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
         error = "the engine cannot connect to the detector";
         return false;
     }

@@ -31,11 +31,14 @@ class EngineJournalReader {
   public:
     EngineJournalReader(std::uint16_t port, bool fastExchange,
                         WindowNotifications notifications = WindowNotifications::kAll);
+    // Any link: the serial one of a pseudo-terminal, for instance.
+    EngineJournalReader(const LinkSettings& link, WindowNotifications notifications);
     ~EngineJournalReader();
     EngineJournalReader(const EngineJournalReader&) = delete;
     EngineJournalReader& operator=(const EngineJournalReader&) = delete;
 
-    // Connects, as the command-line session does before its first operation.
+    // Opens the link and, over TCP, connects, as the command-line session does before its first
+    // operation.
     bool Open(std::string& error);
     // The whole journal, or with chunkLimit > 0 only that many chunks, after which the
     // operation is stopped (the content is then left empty; needs WindowNotifications::kAll).
