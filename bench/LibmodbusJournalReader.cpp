@@ -5,8 +5,8 @@
 
 #include "JournalReadPlan.h"
 #include "core/base/ByteOrder.h"
-#include "core/engine/DeviceState.h"
-#include "core/journals/JournalBuffer.h"
+#include "core/records/DeviceState.h"
+#include "core/records/JournalBuffer.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace kavrim::bench {

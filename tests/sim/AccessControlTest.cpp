@@ -4,7 +4,7 @@
 
 #include "DetectorFixture.h"
 #include "core/modbus/DetectorRegisters.h"
-#include "core/settings/DefaultsFile.h"
+#include "core/base/DefaultsFile.h"
 #include "sim/AccessControl.h"
 
 namespace kavrim::sim {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/device/DeviceGroups.h"
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 #include "core/modbus/DetectorBlocks.h"
 
 namespace kavrim {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/device/TextCharacters.h"
-#include "core/settings/DefaultsFile.h"
+#include "core/base/DefaultsFile.h"
 
 namespace kavrim {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/engine/EngineStates.h"
-#include "core/engine/LinkSettings.h"
+#include "core/records/LinkSettings.h"
 #include "core/engine/NotificationCodes.h"
 #include "core/engine/NotificationMap.h"
 #include "core/engine/SensorModbusInterface.h"

@@ -9,12 +9,13 @@
 
 #include "core/base/CriticalSection.h"
 #include "core/base/ManualResetEvent.h"
-#include "core/engine/DeviceState.h"
 #include "core/engine/EngineStates.h"
-#include "core/engine/JournalReadState.h"
-#include "core/engine/LinkSettings.h"
-#include "core/engine/MeasurementPoints.h"
 #include "core/measurements/MeasurementLog.h"
+#include "core/records/AccessPasswords.h"
+#include "core/records/DeviceState.h"
+#include "core/records/JournalReadState.h"
+#include "core/records/LinkSettings.h"
+#include "core/records/MeasurementPoints.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
 #include "core/sensorproto/SensorState.h"
 #include "core/sensorproto/SensorTerminalLog.h"
@@ -22,13 +23,6 @@
 namespace kavrim {
 
 struct JournalLayout;
-
-// The three access passwords the engine sends with protected commands.
-struct AccessPasswords {
-    std::string device;        // access unlock and lock of the detector (first 8 characters)
-    std::string manufacturer;  // loading a sensor's factory settings
-    std::string calibration;   // sensor selection and every protected sensor command
-};
 
 // The operation layer of the engine: the link, the one worker thread and the detector and
 // sensor sequences it runs. Every record the worker produces is guarded by the data lock; the

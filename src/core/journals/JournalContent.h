@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/journals/JournalBuffer.h"
+#include "core/records/JournalBuffer.h"
 #include "core/journals/JournalRecords.h"
 
 namespace kavrim {

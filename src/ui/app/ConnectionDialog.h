@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "core/engine/LinkSettings.h"
+#include "core/records/LinkSettings.h"
 
 namespace kavrim::ui {
 

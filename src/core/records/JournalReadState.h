@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/journals/JournalBuffer.h"
+#include "core/records/JournalBuffer.h"
 
 namespace kavrim {
 

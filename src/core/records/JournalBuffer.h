@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/journals/JournalRecords.h"
+#include "core/modbus/JournalRecordImages.h"
 
 namespace kavrim {
 
