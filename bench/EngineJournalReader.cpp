@@ -54,13 +54,8 @@ EngineJournalReader::~EngineJournalReader() {
 }
 
 bool EngineJournalReader::Open(std::string& error) {
-    if (!engine_.OpenLinkWithoutReset()) {
-        error = "the engine cannot open the link";
-        return false;
-    }
-    ModbusAsciiMaster& master = engine_.Master();
-    if (master.IsTcp() && !master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
-        error = "the engine cannot connect to the detector";
+    if (!engine_.ProbeLink()) {
+        error = "the engine cannot open the link or reach the detector";
         return false;
     }
     engine_.SetState(kEngineIdle);
@@ -112,8 +107,9 @@ EngineRead EngineJournalReader::Read(std::size_t chunkLimit) {
         return read;
     }
     read.completed = true;
-    TCsLock lock(engine_.DataLock());
-    read.content = CopySensorJournalContent(engine_.EventJournal().buffer);
+    read.content = engine_.WithRecords([](const EngineRecords& records) {
+        return CopySensorJournalContent(records.eventJournal.buffer);
+    });
     return read;
 }
 

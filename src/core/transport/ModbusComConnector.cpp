@@ -154,9 +154,10 @@ bool ModbusComConnector::Read(std::uint8_t, std::uint8_t* buffer, std::size_t ca
         if (left <= 0 && received == 0) {
             break;
         }
-        // Before the first byte wait for the whole budget; after it only for line silence.
-        const std::int64_t wait =
-            received == 0 ? left : std::min<std::int64_t>(kInterByteSilenceMs, left < 0 ? 0 : left);
+        // Before and after the first byte alike, only for line silence: the 100 ms before the
+        // read were the wait for the answer, and the stated cost of an unanswered attempt
+        // (six reads 100 ms apart, then 500 ms) holds only if a read adds nothing to it.
+        const std::int64_t wait = std::min<std::int64_t>(kInterByteSilenceMs, left < 0 ? 0 : left);
         if (!PollReadable(fd_, wait)) {
             break;
         }

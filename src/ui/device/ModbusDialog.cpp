@@ -130,7 +130,7 @@ void ModbusDialog::OnNotification(const Notification& notification) {
 }
 
 void ModbusDialog::Read() {
-    if (!IsIdleEngineState(GetEngine().State())) {
+    if (!GetEngine().CanStart(Operation::kReadDeviceParameters)) {
         return;
     }
     grid_->ClearResultImages();
@@ -143,7 +143,7 @@ bool ModbusDialog::WriteAllowed() const {
 }
 
 void ModbusDialog::Write() {
-    if (!IsIdleEngineState(GetEngine().State()) || !WriteAllowed()) {
+    if (!GetEngine().CanStart(Operation::kWriteDeviceParameters) || !WriteAllowed()) {
         return;
     }
     // Built before column 3 goes: the request starts from the blocks last read.
@@ -244,9 +244,10 @@ void ModbusDialog::SaveProfileCommand() {
 
 void ModbusDialog::UpdateControls() {
     const std::int32_t state = GetEngine().State();
-    const bool idle = IsIdleEngineState(state);
-    Control<QPushButton>(this, kRead)->setEnabled(idle);
-    Control<QPushButton>(this, kWrite)->setEnabled(idle && WriteAllowed());
+    Control<QPushButton>(this, kRead)
+        ->setEnabled(GetEngine().CanStart(Operation::kReadDeviceParameters));
+    Control<QPushButton>(this, kWrite)
+        ->setEnabled(GetEngine().CanStart(Operation::kWriteDeviceParameters) && WriteAllowed());
     const bool writing =
         state == kEngineWriteSensorParameters || state == kEngineWriteDeviceParameters;
     for (const int id :

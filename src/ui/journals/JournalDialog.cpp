@@ -43,8 +43,8 @@ void Wire(Dialog* dialog, Engine& engine, const JournalPageBase::Journal& journa
 
 JournalDialog::JournalDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent)
     : JournalPageBase(engine, poster,
-                      {kEngineReadEventJournal, kSeqReadEventJournal, kEventJournalProgress,
-                       kEventJournalRecords},
+                      {Operation::kReadEventJournal, kEngineReadEventJournal, kSeqReadEventJournal,
+                       kEventJournalProgress, kEventJournalRecords},
                       parent) {
     BuildControls(this, kEventControls);
     Wire(this, engine, journal_);
@@ -56,8 +56,8 @@ bool JournalDialog::StartRead() {
 
 MeJournalDialog::MeJournalDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent)
     : JournalPageBase(engine, poster,
-                      {kEngineReadMeasurementJournal, kSeqReadMeasurementJournal,
-                       kMeJournalProgress, kMeJournalRecords},
+                      {Operation::kReadMeasurementJournal, kEngineReadMeasurementJournal,
+                       kSeqReadMeasurementJournal, kMeJournalProgress, kMeJournalRecords},
                       parent) {
     BuildControls(this, kMeControls);
     Wire(this, engine, journal_);

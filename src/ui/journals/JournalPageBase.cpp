@@ -40,16 +40,15 @@ void JournalPageBase::OnNotification(const Notification& notification) {
 }
 
 void JournalPageBase::UpdateControls() {
-    const std::int32_t state = GetEngine().State();
+    Engine& engine = GetEngine();
     if (auto* read = Control<QPushButton>(this, kRead)) {
-        read->setEnabled(IsIdleEngineState(state));
+        read->setEnabled(engine.CanStart(journal_.operation));
     }
     if (auto* abort = Control<QPushButton>(this, kAbort)) {
-        abort->setEnabled(state == journal_.engineState);
+        abort->setEnabled(engine.State() == journal_.engineState);
     }
     if (auto* clear = Control<QPushButton>(this, kClear)) {
-        clear->setEnabled(state == 1 || state == 3 || state == 11 || state == 14 || state == 16 ||
-                          state == 19);
+        clear->setEnabled(engine.CanStart(Operation::kClearJournals));
     }
 }
 
