@@ -19,6 +19,7 @@
 #include "JournalReadPlan.h"
 #include "JournalSim.h"
 #include "Median.h"
+#include "ParseCount.h"
 #include "core/modbus/DetectorRegisters.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
 #include "sim/SimThread.h"
@@ -54,27 +55,16 @@ void PrintUsage(std::FILE* out) {
         out);
 }
 
-bool ParseNumber(const char* text, long low, long high, long& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; i += 2) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long number = 0;
         bool ok = false;
         if (value != nullptr && std::strcmp(argv[i], "--records") == 0) {
-            ok = ParseNumber(value, 1, kJournalRecords, number);
+            ok = ParseCount(value, 1, kJournalRecords, number);
             options.records = static_cast<std::uint32_t>(number);
         } else if (value != nullptr && std::strcmp(argv[i], "--rounds") == 0) {
-            ok = ParseNumber(value, 1, 100, number);
+            ok = ParseCount(value, 1, 100, number);
             options.rounds = static_cast<int>(number);
         } else if (value != nullptr && std::strcmp(argv[i], "--fixed") == 0) {
             ok = std::strcmp(value, "yes") == 0 || std::strcmp(value, "no") == 0;

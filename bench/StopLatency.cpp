@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Median.h"
+#include "ParseCount.h"
 #include "core/engine/Engine.h"
 #include "core/engine/QueueMessagePoster.h"
 
@@ -114,11 +115,11 @@ struct Options {
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; i += 2) {
-        if (i + 1 < argc && std::strcmp(argv[i], "--rounds") == 0) {
-            options.rounds = std::atoi(argv[i + 1]);
-            if (options.rounds >= 1 && options.rounds <= 100) {
-                continue;
-            }
+        long rounds = 0;
+        if (i + 1 < argc && std::strcmp(argv[i], "--rounds") == 0 &&
+            bench::ParseCount(argv[i + 1], 1, 100, rounds)) {
+            options.rounds = static_cast<int>(rounds);
+            continue;
         }
         std::fprintf(stderr, "usage: bench_stop_latency [--rounds N]   (default 7)\n");
         return false;

@@ -96,10 +96,6 @@ bool SensorModbusInterface::IsExchangeLogOn() {
     return context_.Master().IsExchangeLogOn();
 }
 
-void SensorModbusInterface::UseClock(Clock& clock) {
-    context_.UseClock(clock);
-}
-
 void SensorModbusInterface::SetDeviceWriteRequest(const DeviceWriteRequest& request) {
     context_.Locked([&](EngineRecords& records) { records.deviceWriteRequest = request; });
 }

@@ -74,10 +74,6 @@ class SensorModbusInterface : private WorkerHooks {
     void CloseExchangeLog();
     bool IsExchangeLogOn();
 
-    // Every wait of the worker and of the link on this clock (tests give a virtual one); only
-    // while no worker runs.
-    void UseClock(Clock& clock);
-
   protected:
     // Notification hooks (see NotificationCodes.h): called by worker code.
     void OnSequenceEnded() override {}                                               // hook 0
