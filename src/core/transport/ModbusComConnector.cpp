@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kInterByteSilenceMs = 2;
 constexpr int kMsPerRequestedByte = 1;
+constexpr std::int64_t kWriteTimeoutMs = 1000;
+// How often a write that waits for room looks at the stop event.
+constexpr std::int64_t kStopSliceMs = 20;
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -127,8 +131,8 @@ bool ModbusComConnector::Write(std::uint8_t, const std::uint8_t* bytes, std::siz
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd_, POLLOUT, 0};
-            if (poll(&p, 1, 1000) <= 0) {
+            // A port that takes nothing for a second is broken; a stop ends the wait sooner.
+            if (!WaitWritable()) {
                 return false;
             }
             continue;
@@ -173,6 +177,27 @@ bool ModbusComConnector::Read(std::uint8_t, std::uint8_t* buffer, std::size_t ca
         }
     }
     return true;
+}
+
+bool ModbusComConnector::WaitWritable() const {
+    const std::int64_t deadline = NowMs() + kWriteTimeoutMs;
+    for (;;) {
+        if (StopRequested()) {
+            return false;
+        }
+        const std::int64_t left = deadline - NowMs();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd p{fd_, POLLOUT, 0};
+        const int rc = poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, kStopSliceMs)));
+        if (rc > 0) {
+            return true;
+        }
+        if (rc < 0 && errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 void ModbusComConnector::PurgeInput() {

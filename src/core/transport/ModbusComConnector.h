@@ -37,6 +37,8 @@ class ModbusComConnector final : public IConnector {
 
   private:
     bool Configure();
+    // Waits for room to write, at most a second and not past a stop; false when there is none.
+    bool WaitWritable() const;
 
     int fd_ = -1;
 };

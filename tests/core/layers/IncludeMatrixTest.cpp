@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +67,24 @@ std::string FolderOf(const std::string& path) {
     return second == std::string::npos ? std::string() : path.substr(0, second);
 }
 
+// The file named by a line `#include "..."`; empty for any other line.
+std::string QuotedInclude(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') {
+        return {};
+    }
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) {
+        return {};
+    }
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') {
+        return {};
+    }
+    const std::size_t end = line.find('"', at + 1);
+    return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
+}
+
 struct Violation {
     std::string file;
     int line;
@@ -77,7 +94,6 @@ struct Violation {
 // Every quoted include of the files under `src` that leaves its folder for one it may not use,
 // and every include that names no known folder at all.
 std::vector<Violation> FindViolations(const fs::path& src) {
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Violation> violations;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src)) {
         const std::string extension = entry.path().extension().string();
@@ -91,11 +107,10 @@ std::vector<Violation> FindViolations(const fs::path& src) {
         int number = 0;
         for (std::string line; std::getline(in, line);) {
             ++number;
-            std::smatch match;
-            if (!std::regex_search(line, match, kInclude)) {
+            const std::string included = QuotedInclude(line);
+            if (included.empty()) {
                 continue;
             }
-            const std::string included = match[1].str();
             const std::string to = FolderOf(included);
             if (to == from) {
                 continue;
