@@ -4,8 +4,8 @@
 #include <array>
 #include <limits>
 
-#include "core/device/TextCharacters.h"
 #include "core/base/DefaultsFile.h"
+#include "core/device/TextCharacters.h"
 
 namespace kavrim {
 namespace {
