@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/LinkSettings.h"
+#include "core/records/LinkSettings.h"
 #include "sim/SimThread.h"
 #include "support/RequestTraceReader.h"
 #include "support/TemporaryFolder.h"

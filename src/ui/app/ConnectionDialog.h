@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "core/engine/LinkSettings.h"
+#include "core/records/LinkSettings.h"
 
 class QCheckBox;
 class QComboBox;

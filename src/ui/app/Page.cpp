@@ -3,7 +3,6 @@
 #include "ui/app/Settings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
-#include "ui/kit/OperationGate.h"
 
 namespace kavrim::ui {
 
@@ -21,8 +20,8 @@ Interaction& Page::Ask() {
     return settings_.Ask();
 }
 
-bool Page::MayStart(std::int32_t operation) const {
-    return kavrim::ui::MayStart(engine_, operation);
+bool Page::MayStart(Operation operation) const {
+    return engine_.CanStart(operation);
 }
 
 void Page::SetActive(bool active) {

@@ -44,8 +44,8 @@ class Page : public QWidget {
     Engine& GetEngine() { return engine_; }
     const Engine& GetEngine() const { return engine_; }
     Interaction& Ask();
-    // Whether the operation of engine state `operation` may start now.
-    bool MayStart(std::int32_t operation) const;
+    // Whether the operation may start now (its command is enabled only then).
+    bool MayStart(Operation operation) const;
     NotificationSubscriber& Subscriber() { return subscriber_; }
 
   private:

@@ -136,7 +136,7 @@ void ModbusDialog::OnNotification(const Notification& notification) {
 }
 
 void ModbusDialog::Read() {
-    if (!MayStart(kEngineReadDeviceParameters)) {
+    if (!MayStart(Operation::kReadDeviceParameters)) {
         return;
     }
     grid_->ClearResultImages();
@@ -149,7 +149,7 @@ bool ModbusDialog::WriteAllowed() const {
 }
 
 void ModbusDialog::Write() {
-    if (!MayStart(kEngineWriteDeviceParameters) || !WriteAllowed()) {
+    if (!MayStart(Operation::kWriteDeviceParameters) || !WriteAllowed()) {
         return;
     }
     // Built before column 3 goes: the request starts from the blocks last read.
@@ -241,8 +241,8 @@ void ModbusDialog::SaveProfileCommand() {
 }
 
 void ModbusDialog::UpdateControls() {
-    ReadButton()->setEnabled(MayStart(kEngineReadDeviceParameters));
-    WriteButton()->setEnabled(MayStart(kEngineWriteDeviceParameters) && WriteAllowed());
+    ReadButton()->setEnabled(MayStart(Operation::kReadDeviceParameters));
+    WriteButton()->setEnabled(MayStart(Operation::kWriteDeviceParameters) && WriteAllowed());
     const std::int32_t state = GetEngine().State();
     const bool writing =
         state == kEngineWriteSensorParameters || state == kEngineWriteDeviceParameters;

@@ -34,8 +34,8 @@ constexpr std::array<ControlSpec, 8> kMeControls = {{
 
 JournalDialog::JournalDialog(Settings& settings, QWidget* parent)
     : JournalPageBase(settings,
-                      {kEngineReadEventJournal, kSeqReadEventJournal, kEventJournalProgress,
-                       kEventJournalRecords},
+                      {Operation::kReadEventJournal, kEngineReadEventJournal, kSeqReadEventJournal,
+                       kEventJournalProgress, kEventJournalRecords},
                       kEventControls, parent) {}
 
 bool JournalDialog::StartRead() {
@@ -44,8 +44,8 @@ bool JournalDialog::StartRead() {
 
 MeJournalDialog::MeJournalDialog(Settings& settings, QWidget* parent)
     : JournalPageBase(settings,
-                      {kEngineReadMeasurementJournal, kSeqReadMeasurementJournal,
-                       kMeJournalProgress, kMeJournalRecords},
+                      {Operation::kReadMeasurementJournal, kEngineReadMeasurementJournal,
+                       kSeqReadMeasurementJournal, kMeJournalProgress, kMeJournalRecords},
                       kMeControls, parent) {}
 
 bool MeJournalDialog::StartRead() {

@@ -54,9 +54,9 @@ void JournalPageBase::OnNotification(const Notification& notification) {
 }
 
 void JournalPageBase::UpdateControls() {
-    read_->setEnabled(MayStart(journal_.engineState));
+    read_->setEnabled(MayStart(journal_.operation));
     abort_->setEnabled(GetEngine().State() == journal_.engineState);
-    clear_->setEnabled(MayStart(kEngineClearJournals));
+    clear_->setEnabled(MayStart(Operation::kClearJournals));
 }
 
 }  // namespace kavrim::ui

@@ -26,6 +26,7 @@ class JournalPageBase : public Page {
     };
 
     struct Journal {
+        Operation operation;
         std::int32_t engineState;
         std::int32_t sequence;
         std::uint32_t progressCode;

@@ -142,6 +142,16 @@ TEST_F(ExchangeLogTest, EachQueryWritesOneLineWithCrLf) {
               "2024.03.05 07:08:09 @IRID\r\n");
 }
 
+TEST_F(ExchangeLogTest, AnAnswerWhoseFirstByteIsZeroIsLoggedAsAnAnswer) {
+    UseLink(Link::kSerial).ReplyWhole(Bytes{0x00, 'x', '\r', '\n'});
+    ASSERT_TRUE(master_.OpenExchangeLog(LogPath()));
+    std::string raw;
+
+    master_.QueryRawLine("@RRAV", raw);
+
+    EXPECT_EQ(Contents(LogPath()), "2024.03.05 07:08:09 @RRAV -> \r\n");
+}
+
 TEST_F(ExchangeLogTest, TimeIsTakenBeforeTheRequestIsSent) {
     UseLink(Link::kSerial);
     master_.SetLogTimeSource([this] { return March5th() + clock_.NowMs() / 1000; });

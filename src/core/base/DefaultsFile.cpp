@@ -1,4 +1,4 @@
-#include "core/settings/DefaultsFile.h"
+#include "core/base/DefaultsFile.h"
 
 #include <unistd.h>
 

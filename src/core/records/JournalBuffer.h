@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/journals/JournalRecords.h"
+#include "core/modbus/JournalRecordImages.h"
 
 namespace kavrim {
 
@@ -44,6 +44,7 @@ class JournalBuffer {
         oldest_ = oldest;
         write_ = write;
         valid_ = true;
+        ++readNumber_;
         return true;
     }
 
@@ -53,6 +54,7 @@ class JournalBuffer {
         oldest_ = 0;
         write_ = 0;
         valid_ = false;
+        ++readNumber_;
     }
 
     // False for an index beyond the capacity.
@@ -75,6 +77,34 @@ class JournalBuffer {
     std::uint32_t WritePosition() const { return write_; }
     std::uint32_t Capacity() const { return static_cast<std::uint32_t>(slots_.size()); }
     std::uint32_t RecordCount() const { return JournalRecordCount(oldest_, write_, Capacity()); }
+    // Changes with every Reset and Clear: records taken before belong to another read.
+    std::uint64_t ReadNumber() const { return readNumber_; }
+
+    // Calls take(record) for the records from the newest to the oldest, leaving out the first
+    // `skip` and taking at most `max`, and stops at the first slot not read yet. An index block
+    // that does not fit the ring (a position beyond the capacity) gives nothing. Returns how
+    // many were taken.
+    template <typename Take>
+    std::uint32_t WalkNewestFirst(std::uint32_t skip, std::uint32_t max, Take take) const {
+        const std::uint32_t capacity = Capacity();
+        if (capacity == 0 || oldest_ > capacity || write_ > capacity) {
+            return 0;
+        }
+        // With both positions within 0..capacity the count never exceeds the capacity, so the
+        // walk visits each slot at most once. A position equal to the capacity is the wrap
+        // point, 0.
+        const std::uint32_t count = JournalRecordCount(oldest_, write_, capacity);
+        std::uint32_t taken = 0;
+        for (std::uint32_t step = skip; step < count && taken < max; ++step) {
+            const std::uint32_t back = (write_ + capacity - 1 - step % capacity) % capacity;
+            if (!IsPresent(back)) {
+                break;
+            }
+            take(At(back));
+            ++taken;
+        }
+        return taken;
+    }
 
   private:
     struct Slot {
@@ -86,6 +116,7 @@ class JournalBuffer {
     std::uint32_t oldest_ = 0;
     std::uint32_t write_ = 0;
     bool valid_ = false;
+    std::uint64_t readNumber_ = 0;
 };
 
 using EventJournalBuffer = JournalBuffer<ModbusJournalRecord>;

@@ -1,4 +1,4 @@
-#include "core/settings/IniFile.h"
+#include "core/base/IniFile.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "core/engine/MeasurementPoints.h"
+#include "core/records/MeasurementPoints.h"
 
 namespace kavrim {
 

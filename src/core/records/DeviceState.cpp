@@ -1,4 +1,4 @@
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 
 #include <algorithm>
 

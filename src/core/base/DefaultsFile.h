@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/settings/IniFile.h"
+#include "core/base/IniFile.h"
 
 namespace kavrim {
 
