@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "FuzzInput.h"
+#include "core/base/IniFile.h"
 #include "core/base/NumberText.h"
 #include "core/settings/AccessWords.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/DeviceCommonSettings.h"
 #include "core/settings/DiagnosticsSettings.h"
-#include "core/settings/IniFile.h"
 #include "core/settings/PolyProfiles.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/ProfileIo.h"

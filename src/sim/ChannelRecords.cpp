@@ -49,8 +49,8 @@ ChannelRecord MakeChannelRecord(int substance, int range, int sensorType) {
     record[kSensorType] = static_cast<std::uint8_t>(sensorType);
     record[kPollingEnabled] = 1;
     record[kAutoCalibration] = 1;
-    record[kFiller] = 255;
-    record[kFiller + 1] = 255;
+    layout::StoreField(record, layout::channel_record::kFiller1, 255);
+    layout::StoreField(record, layout::channel_record::kFiller2, 255);
     const RangeLimits limits = RangeLimitsOf(substance, range);
     SetRecordFloat(record, kLowerLimit, limits.lower);
     SetRecordFloat(record, kUpperLimit, limits.upper);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/modbus/DetectorBlocks.h"
+#include "core/modbus/DetectorLayouts.h"
 
 namespace kavrim::sim {
 
@@ -13,22 +14,22 @@ namespace kavrim::sim {
 // exists so that every one of the tool's eight polled-channel slots can be served.
 inline constexpr int kPhysicalChannels = 8;
 
-// The 32-byte channel record: six bytes of settings, two bytes of 255, then six floats
-// (FFFFFFFF: absent).
+// Where the fields of the 32-byte channel record lie: six bytes of settings, two bytes of 255,
+// then six floats (FFFFFFFF: absent), as the tool's layout table has them.
 namespace channel_record {
-inline constexpr std::size_t kSubstance = 0;
-inline constexpr std::size_t kUnit = 1;
-inline constexpr std::size_t kDisplayUnit = 2;
-inline constexpr std::size_t kSensorType = 3;
-inline constexpr std::size_t kPollingEnabled = 4;
-inline constexpr std::size_t kAutoCalibration = 5;
-inline constexpr std::size_t kFiller = 6;  // 6 and 7: always 255
-inline constexpr std::size_t kLowerLimit = 8;
-inline constexpr std::size_t kUpperLimit = 12;
-inline constexpr std::size_t kUpperThreshold1 = 16;
-inline constexpr std::size_t kUpperThreshold2 = 20;
-inline constexpr std::size_t kLowerThreshold1 = 24;
-inline constexpr std::size_t kLowerThreshold2 = 28;
+namespace fields = layout::channel_record;
+inline constexpr std::size_t kSubstance = fields::kSubstance.offset;
+inline constexpr std::size_t kUnit = fields::kUnit.offset;
+inline constexpr std::size_t kDisplayUnit = fields::kDisplayUnit.offset;
+inline constexpr std::size_t kSensorType = fields::kSensorType.offset;
+inline constexpr std::size_t kPollingEnabled = fields::kPollingEnabled.offset;
+inline constexpr std::size_t kAutoCalibration = fields::kAutoCalibration.offset;
+inline constexpr std::size_t kLowerLimit = fields::kLowerLimit.offset;
+inline constexpr std::size_t kUpperLimit = fields::kUpperLimit.offset;
+inline constexpr std::size_t kUpperThreshold1 = fields::kUpperThreshold1.offset;
+inline constexpr std::size_t kUpperThreshold2 = fields::kUpperThreshold2.offset;
+inline constexpr std::size_t kLowerThreshold1 = fields::kLowerThreshold1.offset;
+inline constexpr std::size_t kLowerThreshold2 = fields::kLowerThreshold2.offset;
 }  // namespace channel_record
 
 // The float at a record offset; none for FFFFFFFF (a NaN) and for anything else not finite.

@@ -13,7 +13,7 @@
 #include "cli/CommandTable.h"
 #include "cli/RunCommandLine.h"
 #include "core/base/Version.h"
-#include "e2e/TestFiles.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim::cli {
 namespace {
@@ -42,11 +42,11 @@ const Command& CommandNamed(std::vector<std::string> words) {
 class UsageFiles {
   public:
     UsageFiles() {
-        e2e::WriteFile(dir_.File("no-groups.ini"),
-                       "[Profile]\nWrDevCommons=0\nWrDevChannels=0\nWrDevSound=0\nWrDevScreen=0\n"
-                       "WrDevModbus=0\nWrDevGnss=0\nWrDevWiFi=0\nWrDevIp=0\nWrDevMqtt=0\n"
-                       "WrDevLoRa=0\n");
-        e2e::WriteFile(dir_.File("no-commons.ini"), "[Profile]\nWrDevCommons=0\n");
+        test::WriteFile(dir_.File("no-groups.ini"),
+                        "[Profile]\nWrDevCommons=0\nWrDevChannels=0\nWrDevSound=0\nWrDevScreen=0\n"
+                        "WrDevModbus=0\nWrDevGnss=0\nWrDevWiFi=0\nWrDevIp=0\nWrDevMqtt=0\n"
+                        "WrDevLoRa=0\n");
+        test::WriteFile(dir_.File("no-commons.ini"), "[Profile]\nWrDevCommons=0\n");
     }
     std::vector<std::string> Resolve(const std::vector<std::string>& args) const {
         std::vector<std::string> resolved;
@@ -57,7 +57,7 @@ class UsageFiles {
     }
 
   private:
-    e2e::TempDir dir_;
+    test::TemporaryFolder dir_;
 };
 
 const std::string kProfile = std::string(KAVRIM_TEST_DATA_DIR) + "/device-write-profile.ini";

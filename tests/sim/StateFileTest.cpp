@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamagedCase>& testInfo) { return testInfo.param.name; });
 
 TEST(StateFileTest, AFileThatCannotBeReadIsNamedInTheProblem) {
-    test::TempDir dir;
+    test::TemporaryFolder dir;
     SimDetector detector;
     const std::string missing = dir.File("missing.json");
     const auto problem = LoadStateFile(missing, detector);

@@ -26,15 +26,14 @@ void LogTextFailure(std::string_view request, std::string_view what) {
 
 }  // namespace
 
-ModbusAsciiMaster::ModbusAsciiMaster(Pacing pacing)
-    : ModbusMaster(pacing), logNow_([] { return std::time(nullptr); }) {}
+ModbusAsciiMaster::ModbusAsciiMaster(Pacing pacing) : ModbusMaster(pacing) {}
 
 ModbusAsciiMaster::~ModbusAsciiMaster() {
     CloseExchangeLog();
 }
 
 std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retry,
-                                             std::string& answer) {
+                                             std::string& answer, std::size_t* lineBytes) {
     IConnector* connector = Connector();
     if (connector == nullptr) {
         return kLineNoLink;
@@ -47,7 +46,7 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
     const bool serial = connector->IsSerial();
     const int attempts = retry ? kRetryAttempts : 1;
     LineAssembler line(ReceiveBuffer());
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
+    for (int attempt = 1; attempt <= attempts && !StopRequested(); ++attempt) {
         NotifySent(LinkFraming::kText, transmit.data(), transmit.size());
         if (!connector->Write(EndpointKey(), transmit.data(), transmit.size())) {
             if (serial) {
@@ -58,7 +57,7 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
             continue;  // TCP: next attempt at once, no pause, no purge
         }
         line.Clear();
-        const std::optional<std::uint8_t> result = CollectLine(*connector, line, answer);
+        const std::optional<std::uint8_t> result = CollectLine(*connector, line, answer, lineBytes);
         NotifyReceived(LinkFraming::kText, line.Data(), line.Held());
         if (result) {
             if (*result == kLineIoFailure) {
@@ -68,16 +67,20 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
         }
         LogDebug("text attempt ", attempt, " of ", attempts, " got no line (", line.Held(),
                  " bytes)");
-        GetPacing().Pause(Pacing::kFailedAttemptPauseMs);
+        if (GetPacing().Pause(Pacing::kFailedAttemptPauseMs)) {
+            break;  // stopped: no purge, no further attempt
+        }
         connector->PurgeInput();
     }
-    LogTextFailure(request, attempts == 1 ? "no answer" : "no answer to any attempt");
+    if (!StopRequested()) {
+        LogTextFailure(request, attempts == 1 ? "no answer" : "no answer to any attempt");
+    }
     return kLineNoAnswer;
 }
 
 std::optional<std::uint8_t> ModbusAsciiMaster::CollectLine(IConnector& connector,
-                                                           LineAssembler& line,
-                                                           std::string& answer) {
+                                                           LineAssembler& line, std::string& answer,
+                                                           std::size_t* lineBytes) {
     auto polls = GetPacing().StartAnswerPolls(connector, EndpointKey(), AnswerPolls());
     while (line.Room() > 0 && polls.Next()) {
         const std::size_t room = line.Room();
@@ -94,6 +97,9 @@ std::optional<std::uint8_t> ModbusAsciiMaster::CollectLine(IConnector& connector
         }
         if (line.HasLine()) {
             answer = line.Line();
+            if (lineBytes != nullptr) {
+                *lineBytes = line.Held() - 2;
+            }
             return kLineReceived;
         }
     }
@@ -101,11 +107,14 @@ std::optional<std::uint8_t> ModbusAsciiMaster::CollectLine(IConnector& connector
 }
 
 std::uint8_t ModbusAsciiMaster::LoggedExchange(std::string_view request, bool retry,
-                                               std::string& answer) {
-    const std::time_t stamp = logOn_ ? logNow_() : 0;
-    const std::uint8_t result = ExchangeLine(request, retry, answer);
+                                               std::string& answer, bool& answered) {
+    const std::time_t stamp = !logOn_ ? 0 : logNow_ ? logNow_() : GetPacing().Time().WallNow();
+    std::size_t lineBytes = 0;
+    const std::uint8_t result = ExchangeLine(request, retry, answer, &lineBytes);
+    // The bytes received count, not the text: a line whose first byte is zero is an answer,
+    // though an empty text.
+    answered = result == kLineReceived && lineBytes > 0;
     if (logOn_ && logFile_ != nullptr) {
-        const bool answered = result == kLineReceived && !answer.empty();
         std::string text = FormatExchangeLogLine(stamp, request, answered ? &answer : nullptr);
         text += "\r\n";
         std::fwrite(text.data(), 1, text.size(), logFile_);
@@ -118,7 +127,8 @@ bool ModbusAsciiMaster::QueryText(std::string_view request, std::string_view pre
                                   std::string& value, bool retry) {
     TCsLock lock(linkLock_);
     std::string answer;
-    if (LoggedExchange(request, retry, answer) != kLineReceived) {
+    bool answered = false;
+    if (LoggedExchange(request, retry, answer, answered) != kLineReceived) {
         return false;
     }
     if (!StartsWith(answer, prefix)) {
@@ -133,7 +143,8 @@ bool ModbusAsciiMaster::QueryTextOrError(std::string_view request, std::string_v
                                          bool& error, bool retry) {
     TCsLock lock(linkLock_);
     std::string answer;
-    if (LoggedExchange(request, retry, answer) != kLineReceived) {
+    bool answered = false;
+    if (LoggedExchange(request, retry, answer, answered) != kLineReceived) {
         return false;
     }
     const std::string_view line(answer);
@@ -154,7 +165,8 @@ bool ModbusAsciiMaster::QueryRawLine(std::string_view request, std::string& answ
     TCsLock lock(linkLock_);
     answer.clear();
     std::string line;
-    if (LoggedExchange(request, false, line) != kLineReceived || line.empty()) {
+    bool answered = false;
+    if (LoggedExchange(request, false, line, answered) != kLineReceived || !answered) {
         return false;
     }
     answer = std::move(line);

@@ -10,7 +10,7 @@
 #include "core/base/Log.h"
 #include "core/base/LogSinks.h"
 #include "core/base/UserFolders.h"
-#include "core/settings/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim::test {
 namespace {

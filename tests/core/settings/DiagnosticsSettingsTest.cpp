@@ -1,8 +1,8 @@
 // The "Diagnostics" section of the settings file: the log level and the trace file.
 #include <gtest/gtest.h>
 
+#include "core/base/IniFile.h"
 #include "core/settings/DiagnosticsSettings.h"
-#include "core/settings/IniFile.h"
 #include "core/settings/ProfileFile.h"
 
 namespace kavrim::test {
