@@ -133,12 +133,16 @@ SilentRatios MeasureSilentDetector() {
     for (int round = 1; round <= kSilentRounds; ++round) {
         std::string value;
         auto start = std::chrono::steady_clock::now();
-        master.QueryText("@IRID", "@IAID", value, false);
+        const bool textAnswered = master.QueryText("@IRID", "@IAID", value, false);
         text.push_back(SecondsSince(start));
         std::uint32_t clock = 0;
         start = std::chrono::steady_clock::now();
-        master.ReadPair(kDetectorUnit, kavrim::detector::kClock, clock, false);
+        const bool modbusAnswered = master.ReadPair(kDetectorUnit, kavrim::detector::kClock, clock,
+                                                    false) == kavrim::modbus::kResultSuccess;
         modbus.push_back(SecondsSince(start));
+        if (textAnswered || modbusAnswered) {
+            std::printf("  warning: the silent detector answered in round %d\n", round);
+        }
         std::printf("%-6d %14.3f %16.3f\n", round, text.back(), modbus.back());
     }
     ratios.text = Median(text) / kSilentAttemptSeconds;
