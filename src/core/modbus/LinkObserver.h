@@ -10,8 +10,9 @@ namespace kavrim {
 enum class LinkFraming { kRtu, kTcp, kText };
 
 // Sees every block the link layer writes and, once per attempt that received anything, the bytes
-// that attempt collected (the whole answer when one arrived), on the thread that exchanges. Used
-// for traces; must not block. A text exchange on the window thread may overlap a Modbus
+// that attempt collected (the whole answer when one arrived), on the thread that exchanges; and
+// the late answer of an exchange that a stop cut short, as the next exchange drains it. Used for
+// traces; must not block. A text exchange on the window thread may overlap a Modbus
 // request of the worker, so an observer guards its own state.
 class LinkObserver {
   public:

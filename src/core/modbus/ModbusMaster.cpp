@@ -85,6 +85,7 @@ void ModbusMaster::Close() {
         LogInfo("link closed");
     }
     journalPage_ = -1;
+    owedAnswerUntilMs_.reset();
 }
 
 std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, std::uint16_t address,
@@ -108,6 +109,7 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
     const bool serial = !tcpFraming_;
     const LinkFraming framing = serial ? LinkFraming::kRtu : LinkFraming::kTcp;
     const int attempts = retry ? kRetryAttempts : 1;
+    SettleOwedAnswer();
     for (int attempt = 1; attempt <= attempts && !StopRequested(); ++attempt) {
         NotifySent(framing, request_.data(), request_.size());
         if (!connector_->Write(endpointKey_, request_.data(), request_.size())) {
@@ -119,7 +121,9 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
             continue;  // TCP: the next attempt connects again, without a pause
         }
         answer_.clear();
-        const std::optional<std::uint8_t> result = CollectAnswer(request, expected, answer);
+        std::int64_t answerDeadlineMs = 0;
+        const std::optional<std::uint8_t> result =
+            CollectAnswer(request, expected, answer, answerDeadlineMs);
         NotifyReceived(framing, answer_.data(), answer_.size());
         if (result) {
             if (*result != kResultSuccess) {
@@ -129,10 +133,9 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
         }
         LogDebug("Modbus attempt ", attempt, " of ", attempts, " got no valid answer (",
                  answer_.size(), " bytes)");
-        if (pacing_.Pause(Pacing::kFailedAttemptPauseMs)) {
-            break;  // stopped: no purge, no further attempt
+        if (!EndFailedAttempt(framing, answerDeadlineMs)) {
+            break;  // stopped: no further attempt
         }
-        connector_->PurgeInput();
     }
     if (!StopRequested()) {
         LogFailure(request, kResultNoAnswer);
@@ -141,9 +144,11 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
 }
 
 std::optional<std::uint8_t> ModbusMaster::CollectAnswer(const Request& request,
-                                                        std::size_t expected, Answer* answer) {
+                                                        std::size_t expected, Answer* answer,
+                                                        std::int64_t& answerDeadlineMs) {
     const bool serial = !tcpFraming_;
     auto polls = pacing_.StartAnswerPolls(*connector_, endpointKey_, answerPolls_);
+    answerDeadlineMs = polls.DeadlineMs();
     while (answer_.size() < expected && polls.Next()) {
         const std::size_t held = answer_.size();
         answer_.resize(expected);
@@ -186,6 +191,57 @@ void ModbusMaster::LogFailure(const Request& request, std::uint8_t result) const
     std::snprintf(what, sizeof what, "Modbus function %u at 0x%04X (unit %u)",
                   unsigned{request.function}, unsigned{request.address}, unsigned{request.unit});
     LogInfo(what, " failed: ", DescribeResult(result));
+}
+
+bool ModbusMaster::EndFailedAttempt(LinkFraming framing, std::int64_t answerDeadlineMs) {
+    if (pacing_.Pause(Pacing::kFailedAttemptPauseMs)) {
+        owedAnswerUntilMs_ = answerDeadlineMs;
+        owedFraming_ = framing;
+        return false;
+    }
+    connector_->PurgeInput();
+    return true;
+}
+
+void ModbusMaster::SettleOwedAnswer() {
+    if (!owedAnswerUntilMs_ || !connector_) {
+        return;
+    }
+    const std::int64_t deadline = *owedAnswerUntilMs_;
+    const WorkerTime& time = pacing_.Time();
+    // A link that never falls silent is not read for ever.
+    const std::int64_t giveUp = std::max(deadline, time.NowMs()) + Pacing::kReadIntervalMs;
+    bool heard = false;
+    bool askLink = true;  // false after the link said "readable" and then gave nothing
+    for (;;) {
+        const std::int64_t left = deadline - time.NowMs();
+        bool endedEarly = false;
+        if (left > 0) {
+            const std::int64_t wait = std::min(Pacing::kReadIntervalMs, left);
+            const std::int64_t start = time.NowMs();
+            const bool stopped =
+                askLink ? pacing_.AwaitBytes(*connector_, endpointKey_, wait) : pacing_.Pause(wait);
+            if (stopped) {
+                return;  // still owed; the exchange that follows sends nothing either
+            }
+            endedEarly = time.NowMs() - start < wait;
+        }
+        answer_.resize(kBufferReserve);
+        std::size_t received = 0;
+        const bool ok = connector_->Read(endpointKey_, answer_.data(), answer_.size(), received);
+        NotifyReceived(owedFraming_, answer_.data(), received);
+        answer_.clear();
+        heard = heard || received > 0;
+        askLink = received > 0 || !endedEarly;
+        // Bytes, then a read interval of silence: the answer is over. Past the answer time what
+        // has not come is not waited for; a failed read is the next exchange's to report.
+        const bool silent = received == 0 && (heard || left <= 0);
+        if (!ok || silent || time.NowMs() >= giveUp) {
+            break;
+        }
+    }
+    connector_->PurgeInput();
+    owedAnswerUntilMs_.reset();
 }
 
 template <typename Write>

@@ -45,6 +45,7 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
 
     const bool serial = connector->IsSerial();
     const int attempts = retry ? kRetryAttempts : 1;
+    SettleOwedAnswer();
     LineAssembler line(ReceiveBuffer());
     for (int attempt = 1; attempt <= attempts && !StopRequested(); ++attempt) {
         NotifySent(LinkFraming::kText, transmit.data(), transmit.size());
@@ -57,7 +58,9 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
             continue;  // TCP: next attempt at once, no pause, no purge
         }
         line.Clear();
-        const std::optional<std::uint8_t> result = CollectLine(*connector, line, answer, lineBytes);
+        std::int64_t answerDeadlineMs = 0;
+        const std::optional<std::uint8_t> result =
+            CollectLine(*connector, line, answer, lineBytes, answerDeadlineMs);
         NotifyReceived(LinkFraming::kText, line.Data(), line.Held());
         if (result) {
             if (*result == kLineIoFailure) {
@@ -67,10 +70,9 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
         }
         LogDebug("text attempt ", attempt, " of ", attempts, " got no line (", line.Held(),
                  " bytes)");
-        if (GetPacing().Pause(Pacing::kFailedAttemptPauseMs)) {
-            break;  // stopped: no purge, no further attempt
+        if (!EndFailedAttempt(LinkFraming::kText, answerDeadlineMs)) {
+            break;  // stopped: no further attempt
         }
-        connector->PurgeInput();
     }
     if (!StopRequested()) {
         LogTextFailure(request, attempts == 1 ? "no answer" : "no answer to any attempt");
@@ -80,8 +82,10 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
 
 std::optional<std::uint8_t> ModbusAsciiMaster::CollectLine(IConnector& connector,
                                                            LineAssembler& line, std::string& answer,
-                                                           std::size_t* lineBytes) {
+                                                           std::size_t* lineBytes,
+                                                           std::int64_t& answerDeadlineMs) {
     auto polls = GetPacing().StartAnswerPolls(connector, EndpointKey(), AnswerPolls());
+    answerDeadlineMs = polls.DeadlineMs();
     while (line.Room() > 0 && polls.Next()) {
         const std::size_t room = line.Room();
         std::uint8_t* tail = line.BeginAppend();

@@ -58,9 +58,10 @@ class ModbusAsciiMaster : public ModbusMaster {
 
   private:
     // One attempt's reading: the result when the attempt decided the exchange, nothing when
-    // another attempt may follow.
+    // another attempt may follow. `answerDeadlineMs`: when the attempt's answer time ends.
     std::optional<std::uint8_t> CollectLine(IConnector& connector, LineAssembler& line,
-                                            std::string& answer, std::size_t* lineBytes);
+                                            std::string& answer, std::size_t* lineBytes,
+                                            std::int64_t& answerDeadlineMs);
     // Steps 1-3 of every query: the exchange and its log line. Caller holds the link lock.
     // `answered`: a line of at least one byte came back.
     std::uint8_t LoggedExchange(std::string_view request, bool retry, std::string& answer,
