@@ -15,6 +15,7 @@
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/device/ModbusDialog.h"
 #include "ui/journals/JournalDialog.h"
+#include "ui/journals/MeJournalDialog.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
 #include "ui/kit/Interaction.h"

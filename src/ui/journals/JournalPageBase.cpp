@@ -1,28 +1,62 @@
 #include "ui/journals/JournalPageBase.h"
 
+#include <QTimer>
+
+#include "core/journals/JournalReadReport.h"
+#include "ui/journals/ClearJournalsDlg.h"
+#include "ui/app/LinkStatusText.h"
 #include "ui/kit/KeyForwarder.h"
+#include "ui/kit/ListView.h"
 #include "ui/kit/PressButton.h"
 
 namespace kavrim::ui {
 namespace {
 
-QWidget* Built(QWidget* page, std::span<const ControlSpec> controls) {
-    BuildControls(page, controls);
+// Records taken into the list at one turn of the event loop: a page entered after a long read
+// takes them in pieces, so that the window answers between them.
+constexpr std::uint32_t kRecordsPerTurn = 2048;
+
+const QString kReadFailed = QStringLiteral("Чтение журнала не удалось");
+
+QWidget* Built(QWidget* page, std::span<const ControlSpec> controls,
+               const CustomControls& makeList) {
+    BuildControls(page, controls, makeList);
     return page;
+}
+
+QString EmptyTextOf(std::int32_t status) {
+    switch (status) {
+        case kJournalReading:
+            return QStringLiteral("Производится чтение...");
+        case kJournalReadFailed:
+            return kReadFailed;
+        case kJournalReadFinished:
+            return QStringLiteral("Журнал пуст");
+        default:
+            return QStringLiteral("Журнал не прочитан");
+    }
 }
 
 }  // namespace
 
 JournalPageBase::JournalPageBase(Settings& settings, const Journal& journal,
-                                 std::span<const ControlSpec> controls, QWidget* parent)
+                                 std::span<const ControlSpec> controls,
+                                 const CustomControls& makeList, QWidget* parent)
     : Page(settings, parent),
       journal_(journal),
-      read_(RequireControl<QPushButton>(Built(this, controls), kRead)),
+      read_(RequireControl<QPushButton>(Built(this, controls, makeList), kRead)),
       abort_(RequireControl<QPushButton>(this, kAbort)),
-      clear_(RequireControl<QPushButton>(this, kClear)) {
-    connect(read_, &QPushButton::clicked, this, [this] { Read(); });
-    connect(abort_, &QPushButton::clicked, this,
-            [this] { GetEngine().AbortOperation(journal_.engineState, journal_.sequence); });
+      clear_(RequireControl<QPushButton>(this, kClear)),
+      save_(RequireControl<QPushButton>(this, kSave)),
+      progress_(RequireControl<QProgressBar>(this, kProgress)),
+      progressText_(RequireControl<QLabel>(this, kProgressText)),
+      readStatus_(RequireControl<QLabel>(this, kReadStatus)) {
+    connect(read_, &QPushButton::clicked, this, &JournalPageBase::Read);
+    connect(abort_, &QPushButton::clicked, this, &JournalPageBase::Abort);
+    connect(clear_, &QPushButton::clicked, this, &JournalPageBase::ClearJournals);
+    connect(save_, &QPushButton::clicked, this, &JournalPageBase::Save);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
 }
 
 void JournalPageBase::OnKey(int key) {
@@ -34,11 +68,12 @@ void JournalPageBase::OnKey(int key) {
 }
 
 void JournalPageBase::Activate() {
-    Refresh();
+    RefreshList();
     UpdateControls();
+    UpdateProgress();
     Subscriber().Subscribe({kEngineStateChanged, journal_.progressCode, journal_.recordsCode});
-    if (!HasRows()) {
-        StartRead();
+    if (Rows() == 0) {
+        Read();
     }
 }
 
@@ -47,16 +82,120 @@ void JournalPageBase::Deactivate() {
 }
 
 void JournalPageBase::OnNotification(const Notification& notification) {
-    if (notification.code == kEngineStateChanged) {
-        UpdateControls();
+    // Notifications still on their way when the tab was left change nothing.
+    if (!IsActive()) {
+        return;
     }
-    Refresh();
+    if (notification.code == kEngineStateChanged) {
+        RefreshList();
+        UpdateControls();
+        UpdateProgress();
+    } else if (notification.code == journal_.progressCode) {
+        // Records arrive with the progress: the list grows as the bar does.
+        RefreshList();
+        UpdateProgress();
+        UpdateControls();
+    } else if (notification.code == journal_.recordsCode) {
+        RefreshList();
+    }
+}
+
+void JournalPageBase::Read() {
+    if (!MayStart(journal_.operation)) {
+        return;
+    }
+    if (journal_.emptyBeforeRead) {
+        ClearList();
+        List().SetEmptyText(EmptyTextOf(kJournalReading));
+    }
+    readRefused_ = !StartRead();
+    refusedLinkState_ = GetEngine().LinkState();
+    if (readRefused_) {
+        List().SetEmptyText(kReadFailed);
+    }
+    UpdateControls();
+    UpdateProgress();
+}
+
+void JournalPageBase::Abort() {
+    GetEngine().AbortOperation(journal_.engineState, journal_.sequence);
+}
+
+void JournalPageBase::ClearJournals() {
+    if (!MayStart(Operation::kClearJournals)) {
+        return;
+    }
+    ClearJournalsDlg dialog(journal_.clearEvents, journal_.clearMeasurements, this);
+    if (Ask().RunModal(dialog) == QDialog::Accepted) {
+        GetEngine().ClearJournals(dialog.EventJournal(), dialog.MeJournal());
+    }
+}
+
+void JournalPageBase::Save() {
+    if (Rows() == 0 || GetEngine().State() == journal_.engineState) {
+        return;
+    }
+    const QString path = Ask().SaveFile(this, journal_.file);
+    if (!path.isEmpty() && !SaveTo(path)) {
+        ShowError(Ask(), this, QStringLiteral("Сохранение файла не удалось."));
+    }
+}
+
+void JournalPageBase::RefreshList() {
+    if (TakeNewRecords(kRecordsPerTurn)) {
+        ScheduleMoreRecords();
+    }
+    if (Rows() > 0) {
+        List().SetEmptyText(EmptyTextOf(kJournalReadFinished));
+    } else {
+        List().SetEmptyText(readRefused_ ? kReadFailed : EmptyTextOf(CopyProgress().status));
+    }
+}
+
+// The rest of a long journal comes at the next turns of the event loop.
+void JournalPageBase::ScheduleMoreRecords() {
+    if (moreScheduled_) {
+        return;
+    }
+    moreScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        moreScheduled_ = false;
+        if (IsActive()) {
+            RefreshList();
+            UpdateControls();
+        }
+    });
 }
 
 void JournalPageBase::UpdateControls() {
+    const std::int32_t state = GetEngine().State();
     read_->setEnabled(MayStart(journal_.operation));
-    abort_->setEnabled(GetEngine().State() == journal_.engineState);
+    abort_->setEnabled(state == journal_.engineState);
     clear_->setEnabled(MayStart(Operation::kClearJournals));
+    save_->setEnabled(state != journal_.engineState && Rows() > 0);
+}
+
+void JournalPageBase::UpdateProgress() {
+    const JournalProgress progress = CopyProgress();
+    if (progress.status == kJournalNotRead) {
+        progress_->setRange(0, 1);
+        progress_->setValue(0);
+        progressText_->clear();
+    } else {
+        // A range of 0..0 would turn the bar into a busy indicator.
+        progress_->setRange(0, static_cast<int>(std::max<std::uint32_t>(progress.recordsToRead, 1)));
+        progress_->setValue(static_cast<int>(std::min(progress.recordsRead, progress.recordsToRead)));
+        progressText_->setText(
+            QStringLiteral("%1/%2").arg(progress.recordsRead).arg(progress.recordsToRead));
+    }
+    if (readRefused_) {
+        const QString link = LinkStateText(refusedLinkState_);
+        readStatus_->setText(link.isEmpty() ? kReadFailed : kReadFailed + QStringLiteral(": ") + link);
+        return;
+    }
+    const ExchangeRecord failure =
+        progress.status == kJournalReadFailed ? CopyFailure() : ExchangeRecord{};
+    readStatus_->setText(QString::fromStdString(JournalReadReport(progress, failure)));
 }
 
 }  // namespace kavrim::ui
