@@ -72,7 +72,8 @@ std::string ReasonText(std::uint8_t result) {
 }
 
 std::string Counted(std::uint32_t read, std::uint32_t total) {
-    return FillPattern("прочитано записей: {} из {}", {std::to_string(read), std::to_string(total)});
+    return FillPattern("прочитано записей: {} из {}",
+                       {std::to_string(read), std::to_string(total)});
 }
 
 }  // namespace

@@ -91,9 +91,9 @@ std::optional<std::string> ChannelGraphTitle(const DeviceState& state, int chann
     }
     const auto slot = static_cast<std::size_t>(channel);
     const ChannelRecord& record = state.channelRecords[slot];
-    const bool switchedOff = Field(record, record_fields::kPollingEnabled) == 0 ||
-                             (state.channelStatusValid &&
-                              (state.channelStatus[slot] & kChannelDisabled) != 0);
+    const bool switchedOff =
+        Field(record, record_fields::kPollingEnabled) == 0 ||
+        (state.channelStatusValid && (state.channelStatus[slot] & kChannelDisabled) != 0);
     if (!state.channelRecordValid[slot] || switchedOff) {
         return std::nullopt;
     }

@@ -32,10 +32,10 @@ std::span<const ControlSpec> JournalControls(bool withThresholdsOnly) {
 }
 
 FileRequest JournalFile(std::string_view name) {
-    return FileRequest{QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                       QStringLiteral("csv"),
-                       {QStringLiteral("Comma Separated Files (*.csv)"),
-                        QStringLiteral("All Files (*.*)")}};
+    return FileRequest{
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+        QStringLiteral("csv"),
+        {QStringLiteral("Comma Separated Files (*.csv)"), QStringLiteral("All Files (*.*)")}};
 }
 
 }  // namespace kavrim::ui

@@ -40,7 +40,8 @@ ExchangeRecord JournalDialog::CopyFailure() {
 }
 
 bool JournalDialog::TakeNewRecords(std::uint32_t max) {
-    const JournalSlice<ModbusJournalRecord> slice = GetEngine().CopyEventJournalRecords(taken_, max);
+    const JournalSlice<ModbusJournalRecord> slice =
+        GetEngine().CopyEventJournalRecords(taken_, max);
     if (slice.StartsOver(taken_)) {
         list_->Clear();
     }
@@ -58,13 +59,10 @@ int JournalDialog::Rows() const {
     return list_->RowCount();
 }
 
-ListView& JournalDialog::List() {
-    return *list_;
-}
-
 bool JournalDialog::SaveTo(const QString& path) {
-    const SensorJournalContent content = GetEngine().WithRecords(
-        [](const EngineRecords& records) { return CopySensorJournalContent(records.eventJournal.buffer); });
+    const SensorJournalContent content = GetEngine().WithRecords([](const EngineRecords& records) {
+        return CopySensorJournalContent(records.eventJournal.buffer);
+    });
     return SaveEventJournalCsv(path.toStdString(), content, list_->ExportOrder());
 }
 

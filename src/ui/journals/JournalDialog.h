@@ -23,7 +23,6 @@ class JournalDialog final : public JournalPageBase {
     bool TakeNewRecords(std::uint32_t max) override;
     void ClearList() override;
     int Rows() const override;
-    ListView& List() override;
     bool SaveTo(const QString& path) override;
 
   private:

@@ -3,8 +3,8 @@
 #include <QTimer>
 
 #include "core/journals/JournalReadReport.h"
-#include "ui/journals/ClearJournalsDlg.h"
 #include "ui/app/LinkStatusText.h"
+#include "ui/journals/ClearJournalsDlg.h"
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/ListView.h"
 #include "ui/kit/PressButton.h"
@@ -44,7 +44,8 @@ JournalPageBase::JournalPageBase(Settings& settings, const Journal& journal,
                                  const CustomControls& makeList, QWidget* parent)
     : Page(settings, parent),
       journal_(journal),
-      read_(RequireControl<QPushButton>(Built(this, controls, makeList), kRead)),
+      list_(RequireControl<ListView>(Built(this, controls, makeList), kList)),
+      read_(RequireControl<QPushButton>(this, kRead)),
       abort_(RequireControl<QPushButton>(this, kAbort)),
       clear_(RequireControl<QPushButton>(this, kClear)),
       save_(RequireControl<QPushButton>(this, kSave)),
@@ -57,6 +58,7 @@ JournalPageBase::JournalPageBase(Settings& settings, const Journal& journal,
     connect(save_, &QPushButton::clicked, this, &JournalPageBase::Save);
     progress_->setRange(0, 1);
     progress_->setValue(0);
+    list_->SetEmptyText(EmptyTextOf(kJournalNotRead));
 }
 
 void JournalPageBase::OnKey(int key) {
@@ -100,14 +102,19 @@ void JournalPageBase::OnNotification(const Notification& notification) {
     }
 }
 
+bool JournalPageBase::ReadAllowed() const {
+    return GetEngine().State() == kEngineIdle && MayStart(journal_.operation);
+}
+
 void JournalPageBase::Read() {
-    if (!MayStart(journal_.operation)) {
+    if (!ReadAllowed()) {
         return;
     }
     if (journal_.emptyBeforeRead) {
         ClearList();
         List().SetEmptyText(EmptyTextOf(kJournalReading));
     }
+    aborted_ = false;
     readRefused_ = !StartRead();
     refusedLinkState_ = GetEngine().LinkState();
     if (readRefused_) {
@@ -118,7 +125,9 @@ void JournalPageBase::Read() {
 }
 
 void JournalPageBase::Abort() {
-    GetEngine().AbortOperation(journal_.engineState, journal_.sequence);
+    if (GetEngine().AbortOperation(journal_.engineState, journal_.sequence)) {
+        aborted_ = true;
+    }
 }
 
 void JournalPageBase::ClearJournals() {
@@ -169,7 +178,7 @@ void JournalPageBase::ScheduleMoreRecords() {
 
 void JournalPageBase::UpdateControls() {
     const std::int32_t state = GetEngine().State();
-    read_->setEnabled(MayStart(journal_.operation));
+    read_->setEnabled(ReadAllowed());
     abort_->setEnabled(state == journal_.engineState);
     clear_->setEnabled(MayStart(Operation::kClearJournals));
     save_->setEnabled(state != journal_.engineState && Rows() > 0);
@@ -183,14 +192,21 @@ void JournalPageBase::UpdateProgress() {
         progressText_->clear();
     } else {
         // A range of 0..0 would turn the bar into a busy indicator.
-        progress_->setRange(0, static_cast<int>(std::max<std::uint32_t>(progress.recordsToRead, 1)));
-        progress_->setValue(static_cast<int>(std::min(progress.recordsRead, progress.recordsToRead)));
+        progress_->setRange(0,
+                            static_cast<int>(std::max<std::uint32_t>(progress.recordsToRead, 1)));
+        progress_->setValue(
+            static_cast<int>(std::min(progress.recordsRead, progress.recordsToRead)));
         progressText_->setText(
             QStringLiteral("%1/%2").arg(progress.recordsRead).arg(progress.recordsToRead));
     }
     if (readRefused_) {
         const QString link = LinkStateText(refusedLinkState_);
-        readStatus_->setText(link.isEmpty() ? kReadFailed : kReadFailed + QStringLiteral(": ") + link);
+        readStatus_->setText(link.isEmpty() ? kReadFailed
+                                            : kReadFailed + QStringLiteral(": ") + link);
+        return;
+    }
+    if (aborted_ && progress.status == kJournalNotRead) {
+        readStatus_->setText(QStringLiteral("Чтение прервано"));
         return;
     }
     const ExchangeRecord failure =

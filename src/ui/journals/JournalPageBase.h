@@ -78,15 +78,17 @@ class JournalPageBase : public Page {
     // Empties the list; the next records taken start from the newest.
     virtual void ClearList() = 0;
     virtual int Rows() const = 0;
-    virtual ListView& List() = 0;
     // Writes the file in the list's order; false when it cannot.
     virtual bool SaveTo(const QString& path) = 0;
 
+    ListView& List() { return *list_; }
     // Takes what the engine has that the list has not, and the empty-list text of the read.
     void RefreshList();
     void UpdateControls();
 
   private:
+    // Only an idle engine starts a read.
+    bool ReadAllowed() const;
     void Abort();
     void ClearJournals();
     void Save();
@@ -94,6 +96,7 @@ class JournalPageBase : public Page {
     void ScheduleMoreRecords();
 
     const Journal journal_;
+    ListView* const list_;
     QPushButton* const read_;
     QPushButton* const abort_;
     QPushButton* const clear_;
@@ -104,6 +107,8 @@ class JournalPageBase : public Page {
     // The last read was refused (the link could not be opened); the link state then.
     bool readRefused_ = false;
     std::int32_t refusedLinkState_ = 0;
+    // The user aborted the last read (it may have ended before it knew the journal's size).
+    bool aborted_ = false;
     bool moreScheduled_ = false;
 };
 

@@ -64,10 +64,6 @@ int MeJournalDialog::Rows() const {
     return list_->RowCount();
 }
 
-ListView& MeJournalDialog::List() {
-    return *list_;
-}
-
 void MeJournalDialog::OnThresholdsOnly(bool checked) {
     thresholdsOnly_ = checked;
     list_->SetThresholdsOnly(checked);

@@ -27,7 +27,6 @@ class MeJournalDialog final : public JournalPageBase {
     bool TakeNewRecords(std::uint32_t max) override;
     void ClearList() override;
     int Rows() const override;
-    ListView& List() override;
     bool SaveTo(const QString& path) override;
 
   private:

@@ -1,5 +1,6 @@
 #include "ui/journals/MeJournalListCtrl.h"
 
+#include <QFontMetrics>
 #include <vector>
 
 #include "core/journals/JournalRecords.h"
@@ -9,13 +10,23 @@
 namespace kavrim::ui {
 namespace {
 
-std::vector<GridColumn> Columns() {
+// A column as wide as the longest text it can show, with the cell's margins.
+int FittingWidth(const QFontMetrics& metrics, const QString& longest) {
+    constexpr int kMargins = 12;
+    return metrics.horizontalAdvance(longest) + kMargins;
+}
+
+// The date and the coordinates keep their texts whole; the seven channels share the rest.
+std::vector<GridColumn> Columns(const QFontMetrics& metrics) {
     std::vector<GridColumn> columns;
-    columns.push_back(GridColumn(QStringLiteral("Дата/время"), 200).Sortable());
+    columns.push_back(
+        GridColumn(QStringLiteral("Дата/время"), FittingWidth(metrics, "0000.00.00 00:00:00"))
+            .Sortable());
     for (int channel = 1; channel <= kMeJournalChannels; ++channel) {
         columns.push_back(GridColumn(QStringLiteral("Канал %1").arg(channel)).Stretch());
     }
-    columns.push_back(GridColumn(QStringLiteral("Координаты"), 130));
+    columns.push_back(GridColumn(QStringLiteral("Координаты"),
+                                 FittingWidth(metrics, "-00.000000, -000.000000 (ГЛОНАСС)")));
     return columns;
 }
 
@@ -31,7 +42,8 @@ void WriteInto(MeJournalListCtrl::IndexRecord& row, const ModbusMeJournalRecord&
 MeJournalListCtrl::MeJournalListCtrl(QWidget* parent)
     : JournalList(parent),
       model_(
-          Columns(), [](const IndexRecord& row) { return static_cast<std::int64_t>(row.time); },
+          Columns(fontMetrics()),
+          [](const IndexRecord& row) { return static_cast<std::int64_t>(row.time); },
           [this](const IndexRecord& row, int column) { return Cell(row, column); }, this) {
     SetCellMargin(1.2);
     SetJournal(&model_);

@@ -46,9 +46,10 @@ QWidget* Built(QWidget* page) {
     return page;
 }
 
-const FileRequest kLogFile{QStringLiteral("melog.csv"),
-                           QStringLiteral("csv"),
-                           {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*.*)")}};
+const FileRequest kLogFile{
+    QStringLiteral("melog.csv"),
+    QStringLiteral("csv"),
+    {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*.*)")}};
 
 // The latest points of the engine's list, as many as a pane shows.
 SensorCalibrationLoopMeasurements LatestPoints(const SensorCalibrationLoopMeasurements& all) {
@@ -92,7 +93,8 @@ void MeasurementDialog::Deactivate() {
 }
 
 void MeasurementDialog::OnKey(int key) {
-    if (key == ForwardedKeyEvent::kF2) {
+    // Polling again after it ended (a failed link, say); a running poll goes on.
+    if (key == ForwardedKeyEvent::kF2 && GetEngine().State() == kEngineIdle) {
         GetEngine().StartMeasurements();
     }
 }
