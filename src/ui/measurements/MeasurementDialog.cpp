@@ -1,6 +1,8 @@
 #include "ui/measurements/MeasurementDialog.h"
 
+#include <QTimer>
 #include <array>
+#include <utility>
 
 #include "ui/app/Settings.h"
 #include "ui/graph/GraphWnd.h"
@@ -107,17 +109,38 @@ void MeasurementDialog::OnNotification(const Notification& notification) {
     switch (notification.code) {
         case kEngineStateChanged:
         case kSequenceEnded:
-            RefreshLists();
-            RefreshGraphs();
+            listsStale_ = true;
+            graphsStale_ = true;
             break;
         case kDeviceStateChanged:
-            RefreshLists();
+            listsStale_ = true;
             break;
         case kPointListChanged:
-            RefreshGraphs();
+            graphsStale_ = true;
             break;
         default:
-            break;
+            return;
+    }
+    // A poll brings several notifications (each register block read, then the point list): the
+    // page shows them all at the next turn of the event loop, once.
+    if (!refreshScheduled_) {
+        refreshScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { RefreshStale(); });
+    }
+}
+
+void MeasurementDialog::RefreshStale() {
+    refreshScheduled_ = false;
+    if (!IsActive()) {
+        listsStale_ = false;
+        graphsStale_ = false;
+        return;
+    }
+    if (std::exchange(listsStale_, false)) {
+        RefreshLists();
+    }
+    if (std::exchange(graphsStale_, false)) {
+        RefreshGraphs();
     }
 }
 

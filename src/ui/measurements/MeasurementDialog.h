@@ -39,6 +39,7 @@ class MeasurementDialog final : public Page {
     void OnNotification(const Notification& notification) override;
 
   private:
+    void RefreshStale();
     void RefreshLists();
     void RefreshGraphs();
     void OnWriteLog(bool checked);
@@ -48,6 +49,10 @@ class MeasurementDialog final : public Page {
     MeasurementEnvirListCtrl* const environment_;
     MeasurementGraphsWnd* const graphs_;
     QCheckBox* const writeLog_;
+    // What notifications have made out of date since the page last showed it.
+    bool listsStale_ = false;
+    bool graphsStale_ = false;
+    bool refreshScheduled_ = false;
 };
 
 }  // namespace kavrim::ui
