@@ -8,7 +8,7 @@
 #include <QTest>
 #include <vector>
 
-#include "core/base/Cp1251.h"
+#include "ExportedLines.h"
 #include "core/modbus/DetectorRegisters.h"
 #include "sim/SimDetector.h"
 #include "ui/PageTest.h"
@@ -42,15 +42,6 @@ class EventJournalPageTest : public PageTest {
                    progress.status != kJournalNotRead;
         }));
         DeliverPosted();
-    }
-    // The lines of an exported file, without the line ends.
-    QStringList ExportedLines(const std::string& path) {
-        QStringList lines =
-            QString::fromStdString(Cp1251ToUtf8(kavrim::test::ReadFile(path))).split("\r\n");
-        if (!lines.isEmpty() && lines.back().isEmpty()) {
-            lines.pop_back();
-        }
-        return lines;
     }
 };
 

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "core/base/Cp1251.h"
+#include "ExportedLines.h"
 #include "core/journals/JournalContent.h"
 #include "core/journals/JournalTime.h"
 #include "core/journals/MeJournalRows.h"
@@ -54,14 +54,6 @@ class MeJournalPageTest : public PageTest {
             EXPECT_EQ(List().CellText(row, L::kCoordinatesColumn),
                       QString::fromStdString(want.coordinates));
         }
-    }
-    QStringList ExportedLines(const std::string& path) {
-        QStringList lines =
-            QString::fromStdString(Cp1251ToUtf8(kavrim::test::ReadFile(path))).split("\r\n");
-        if (!lines.isEmpty() && lines.back().isEmpty()) {
-            lines.pop_back();
-        }
-        return lines;
     }
 };
 
