@@ -1,14 +1,13 @@
 // A full event journal of 12288 records read in the window, from F2 on the event journal tab to
 // every row in the list and drawn, against kavrim-cli's "journal events" over the same detector
 // in the same run (the command's own code in this process, its output into memory). The two
-// alternate in rounds, and which goes first alternates too. During each window read a 1 ms timer
-// measures the longest time the window's event loop did not come round. Reports; does not
-// judge: the exit code is 0 whatever the figures.
+// alternate in rounds, and which goes first alternates too. During each window read the longest
+// single event the window's event loop delivered is timed: the longest time it could not come
+// round. Reports; does not judge: the exit code is 0 whatever the figures.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,40 +38,46 @@ constexpr double kTargetRatio = 1.2;   // window / command line
 constexpr double kTargetBlockMs = 50;  // the longest the event loop may stay away
 
 struct Options {
-    long rounds = 7;
+    // A read takes some tens of milliseconds: a busy machine moves single rounds a lot, and more
+    // of them keep the median steady.
+    long rounds = 21;
 };
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// The longest interval between two turns of the event loop while it runs: a precise 1 ms timer
-// that notes how long it was kept waiting.
-class Heartbeat {
+// The application, timing each event it delivers from its event loop: the longest delivery is
+// the longest time the loop could not come round to anything else (a key press, a repaint).
+// Two clock reads an event, so it does not slow what it measures.
+class TimedApplication final : public QApplication {
   public:
-    Heartbeat() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void Start() {
+    using QApplication::QApplication;
+
+    void StartTiming() {
         longest_ = {};
-        last_ = Clock::now();
-        timer_.start();
+        timing_ = true;
     }
-    // The longest gap beyond the timer's own millisecond.
-    double StopMs() {
-        timer_.stop();
-        return std::max(0.0, Seconds(longest_) * 1000 - 1);
+    double StopTimingMs() {
+        timing_ = false;
+        return Seconds(longest_) * 1000;
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!timing_ || depth_ > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        ++depth_;
+        const auto start = Clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        longest_ = std::max(longest_, Clock::now() - start);
+        --depth_;
+        return handled;
     }
 
   private:
-    QTimer timer_;
-    Clock::time_point last_;
+    bool timing_ = false;
+    int depth_ = 0;
     Clock::duration longest_{};
 };
 
@@ -85,8 +90,9 @@ struct WindowRead {
 
 class JournalWindow {
   public:
-    JournalWindow(const BenchFolder& folder, std::uint16_t port)
-        : settings_(MakeContext(folder, port, std::make_unique<BenchInteraction>())),
+    JournalWindow(TimedApplication& application, const BenchFolder& folder, std::uint16_t port)
+        : application_(application),
+          settings_(MakeContext(folder, port, std::make_unique<BenchInteraction>())),
           window_(*settings_) {}
 
     bool Start() {
@@ -104,14 +110,14 @@ class JournalWindow {
     // and the engine is idle again, and the list drawn once more.
     WindowRead Read() {
         WindowRead read;
-        heartbeat_.Start();
+        application_.StartTiming();
         const auto start = Clock::now();
         QCoreApplication::postEvent(&window_,
                                     new ui::ForwardedKeyEvent(ui::ForwardedKeyEvent::kF2));
         read.completed = WaitForRead();
         page_->ListCtrl()->viewport()->repaint();
         read.seconds = Seconds(Clock::now() - start);
-        read.blockMs = heartbeat_.StopMs();
+        read.blockMs = application_.StopTimingMs();
         read.rows = page_->ListCtrl()->RowCount();
         return read;
     }
@@ -134,10 +140,10 @@ class JournalWindow {
         return false;
     }
 
+    TimedApplication& application_;
     std::unique_ptr<ui::Settings> settings_;
     CKavrimTekSetupDlg window_;
     ui::JournalDialog* page_ = nullptr;
-    Heartbeat heartbeat_;
 };
 
 struct CliRead {
@@ -181,11 +187,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fputs("usage: bench_journal_window [--rounds N]   (default 7)\n", stderr);
+        std::fputs("usage: bench_journal_window [--rounds N]   (default 21)\n", stderr);
         return 2;
     }
     OffscreenDesktop desktop;
-    QApplication application(argc, argv);
+    TimedApplication application(argc, argv);
 
     JournalSim sim;
     std::string error;
@@ -199,7 +205,7 @@ int main(int argc, char** argv) {
         std::fputs("bench_journal_window: no temporary folder\n", stderr);
         return 1;
     }
-    JournalWindow window(folder, sim.Port());
+    JournalWindow window(application, folder, sim.Port());
     // The first read of each fills caches and checks both bring the whole journal.
     if (!window.Start()) {
         std::fputs("bench_journal_window: the window did not read the whole journal\n", stderr);

@@ -88,17 +88,9 @@ void JournalPageBase::OnNotification(const Notification& notification) {
     if (!IsActive()) {
         return;
     }
-    if (notification.code == kEngineStateChanged) {
-        RefreshList();
-        UpdateControls();
-        UpdateProgress();
-    } else if (notification.code == journal_.progressCode) {
-        // Records arrive with the progress: the list grows as the bar does.
-        RefreshList();
-        UpdateProgress();
-        UpdateControls();
-    } else if (notification.code == journal_.recordsCode) {
-        RefreshList();
+    if (notification.code == kEngineStateChanged || notification.code == journal_.progressCode ||
+        notification.code == journal_.recordsCode) {
+        ScheduleRefresh();
     }
 }
 
@@ -152,7 +144,7 @@ void JournalPageBase::Save() {
 
 void JournalPageBase::RefreshList() {
     if (TakeNewRecords(kRecordsPerTurn)) {
-        ScheduleMoreRecords();
+        ScheduleRefresh();
     }
     if (Rows() > 0) {
         List().SetEmptyText(EmptyTextOf(kJournalReadFinished));
@@ -161,16 +153,19 @@ void JournalPageBase::RefreshList() {
     }
 }
 
-// The rest of a long journal comes at the next turns of the event loop.
-void JournalPageBase::ScheduleMoreRecords() {
-    if (moreScheduled_) {
+// A read brings two notifications a chunk, often many at once: the page takes what they told
+// (the new records, the progress, the controls) at the next turn of the event loop, once. The
+// rest of a long journal comes at the turns after it.
+void JournalPageBase::ScheduleRefresh() {
+    if (refreshScheduled_) {
         return;
     }
-    moreScheduled_ = true;
+    refreshScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
-        moreScheduled_ = false;
+        refreshScheduled_ = false;
         if (IsActive()) {
             RefreshList();
+            UpdateProgress();
             UpdateControls();
         }
     });

@@ -93,7 +93,7 @@ class JournalPageBase : public Page {
     void ClearJournals();
     void Save();
     void UpdateProgress();
-    void ScheduleMoreRecords();
+    void ScheduleRefresh();
 
     const Journal journal_;
     ListView* const list_;
@@ -109,7 +109,7 @@ class JournalPageBase : public Page {
     std::int32_t refusedLinkState_ = 0;
     // The user aborted the last read (it may have ended before it knew the journal's size).
     bool aborted_ = false;
-    bool moreScheduled_ = false;
+    bool refreshScheduled_ = false;
 };
 
 }  // namespace kavrim::ui
