@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ struct Options {
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
+}
+
+// Processor time of the whole process (the window, the worker and the detector's thread), which
+// a busy machine does not stretch as it stretches the wall time.
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The application, timing each event it delivers from its event loop: the longest delivery is
@@ -83,6 +92,7 @@ class TimedApplication final : public QApplication {
 
 struct WindowRead {
     double seconds = 0;
+    double processor = 0;
     double blockMs = 0;
     int rows = 0;
     bool completed = false;
@@ -111,12 +121,14 @@ class JournalWindow {
     WindowRead Read() {
         WindowRead read;
         application_.StartTiming();
+        const double processorStart = ProcessorSeconds();
         const auto start = Clock::now();
         QCoreApplication::postEvent(&window_,
                                     new ui::ForwardedKeyEvent(ui::ForwardedKeyEvent::kF2));
         read.completed = WaitForRead();
         page_->ListCtrl()->viewport()->repaint();
         read.seconds = Seconds(Clock::now() - start);
+        read.processor = ProcessorSeconds() - processorStart;
         read.blockMs = application_.StopTimingMs();
         read.rows = page_->ListCtrl()->RowCount();
         return read;
@@ -148,6 +160,7 @@ class JournalWindow {
 
 struct CliRead {
     double seconds = 0;
+    double processor = 0;
     std::size_t lines = 0;
     int exit = 0;
 };
@@ -163,9 +176,11 @@ CliRead ReadWithCli(std::uint16_t port) {
     std::ostringstream err;
     cli::CommandContext context{link, out, err};
     CliRead read;
+    const double processorStart = ProcessorSeconds();
     const auto start = Clock::now();
     read.exit = cli::RunJournalEvents(context, {});
     read.seconds = Seconds(Clock::now() - start);
+    read.processor = ProcessorSeconds() - processorStart;
     const std::string text = out.str();
     read.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     return read;
@@ -222,8 +237,10 @@ int main(int argc, char** argv) {
         "event journal of %u records, window (F2 to every row drawn) against\n"
         "kavrim-cli journal events (fast exchange, output into memory)\n\n",
         kJournalRecords);
-    std::printf("%5s %10s %10s %8s %14s\n", "round", "window s", "cli s", "ratio", "longest block");
+    std::printf("%5s %10s %10s %8s %14s %10s\n", "round", "window s", "cli s", "ratio",
+                "longest block", "cpu ratio");
     std::vector<double> ratios;
+    std::vector<double> processorRatios;
     std::vector<double> blocks;
     for (long round = 0; round < options.rounds; ++round) {
         WindowRead shown;
@@ -241,10 +258,12 @@ int main(int argc, char** argv) {
             continue;
         }
         const double ratio = shown.seconds / printed.seconds;
+        const double processorRatio = shown.processor / printed.processor;
         ratios.push_back(ratio);
+        processorRatios.push_back(processorRatio);
         blocks.push_back(shown.blockMs);
-        std::printf("%5ld %10.3f %10.3f %8.2f %11.1f ms\n", round + 1, shown.seconds,
-                    printed.seconds, ratio, shown.blockMs);
+        std::printf("%5ld %10.3f %10.3f %8.2f %11.1f ms %12.2f\n", round + 1, shown.seconds,
+                    printed.seconds, ratio, shown.blockMs, processorRatio);
     }
     if (ratios.empty()) {
         std::puts("no complete round");
@@ -254,6 +273,8 @@ int main(int argc, char** argv) {
         "\nlongest event-loop block: %.1f ms (median of the rounds %.1f ms; target < %.0f "
         "ms)\n",
         *std::max_element(blocks.begin(), blocks.end()), Median(blocks), kTargetBlockMs);
+    std::printf("processor time window/cli: %.2f (median of the rounds)\n",
+                Median(processorRatios));
     std::printf("ratio window/cli: %.2f (median of the rounds; target <= %.2f)\n", Median(ratios),
                 kTargetRatio);
     return 0;

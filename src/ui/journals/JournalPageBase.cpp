@@ -1,6 +1,6 @@
 #include "ui/journals/JournalPageBase.h"
 
-#include <QTimer>
+#include <algorithm>
 
 #include "core/journals/JournalReadReport.h"
 #include "ui/app/LinkStatusText.h"
@@ -58,6 +58,8 @@ JournalPageBase::JournalPageBase(Settings& settings, const Journal& journal,
     connect(save_, &QPushButton::clicked, this, &JournalPageBase::Save);
     progress_->setRange(0, 1);
     progress_->setValue(0);
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, &JournalPageBase::RefreshNow);
     list_->SetEmptyText(EmptyTextOf(kJournalNotRead));
 }
 
@@ -88,9 +90,11 @@ void JournalPageBase::OnNotification(const Notification& notification) {
     if (!IsActive()) {
         return;
     }
-    if (notification.code == kEngineStateChanged || notification.code == journal_.progressCode ||
-        notification.code == journal_.recordsCode) {
-        ScheduleRefresh();
+    if (notification.code == kEngineStateChanged) {
+        ScheduleRefresh(true);  // a read ended, or the engine turned to something else
+    } else if (notification.code == journal_.progressCode ||
+               notification.code == journal_.recordsCode) {
+        ScheduleRefresh(false);
     }
 }
 
@@ -144,7 +148,7 @@ void JournalPageBase::Save() {
 
 void JournalPageBase::RefreshList() {
     if (TakeNewRecords(kRecordsPerTurn)) {
-        ScheduleRefresh();
+        ScheduleRefresh(true);
     }
     if (Rows() > 0) {
         List().SetEmptyText(EmptyTextOf(kJournalReadFinished));
@@ -153,22 +157,26 @@ void JournalPageBase::RefreshList() {
     }
 }
 
-// A read brings two notifications a chunk, often many at once: the page takes what they told
-// (the new records, the progress, the controls) at the next turn of the event loop, once. The
-// rest of a long journal comes at the turns after it.
-void JournalPageBase::ScheduleRefresh() {
-    if (refreshScheduled_) {
-        return;
+// A read brings two notifications a chunk, often hundreds a second: the page takes what they
+// told (the new records, the progress, the controls) at most every kRefreshIntervalMs, each
+// time all of it at once, so that the list is not drawn again for every chunk. The end of the
+// read, and the rest of a long journal after it, come at the next turn of the event loop.
+void JournalPageBase::ScheduleRefresh(bool now) {
+    if (now) {
+        refreshTimer_.start(0);
+    } else if (!refreshTimer_.isActive()) {
+        const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kRefreshIntervalMs;
+        refreshTimer_.start(static_cast<int>(std::max<qint64>(0, kRefreshIntervalMs - since)));
     }
-    refreshScheduled_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshScheduled_ = false;
-        if (IsActive()) {
-            RefreshList();
-            UpdateProgress();
-            UpdateControls();
-        }
-    });
+}
+
+void JournalPageBase::RefreshNow() {
+    sinceRefresh_.start();
+    if (IsActive()) {
+        RefreshList();
+        UpdateProgress();
+        UpdateControls();
+    }
 }
 
 void JournalPageBase::UpdateControls() {

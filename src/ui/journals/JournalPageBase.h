@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <span>
 
 #include "core/modbus/ExchangeRecord.h"
@@ -24,6 +26,9 @@ class JournalPageBase : public Page {
     Q_OBJECT
 
   public:
+    // Twenty times a second: the list grows smoothly to the eye.
+    static constexpr int kRefreshIntervalMs = 50;
+
     enum : int {
         kList = 1003,
         kThresholdsOnly = 1004,
@@ -93,7 +98,9 @@ class JournalPageBase : public Page {
     void ClearJournals();
     void Save();
     void UpdateProgress();
-    void ScheduleRefresh();
+    // A refresh at once (at the next turn of the event loop), or within kRefreshIntervalMs.
+    void ScheduleRefresh(bool now);
+    void RefreshNow();
 
     const Journal journal_;
     ListView* const list_;
@@ -109,7 +116,8 @@ class JournalPageBase : public Page {
     std::int32_t refusedLinkState_ = 0;
     // The user aborted the last read (it may have ended before it knew the journal's size).
     bool aborted_ = false;
-    bool refreshScheduled_ = false;
+    QTimer refreshTimer_;
+    QElapsedTimer sinceRefresh_;
 };
 
 }  // namespace kavrim::ui
