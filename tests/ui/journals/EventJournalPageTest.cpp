@@ -34,14 +34,19 @@ class EventJournalPageTest : public PageTest {
     QString ProgressText() { return RequireControl<QLabel>(&Page(), J::kProgressText)->text(); }
     QPushButton& Button(int id) { return *RequireControl<QPushButton>(&Page(), id); }
 
-    // Until the read has ended and the engine is idle again.
+    // Until the read has ended, the engine is idle again and the page shows both (its read
+    // button is enabled only when it has seen the engine idle).
     void WaitForRead() {
         ASSERT_TRUE(WaitUntil([&] {
             const JournalProgress progress = Engine().CopyEventJournalProgress();
             return Engine().State() == kEngineIdle && progress.status != kJournalReading &&
-                   progress.status != kJournalNotRead;
+                   progress.status != kJournalNotRead && ShowsTheEnd() &&
+                   Button(J::kRead).isEnabled();
         }));
-        DeliverPosted();
+    }
+    bool ShowsTheEnd() {
+        const QString status = Page().ReadStatus();
+        return !status.isEmpty() && !status.startsWith("Чтение журнала");
     }
 };
 
@@ -89,7 +94,7 @@ TEST_F(EventJournalPageTest, EscAbortsTheReadAndKeepsTheRowsRead) {
     ASSERT_TRUE(WaitUntil([&] { return List().RowCount() >= 45; }));
     Key(Qt::Key_Escape);
     EXPECT_EQ(Engine().State(), kEngineIdle);
-    DeliverPosted();
+    ASSERT_TRUE(WaitUntil([&] { return Button(J::kRead).isEnabled(); }));
 
     const int kept = List().RowCount();
     EXPECT_GE(kept, 45);

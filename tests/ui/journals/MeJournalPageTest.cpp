@@ -27,9 +27,10 @@ class MeJournalPageTest : public PageTest {
     void WaitForRead() {
         ASSERT_TRUE(WaitUntil([&] {
             return Engine().State() == kEngineIdle &&
-                   Engine().CopyMeJournalProgress().status == kJournalReadFinished;
+                   Engine().CopyMeJournalProgress().status == kJournalReadFinished &&
+                   Page().ReadStatus().startsWith("Журнал прочитан") &&
+                   RequireControl<QPushButton>(&Page(), J::kRead)->isEnabled();
         }));
-        DeliverPosted();
     }
     // The rows the list must show: the engine's copy merged by time.
     std::vector<MeJournalRow> ExpectedRows(bool thresholdsOnly) {

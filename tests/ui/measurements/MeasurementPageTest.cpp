@@ -303,10 +303,16 @@ TEST_F(MeasurementPageTest, ALostDetectorClearsThePanesAndF2PollsAgain) {
     Sim().Stop();
     ASSERT_TRUE(WaitUntil([&] { return Engine().LinkState() == kLinkFailed; }, 20'000));
     ASSERT_TRUE(WaitForIdle());
-    for (int i = 0; i < Graphs().PaneCount(); ++i) {
-        EXPECT_TRUE(Graphs().Pane(i)->Model().PaneTitle().empty()) << "pane " << i;
-        EXPECT_EQ(Graphs().Pane(i)->Model().Slots()[0], -1) << "pane " << i;
-    }
+    const auto cleared = [&] {
+        for (int i = 0; i < Graphs().PaneCount(); ++i) {
+            const GraphModel& pane = Graphs().Pane(i)->Model();
+            if (!pane.PaneTitle().empty() || pane.Slots()[0] != -1) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(cleared));
     ForwardedKey(ForwardedKeyEvent::kF2);
     EXPECT_EQ(Engine().State(), kEngineMeasurements);
 }
