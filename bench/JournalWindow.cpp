@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -139,6 +140,10 @@ class JournalWindow {
         const auto limit = Clock::now() + std::chrono::seconds(60);
         Engine& engine = settings_->GetEngine();
         bool started = false;
+        // Wakes the loop now and then, so that the time limit is looked at even when nothing
+        // comes any more.
+        QTimer watch;
+        watch.start(100);
         while (Clock::now() < limit) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             started = started || engine.State() == kEngineReadEventJournal;

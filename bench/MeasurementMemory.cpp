@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -169,6 +170,9 @@ int main(int argc, char** argv) {
     const auto start = SteadyTime::now();
     const auto limit = start + std::chrono::hours(1);
     std::uint64_t residentFrom = 0;
+    // Wakes the loop now and then, so that the time limit is looked at even when polls stop.
+    QTimer watch;
+    watch.start(100);
     while (counter.Polls() < options.polls && SteadyTime::now() < limit) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (residentFrom == 0 && counter.Polls() >= options.from) {
