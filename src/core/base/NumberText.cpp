@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/base/ByteOrder.h"
+
 namespace kavrim {
 namespace {
 
@@ -54,6 +56,19 @@ std::string FormatFixed(double value, int decimals) {
         return "?";
     }
     return std::string(buffer, result.ptr);
+}
+
+std::string FormatPosition(std::uint32_t latitudeBits, std::uint32_t longitudeBits, bool glonass) {
+    if (latitudeBits == kAbsentValue || longitudeBits == kAbsentValue) {
+        return {};
+    }
+    std::string text = FormatFixed(FloatFromBits(latitudeBits), 6);
+    text += ", ";
+    text += FormatFixed(FloatFromBits(longitudeBits), 6);
+    if (glonass) {
+        text += " (ГЛОНАСС)";
+    }
+    return text;
 }
 
 std::optional<double> ParseDouble(std::string_view text) {

@@ -13,6 +13,11 @@ namespace kavrim {
 // printf "%.Nf" without the locale.
 std::string FormatFixed(double value, int decimals);
 
+// A satellite position as the pages show it: "55.750000, 37.619999", then " (ГЛОНАСС)" when the
+// fix came from that system. Empty unless both coordinates are there (float bits, FFFFFFFF for
+// none).
+std::string FormatPosition(std::uint32_t latitudeBits, std::uint32_t longitudeBits, bool glonass);
+
 // The whole text, white space at both ends allowed, must be one number.
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<std::int64_t> ParseInteger(std::string_view text);

@@ -84,6 +84,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         journal.recordsRead = 0;
         journal.recordsToRead = 0;
         journal.status = kJournalReading;
+        journal.failure = {};
     });
     progress();
 
@@ -93,6 +94,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
             ReadState& journal = state(records);
             if (failed) {
                 journal.status = kJournalReadFailed;
+                journal.failure = context.Master().LastExchange();
             } else {
                 journal.recordsRead = 0;
                 journal.recordsToRead = 0;
@@ -121,6 +123,9 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         journal.recordsToRead = described ? geometry.RecordCount() : 0;
         journal.recordsRead = 0;
         journal.status = described ? kJournalReading : kJournalReadFailed;
+        if (!described) {
+            journal.failure = context.Master().LastExchange();
+        }
         return described;
     });
     progress();
@@ -160,7 +165,11 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         if (!ok) {
             const bool failed = context.LinkState() == kLinkFailed;
             context.Locked([&](EngineRecords& records) {
-                state(records).status = failed ? kJournalReadFailed : kJournalReadFinished;
+                ReadState& journal = state(records);
+                journal.status = failed ? kJournalReadFailed : kJournalReadFinished;
+                if (failed) {
+                    journal.failure = context.Master().LastExchange();
+                }
             });
             progress();
             return;

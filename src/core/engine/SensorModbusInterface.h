@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/base/Clock.h"
 #include "core/base/CriticalSection.h"
 #include "core/engine/EngineRecords.h"
 #include "core/engine/EngineStates.h"
@@ -27,6 +28,10 @@ class SensorModbusInterface : private WorkerHooks {
     virtual ~SensorModbusInterface();
     SensorModbusInterface(const SensorModbusInterface&) = delete;
     SensorModbusInterface& operator=(const SensorModbusInterface&) = delete;
+
+    // Every wait of the worker and of its link on `clock` from now on (tests and benchmarks run
+    // the worker on a clock of their own); only while no worker runs.
+    void UseClock(Clock& clock) { context_.UseClock(clock); }
 
     std::int32_t LinkState() const { return context_.LinkState(); }
     bool IsIdentified() const { return context_.Identified(); }

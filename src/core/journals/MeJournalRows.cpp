@@ -1,7 +1,5 @@
 #include "core/journals/MeJournalRows.h"
 
-#include <bit>
-
 #include "core/base/NumberText.h"
 #include "core/sensors/ConcentrationFormat.h"
 #include "core/sensors/Units.h"
@@ -45,16 +43,8 @@ std::string MeJournalChannelCell(const ModbusMeJournalRecord& record, int slot,
 }
 
 std::string MeJournalCoordinatesCell(const ModbusMeJournalRecord& record) {
-    if (record.latitude == kAbsentWord || record.longitude == kAbsentWord) {
-        return {};
-    }
-    std::string cell = FormatFixed(std::bit_cast<float>(record.latitude), 6);
-    cell += ", ";
-    cell += FormatFixed(std::bit_cast<float>(record.longitude), 6);
-    if (me_journal::PositionFromGlonass(record)) {
-        cell += " (ГЛОНАСС)";
-    }
-    return cell;
+    return FormatPosition(record.latitude, record.longitude,
+                          me_journal::PositionFromGlonass(record));
 }
 
 bool MeJournalRowBuilder::Add(const ModbusMeJournalRecord& record) {

@@ -88,9 +88,30 @@ void ModbusMaster::Close() {
     owedAnswerUntilMs_.reset();
 }
 
+void ModbusMaster::NoteTextExchange(std::string_view request, std::uint8_t result) {
+    lastExchange_.kind = ExchangeRecord::Kind::kText;
+    lastExchange_.function = 0;
+    lastExchange_.address = 0;
+    lastExchange_.command.assign(request.substr(0, request.find(' ')));
+    lastExchange_.result = result;
+}
+
 std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, std::uint16_t address,
                                     std::uint16_t countOrValue, const std::uint8_t* data,
                                     Answer* answer, bool retry) {
+    const std::uint8_t result =
+        TransactAttempts(unit, function, address, countOrValue, data, answer, retry);
+    lastExchange_.kind = ExchangeRecord::Kind::kRegisters;
+    lastExchange_.function = function;
+    lastExchange_.address = address;
+    lastExchange_.command.clear();
+    lastExchange_.result = result;
+    return result;
+}
+
+std::uint8_t ModbusMaster::TransactAttempts(std::uint8_t unit, std::uint8_t function,
+                                            std::uint16_t address, std::uint16_t countOrValue,
+                                            const std::uint8_t* data, Answer* answer, bool retry) {
     if (answer != nullptr) {
         *answer = Answer{};
     }

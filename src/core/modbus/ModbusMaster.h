@@ -9,6 +9,7 @@
 
 #include "core/base/Pacing.h"
 #include "core/base/WorkerTime.h"
+#include "core/modbus/ExchangeRecord.h"
 #include "core/modbus/LinkObserver.h"
 #include "core/modbus/ModbusFrame.h"
 #include "core/transport/IConnector.h"
@@ -76,6 +77,9 @@ class ModbusMaster {
                                         std::uint16_t address, std::uint16_t countOrValue,
                                         const std::uint8_t* data, Answer* answer, bool retry);
 
+    // The last exchange, register or text, and its result.
+    const ExchangeRecord& LastExchange() const { return lastExchange_; }
+
     // Typed register operations. Each returns the transaction's result code, 0 on success.
     [[nodiscard]] std::uint8_t ReadPair(std::uint8_t unit, std::uint16_t address,
                                         std::uint32_t& value, bool retry);
@@ -112,6 +116,9 @@ class ModbusMaster {
             observer_->OnReceived(framing, bytes, count);
         }
     }
+    // A text exchange's end: its command word is kept, its arguments are not (they may hold a
+    // password).
+    void NoteTextExchange(std::string_view request, std::uint8_t result);
 
     // Before the first request of an exchange: when a stop cut the exchange before on this link,
     // waits for its late answer within the answer time that exchange had left, drops it and
@@ -134,6 +141,9 @@ class ModbusMaster {
     // Repeats a write while the detector acknowledges, within the bound and the stop event.
     template <typename Write>
     std::uint8_t RepeatWhileAcknowledged(Write write);
+    std::uint8_t TransactAttempts(std::uint8_t unit, std::uint8_t function, std::uint16_t address,
+                                  std::uint16_t countOrValue, const std::uint8_t* data,
+                                  Answer* answer, bool retry);
 
     std::unique_ptr<IConnector> connector_;
     bool tcpFraming_ = false;
@@ -149,6 +159,7 @@ class ModbusMaster {
     std::uint8_t endpointKey_ = kDefaultEndpointKey;
     Pacing pacing_;
     LinkObserver* observer_ = nullptr;
+    ExchangeRecord lastExchange_;
 };
 
 }  // namespace kavrim

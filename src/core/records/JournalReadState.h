@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/modbus/ExchangeRecord.h"
 #include "core/records/JournalBuffer.h"
 
 namespace kavrim {
@@ -56,6 +57,9 @@ struct JournalReadState {
     std::uint32_t recordsRead = 0;
     std::uint32_t recordsToRead = 0;
     std::int32_t status = kJournalNotRead;
+    // With status failed: the exchange the read failed in (its result 0 when the answer came but
+    // made no sense, such as an index block that describes no ring).
+    ExchangeRecord failure;
 
     JournalProgress Progress() const { return {recordsRead, recordsToRead, status}; }
 
@@ -76,6 +80,7 @@ struct JournalReadState {
         recordsRead = 0;
         recordsToRead = 0;
         status = kJournalNotRead;
+        failure = {};
     }
 };
 

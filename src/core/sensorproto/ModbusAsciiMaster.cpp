@@ -115,6 +115,7 @@ std::uint8_t ModbusAsciiMaster::LoggedExchange(std::string_view request, bool re
     const std::time_t stamp = !logOn_ ? 0 : logNow_ ? logNow_() : GetPacing().Time().WallNow();
     std::size_t lineBytes = 0;
     const std::uint8_t result = ExchangeLine(request, retry, answer, &lineBytes);
+    NoteTextExchange(request, result);
     // The bytes received count, not the text: a line whose first byte is zero is an answer,
     // though an empty text.
     answered = result == kLineReceived && lineBytes > 0;

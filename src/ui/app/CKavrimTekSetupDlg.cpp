@@ -16,6 +16,7 @@
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/device/ModbusDialog.h"
 #include "ui/journals/JournalDialog.h"
+#include "ui/journals/MeJournalDialog.h"
 #include "ui/kit/ApplicationIcon.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"

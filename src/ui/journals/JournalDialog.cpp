@@ -1,55 +1,69 @@
 #include "ui/journals/JournalDialog.h"
 
-#include <array>
+#include "core/journals/JournalCsv.h"
+#include "ui/journals/JournalControls.h"
+#include "ui/journals/JournalListCtrl.h"
 
 namespace kavrim::ui {
 namespace {
 
-using J = JournalPageBase;
-
-// The list takes the room; the progress bar gives up width to the buttons on its right.
-constexpr std::array<ControlSpec, 7> kEventControls = {{
-    {J::kList, ControlKind::kListView, "", 7, 7, 656, 342, kFill},
-    {J::kClear, ControlKind::kButton, "Очистить журналы", 7, 352, 90, 13, kFollowBottom},
-    {J::kProgress, ControlKind::kProgressBar, "", 239, 354, 80, 9, kWidenAtBottom},
-    {J::kProgressText, ControlKind::kLabel, "", 325, 352, 60, 8, kFollowBottomRight},
-    {J::kRead, ControlKind::kButton, "Прочитать (F2)", 389, 352, 90, 13, kFollowBottomRight},
-    {J::kAbort, ControlKind::kButton, "Прервать (ESC)", 481, 352, 90, 13, kFollowBottomRight},
-    {J::kSave, ControlKind::kButton, "Сохранить...", 573, 352, 90, 13, kFollowBottomRight},
-}};
-
-constexpr std::array<ControlSpec, 8> kMeControls = {{
-    {J::kList, ControlKind::kListView, "", 7, 7, 656, 342, kFill},
-    {J::kClear, ControlKind::kButton, "Очистить журналы", 7, 352, 90, 13, kFollowBottom},
-    {J::kThresholdsOnly, ControlKind::kCheckBox, "только превышение порогов", 109, 354, 0, 0,
-     kFollowBottom},
-    {J::kProgress, ControlKind::kProgressBar, "", 239, 354, 80, 9, kWidenAtBottom},
-    {J::kProgressText, ControlKind::kLabel, "", 325, 352, 60, 8, kFollowBottomRight},
-    {J::kRead, ControlKind::kButton, "Прочитать (F2)", 389, 352, 90, 13, kFollowBottomRight},
-    {J::kAbort, ControlKind::kButton, "Прервать (ESC)", 481, 352, 90, 13, kFollowBottomRight},
-    {J::kSave, ControlKind::kButton, "Сохранить...", 573, 352, 90, 13, kFollowBottomRight},
-}};
+const JournalPageBase::Journal kEventJournal{
+    Operation::kReadEventJournal,
+    kEngineReadEventJournal,
+    kSeqReadEventJournal,
+    kEventJournalProgress,
+    kEventJournalRecords,
+    true,
+    false,
+    JournalFile(kEventJournalFileName),
+    true,
+};
 
 }  // namespace
 
 JournalDialog::JournalDialog(Settings& settings, QWidget* parent)
-    : JournalPageBase(settings,
-                      {Operation::kReadEventJournal, kEngineReadEventJournal, kSeqReadEventJournal,
-                       kEventJournalProgress, kEventJournalRecords},
-                      kEventControls, parent) {}
+    : JournalPageBase(settings, kEventJournal, JournalControls(false),
+                      MakeJournalList<JournalListCtrl>, parent),
+      list_(RequireControl<JournalListCtrl>(this, kList)) {}
 
 bool JournalDialog::StartRead() {
     return GetEngine().ReadEventJournal();
 }
 
-MeJournalDialog::MeJournalDialog(Settings& settings, QWidget* parent)
-    : JournalPageBase(settings,
-                      {Operation::kReadMeasurementJournal, kEngineReadMeasurementJournal,
-                       kSeqReadMeasurementJournal, kMeJournalProgress, kMeJournalRecords},
-                      kMeControls, parent) {}
+JournalProgress JournalDialog::CopyProgress() {
+    return GetEngine().CopyEventJournalProgress();
+}
 
-bool MeJournalDialog::StartRead() {
-    return GetEngine().ReadMeasurementJournal();
+ExchangeRecord JournalDialog::CopyFailure() {
+    return GetEngine().WithRecords(
+        [](const EngineRecords& records) { return records.eventJournal.failure; });
+}
+
+bool JournalDialog::TakeNewRecords(std::uint32_t max) {
+    const JournalSlice<ModbusJournalRecord> slice =
+        GetEngine().CopyEventJournalRecords(taken_, max);
+    if (slice.StartsOver(taken_)) {
+        list_->Clear();
+    }
+    list_->Append(slice.records);
+    taken_ = slice.Next();
+    return slice.records.size() == max;
+}
+
+void JournalDialog::ClearList() {
+    list_->Clear();
+    taken_ = PastTheEnd(GetEngine().CopyEventJournalRecords({}, 0));
+}
+
+int JournalDialog::Rows() const {
+    return list_->RowCount();
+}
+
+bool JournalDialog::SaveTo(const QString& path) {
+    const SensorJournalContent content = GetEngine().WithRecords([](const EngineRecords& records) {
+        return CopySensorJournalContent(records.eventJournal.buffer);
+    });
+    return SaveEventJournalCsv(path.toStdString(), content, list_->ExportOrder());
 }
 
 }  // namespace kavrim::ui

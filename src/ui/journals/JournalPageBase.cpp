@@ -1,28 +1,66 @@
 #include "ui/journals/JournalPageBase.h"
 
+#include <algorithm>
+
+#include "core/journals/JournalReadReport.h"
+#include "ui/app/LinkStatusText.h"
+#include "ui/journals/ClearJournalsDlg.h"
 #include "ui/kit/KeyForwarder.h"
+#include "ui/kit/ListView.h"
 #include "ui/kit/PressButton.h"
 
 namespace kavrim::ui {
 namespace {
 
-QWidget* Built(QWidget* page, std::span<const ControlSpec> controls) {
-    BuildControls(page, controls);
+// Records taken into the list at one turn of the event loop: a page entered after a long read
+// takes them in pieces, so that the window answers between them.
+constexpr std::uint32_t kRecordsPerTurn = 2048;
+
+const QString kReadFailed = QStringLiteral("Чтение журнала не удалось");
+
+QWidget* Built(QWidget* page, std::span<const ControlSpec> controls,
+               const CustomControls& makeList) {
+    BuildControls(page, controls, makeList);
     return page;
+}
+
+QString EmptyTextOf(std::int32_t status) {
+    switch (status) {
+        case kJournalReading:
+            return QStringLiteral("Производится чтение...");
+        case kJournalReadFailed:
+            return kReadFailed;
+        case kJournalReadFinished:
+            return QStringLiteral("Журнал пуст");
+        default:
+            return QStringLiteral("Журнал не прочитан");
+    }
 }
 
 }  // namespace
 
 JournalPageBase::JournalPageBase(Settings& settings, const Journal& journal,
-                                 std::span<const ControlSpec> controls, QWidget* parent)
+                                 std::span<const ControlSpec> controls,
+                                 const CustomControls& makeList, QWidget* parent)
     : Page(settings, parent),
       journal_(journal),
-      read_(RequireControl<QPushButton>(Built(this, controls), kRead)),
+      list_(RequireControl<ListView>(Built(this, controls, makeList), kList)),
+      read_(RequireControl<QPushButton>(this, kRead)),
       abort_(RequireControl<QPushButton>(this, kAbort)),
-      clear_(RequireControl<QPushButton>(this, kClear)) {
-    connect(read_, &QPushButton::clicked, this, [this] { Read(); });
-    connect(abort_, &QPushButton::clicked, this,
-            [this] { GetEngine().AbortOperation(journal_.engineState, journal_.sequence); });
+      clear_(RequireControl<QPushButton>(this, kClear)),
+      save_(RequireControl<QPushButton>(this, kSave)),
+      progress_(RequireControl<QProgressBar>(this, kProgress)),
+      progressText_(RequireControl<QLabel>(this, kProgressText)),
+      readStatus_(RequireControl<QLabel>(this, kReadStatus)) {
+    connect(read_, &QPushButton::clicked, this, &JournalPageBase::Read);
+    connect(abort_, &QPushButton::clicked, this, &JournalPageBase::Abort);
+    connect(clear_, &QPushButton::clicked, this, &JournalPageBase::ClearJournals);
+    connect(save_, &QPushButton::clicked, this, &JournalPageBase::Save);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, &JournalPageBase::RefreshNow);
+    list_->SetEmptyText(EmptyTextOf(kJournalNotRead));
 }
 
 void JournalPageBase::OnKey(int key) {
@@ -34,11 +72,12 @@ void JournalPageBase::OnKey(int key) {
 }
 
 void JournalPageBase::Activate() {
-    Refresh();
+    RefreshList();
     UpdateControls();
+    UpdateProgress();
     Subscriber().Subscribe({kEngineStateChanged, journal_.progressCode, journal_.recordsCode});
-    if (!HasRows()) {
-        StartRead();
+    if (Rows() == 0) {
+        Read();
     }
 }
 
@@ -47,16 +86,135 @@ void JournalPageBase::Deactivate() {
 }
 
 void JournalPageBase::OnNotification(const Notification& notification) {
+    // Notifications still on their way when the tab was left change nothing.
+    if (!IsActive()) {
+        return;
+    }
     if (notification.code == kEngineStateChanged) {
+        ScheduleRefresh(true);  // a read ended, or the engine turned to something else
+    } else if (notification.code == journal_.progressCode ||
+               notification.code == journal_.recordsCode) {
+        ScheduleRefresh(false);
+    }
+}
+
+bool JournalPageBase::ReadAllowed() const {
+    return GetEngine().State() == kEngineIdle && MayStart(journal_.operation);
+}
+
+void JournalPageBase::Read() {
+    if (!ReadAllowed()) {
+        return;
+    }
+    if (journal_.emptyBeforeRead) {
+        ClearList();
+        List().SetEmptyText(EmptyTextOf(kJournalReading));
+    }
+    aborted_ = false;
+    readRefused_ = !StartRead();
+    refusedLinkState_ = GetEngine().LinkState();
+    if (readRefused_) {
+        List().SetEmptyText(kReadFailed);
+    }
+    UpdateControls();
+    UpdateProgress();
+}
+
+void JournalPageBase::Abort() {
+    if (GetEngine().AbortOperation(journal_.engineState, journal_.sequence)) {
+        aborted_ = true;
+    }
+}
+
+void JournalPageBase::ClearJournals() {
+    if (!MayStart(Operation::kClearJournals)) {
+        return;
+    }
+    ClearJournalsDlg dialog(journal_.clearEvents, journal_.clearMeasurements, this);
+    if (Ask().RunModal(dialog) == QDialog::Accepted) {
+        GetEngine().ClearJournals(dialog.EventJournal(), dialog.MeJournal());
+    }
+}
+
+void JournalPageBase::Save() {
+    if (Rows() == 0 || GetEngine().State() == journal_.engineState) {
+        return;
+    }
+    const QString path = Ask().SaveFile(this, journal_.file);
+    if (!path.isEmpty() && !SaveTo(path)) {
+        ShowError(Ask(), this, QStringLiteral("Сохранение файла не удалось."));
+    }
+}
+
+void JournalPageBase::RefreshList() {
+    if (TakeNewRecords(kRecordsPerTurn)) {
+        ScheduleRefresh(true);
+    }
+    if (Rows() > 0) {
+        List().SetEmptyText(EmptyTextOf(kJournalReadFinished));
+    } else {
+        List().SetEmptyText(readRefused_ ? kReadFailed : EmptyTextOf(CopyProgress().status));
+    }
+}
+
+// A read brings two notifications a chunk, often hundreds a second: the page takes what they
+// told (the new records, the progress, the controls) at most every kRefreshIntervalMs, each
+// time all of it at once, so that the list is not drawn again for every chunk. The end of the
+// read, and the rest of a long journal after it, come at the next turn of the event loop.
+void JournalPageBase::ScheduleRefresh(bool now) {
+    if (now) {
+        refreshTimer_.start(0);
+    } else if (!refreshTimer_.isActive()) {
+        const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kRefreshIntervalMs;
+        refreshTimer_.start(static_cast<int>(std::max<qint64>(0, kRefreshIntervalMs - since)));
+    }
+}
+
+void JournalPageBase::RefreshNow() {
+    sinceRefresh_.start();
+    if (IsActive()) {
+        RefreshList();
+        UpdateProgress();
         UpdateControls();
     }
-    Refresh();
 }
 
 void JournalPageBase::UpdateControls() {
-    read_->setEnabled(MayStart(journal_.operation));
-    abort_->setEnabled(GetEngine().State() == journal_.engineState);
+    const std::int32_t state = GetEngine().State();
+    read_->setEnabled(ReadAllowed());
+    abort_->setEnabled(state == journal_.engineState);
     clear_->setEnabled(MayStart(Operation::kClearJournals));
+    save_->setEnabled(state != journal_.engineState && Rows() > 0);
+}
+
+void JournalPageBase::UpdateProgress() {
+    const JournalProgress progress = CopyProgress();
+    if (progress.status == kJournalNotRead) {
+        progress_->setRange(0, 1);
+        progress_->setValue(0);
+        progressText_->clear();
+    } else {
+        // A range of 0..0 would turn the bar into a busy indicator.
+        progress_->setRange(0,
+                            static_cast<int>(std::max<std::uint32_t>(progress.recordsToRead, 1)));
+        progress_->setValue(
+            static_cast<int>(std::min(progress.recordsRead, progress.recordsToRead)));
+        progressText_->setText(
+            QStringLiteral("%1/%2").arg(progress.recordsRead).arg(progress.recordsToRead));
+    }
+    if (readRefused_) {
+        const QString link = LinkStateText(refusedLinkState_);
+        readStatus_->setText(link.isEmpty() ? kReadFailed
+                                            : kReadFailed + QStringLiteral(": ") + link);
+        return;
+    }
+    if (aborted_ && progress.status == kJournalNotRead) {
+        readStatus_->setText(QStringLiteral("Чтение прервано"));
+        return;
+    }
+    const ExchangeRecord failure =
+        progress.status == kJournalReadFailed ? CopyFailure() : ExchangeRecord{};
+    readStatus_->setText(QString::fromStdString(JournalReadReport(progress, failure)));
 }
 
 }  // namespace kavrim::ui

@@ -1,19 +1,34 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <span>
 
+#include "core/modbus/ExchangeRecord.h"
+#include "core/records/JournalReadState.h"
 #include "ui/app/Page.h"
 #include "ui/kit/ControlTable.h"
+#include "ui/kit/Interaction.h"
 
 namespace kavrim::ui {
 
-// What the two journal pages share: read (F2) and abort (Esc) of their journal, and the states
-// in which their commands are enabled.
+class ListView;
+
+// What the two journal pages share: the read (F2) with its progress bar and "%u/%u" text, the
+// abort (Esc) that keeps what was read, the clear-journals dialog, the export to a CSV file in
+// the order the list is sorted, and the line under the list that says what became of the last
+// read. The list takes the engine's records in pieces, as the read's notifications arrive: only
+// those it has not got yet.
 class JournalPageBase : public Page {
     Q_OBJECT
 
   public:
+    // Twenty times a second: the list grows smoothly to the eye.
+    static constexpr int kRefreshIntervalMs = 50;
+
     enum : int {
         kList = 1003,
         kThresholdsOnly = 1004,
@@ -22,41 +37,87 @@ class JournalPageBase : public Page {
         kAbort = 1020,
         kClear = 1021,
         kProgress = 1022,
-        kProgressText = 1023
+        kProgressText = 1023,
+        kReadStatus = 1031,  // under the list: what became of the last read
     };
 
+    // The journal a page shows: its engine operation, state, sequence and notifications, the
+    // journals its clear dialog offers checked, and its export file.
     struct Journal {
         Operation operation;
         std::int32_t engineState;
         std::int32_t sequence;
         std::uint32_t progressCode;
         std::uint32_t recordsCode;
+        bool clearEvents;
+        bool clearMeasurements;
+        FileRequest file;
+        // The event journal empties its list with "Производится чтение..." before it reads.
+        bool emptyBeforeRead;
     };
 
-    // Builds the page's control table, which holds the buttons above.
+    // Builds the page's control table (its list is made by `makeList`).
     JournalPageBase(Settings& settings, const Journal& journal,
-                    std::span<const ControlSpec> controls, QWidget* parent);
+                    std::span<const ControlSpec> controls, const CustomControls& makeList,
+                    QWidget* parent);
 
     void OnKey(int key) override;
     // The read command (button 1006).
-    void Read() { StartRead(); }
+    void Read();
+    // What the line under the list says.
+    QString ReadStatus() const { return readStatus_->text(); }
 
   protected:
     void Activate() override;
     void Deactivate() override;
     void OnNotification(const Notification& notification) override;
 
+    // --- the journal's own parts ---
     virtual bool StartRead() = 0;
-    virtual void Refresh() {}
-    virtual bool HasRows() const { return false; }
+    virtual JournalProgress CopyProgress() = 0;
+    // The exchange the last read failed in.
+    virtual ExchangeRecord CopyFailure() = 0;
+    // Appends at most `max` of the records the list has not got yet (dropping what it shows
+    // when they belong to another read); true when more may be waiting.
+    virtual bool TakeNewRecords(std::uint32_t max) = 0;
+    // Empties the list; the next records taken start from the newest.
+    virtual void ClearList() = 0;
+    virtual int Rows() const = 0;
+    // Writes the file in the list's order; false when it cannot.
+    virtual bool SaveTo(const QString& path) = 0;
+
+    ListView& List() { return *list_; }
+    // Takes what the engine has that the list has not, and the empty-list text of the read.
+    void RefreshList();
     void UpdateControls();
 
-    const Journal journal_;
-
   private:
+    // Only an idle engine starts a read.
+    bool ReadAllowed() const;
+    void Abort();
+    void ClearJournals();
+    void Save();
+    void UpdateProgress();
+    // A refresh at once (at the next turn of the event loop), or within kRefreshIntervalMs.
+    void ScheduleRefresh(bool now);
+    void RefreshNow();
+
+    const Journal journal_;
+    ListView* const list_;
     QPushButton* const read_;
     QPushButton* const abort_;
     QPushButton* const clear_;
+    QPushButton* const save_;
+    QProgressBar* const progress_;
+    QLabel* const progressText_;
+    QLabel* const readStatus_;
+    // The last read was refused (the link could not be opened); the link state then.
+    bool readRefused_ = false;
+    std::int32_t refusedLinkState_ = 0;
+    // The user aborted the last read (it may have ended before it knew the journal's size).
+    bool aborted_ = false;
+    QTimer refreshTimer_;
+    QElapsedTimer sinceRefresh_;
 };
 
 }  // namespace kavrim::ui

@@ -7,7 +7,7 @@ namespace kavrim::ui {
 
 // The list of a journal page: the grid kit's look over a JournalModel, whose rows cannot be
 // chosen. The owner makes the model (JournalModel<Record>) and hands it over.
-class JournalList final : public ListView {
+class JournalList : public ListView {
     Q_OBJECT
 
   public:

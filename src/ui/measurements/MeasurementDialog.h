@@ -1,22 +1,58 @@
 #pragma once
 
+#include <QCheckBox>
+
 #include "ui/app/Page.h"
 
 namespace kavrim::ui {
 
-// The first tab: live readings. While it is the current tab the engine polls the detector; F2
-// restarts the polling when the engine is idle.
+class MeasurementEnvirListCtrl;
+class MeasurementGraphsWnd;
+class MeasurementListCtrl;
+
+// The first tab: live readings. While it is the current tab the engine polls the detector about
+// once a second; the page shows each polled channel, the environment and the battery, a graph
+// per channel, and can have every poll written to a log file ("Запись в лог", written by the
+// polling worker). F2 restarts the polling when the engine is idle.
 class MeasurementDialog final : public Page {
     Q_OBJECT
 
   public:
+    enum : int {
+        kChannelList = 1003,
+        kEnvironmentList = 1006,
+        kGraphs = 1007,
+        kWriteLog = 1016,
+    };
+
     explicit MeasurementDialog(Settings& settings, QWidget* parent = nullptr);
 
     void OnKey(int key) override;
 
+    MeasurementListCtrl* ChannelList() const { return channels_; }
+    MeasurementEnvirListCtrl* EnvironmentList() const { return environment_; }
+    MeasurementGraphsWnd* Graphs() const { return graphs_; }
+
   protected:
     void Activate() override;
     void Deactivate() override;
+    void OnNotification(const Notification& notification) override;
+
+  private:
+    void RefreshStale();
+    void RefreshLists();
+    void RefreshGraphs();
+    void OnWriteLog(bool checked);
+    void ShowLogging(bool on);
+
+    MeasurementListCtrl* const channels_;
+    MeasurementEnvirListCtrl* const environment_;
+    MeasurementGraphsWnd* const graphs_;
+    QCheckBox* const writeLog_;
+    // What notifications have made out of date since the page last showed it.
+    bool listsStale_ = false;
+    bool graphsStale_ = false;
+    bool refreshScheduled_ = false;
 };
 
 }  // namespace kavrim::ui

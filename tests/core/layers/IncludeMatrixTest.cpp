@@ -35,7 +35,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
              {"core/base", "core/modbus", "core/records", "core/sensors", "core/device"}},
             {"core/journals",
              {"core/base", "core/modbus", "core/records", "core/sensors", "core/device"}},
-            {"core/measurements", {"core/base", "core/records"}},
+            {"core/measurements", {"core/base", "core/modbus", "core/records", "core/sensors"}},
             {"core/calibration", {"core/base", "core/records"}},
             {"core/engine",
              {"core/base", "core/transport", "core/modbus", "core/sensorproto", "core/records",

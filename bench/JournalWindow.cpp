@@ -1,0 +1,286 @@
+// A full event journal of 12288 records read in the window, from F2 on the event journal tab to
+// every row in the list and drawn, against kavrim-cli's "journal events" over the same detector
+// in the same run (the command's own code in this process, its output into memory). The two
+// alternate in rounds, and which goes first alternates too. During each window read the longest
+// single event the window's event loop delivered is timed: the longest time it could not come
+// round. Reports; does not judge: the exit code is 0 whatever the figures.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "JournalSim.h"
+#include "Median.h"
+#include "ParseCount.h"
+#include "WindowBench.h"
+#include "cli/CommandLine.h"
+#include "cli/EngineCommands.h"
+#include "ui/app/CKavrimTekSetupDlg.h"
+#include "ui/journals/JournalDialog.h"
+#include "ui/journals/JournalListCtrl.h"
+#include "ui/kit/KeyForwarder.h"
+
+namespace {
+
+using namespace kavrim;
+using namespace kavrim::bench;
+using Clock = std::chrono::steady_clock;
+using ui::CKavrimTekSetupDlg;
+
+constexpr double kTargetRatio = 1.2;   // window / command line
+constexpr double kTargetBlockMs = 50;  // the longest the event loop may stay away
+
+struct Options {
+    // A read takes some tens of milliseconds: a busy machine moves single rounds a lot, and more
+    // of them keep the median steady.
+    long rounds = 21;
+};
+
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+// Processor time of the whole process (the window, the worker and the detector's thread), which
+// a busy machine does not stretch as it stretches the wall time.
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The application, timing each event it delivers from its event loop: the longest delivery is
+// the longest time the loop could not come round to anything else (a key press, a repaint).
+// Two clock reads an event, so it does not slow what it measures.
+class TimedApplication final : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    void StartTiming() {
+        longest_ = {};
+        timing_ = true;
+    }
+    double StopTimingMs() {
+        timing_ = false;
+        return Seconds(longest_) * 1000;
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!timing_ || depth_ > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        ++depth_;
+        const auto start = Clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        longest_ = std::max(longest_, Clock::now() - start);
+        --depth_;
+        return handled;
+    }
+
+  private:
+    bool timing_ = false;
+    int depth_ = 0;
+    Clock::duration longest_{};
+};
+
+struct WindowRead {
+    double seconds = 0;
+    double processor = 0;
+    double blockMs = 0;
+    int rows = 0;
+    bool completed = false;
+};
+
+class JournalWindow {
+  public:
+    JournalWindow(TimedApplication& application, const BenchFolder& folder, std::uint16_t port)
+        : application_(application),
+          settings_(MakeContext(folder, port, std::make_unique<BenchInteraction>())),
+          window_(*settings_) {}
+
+    bool Start() {
+        if (!window_.Initialise()) {
+            return false;
+        }
+        window_.show();
+        QCoreApplication::processEvents();
+        window_.SelectTab(CKavrimTekSetupDlg::kEventJournalTab);  // the first read starts
+        page_ = dynamic_cast<ui::JournalDialog*>(window_.PageAt(window_.CurrentTab()));
+        return page_ != nullptr && WaitForRead();
+    }
+
+    // F2 as the main window forwards it, then the event loop until every row is in the list
+    // and the engine is idle again, and the list drawn once more.
+    WindowRead Read() {
+        WindowRead read;
+        application_.StartTiming();
+        const double processorStart = ProcessorSeconds();
+        const auto start = Clock::now();
+        QCoreApplication::postEvent(&window_,
+                                    new ui::ForwardedKeyEvent(ui::ForwardedKeyEvent::kF2));
+        read.completed = WaitForRead();
+        page_->ListCtrl()->viewport()->repaint();
+        read.seconds = Seconds(Clock::now() - start);
+        read.processor = ProcessorSeconds() - processorStart;
+        read.blockMs = application_.StopTimingMs();
+        read.rows = page_->ListCtrl()->RowCount();
+        return read;
+    }
+
+  private:
+    bool WaitForRead() {
+        const auto limit = Clock::now() + std::chrono::seconds(60);
+        Engine& engine = settings_->GetEngine();
+        bool started = false;
+        // Wakes the loop now and then, so that the time limit is looked at even when nothing
+        // comes any more.
+        QTimer watch;
+        watch.start(100);
+        while (Clock::now() < limit) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            started = started || engine.State() == kEngineReadEventJournal;
+            const JournalProgress progress = engine.CopyEventJournalProgress();
+            if (started && engine.State() == kEngineIdle &&
+                progress.status == kJournalReadFinished &&
+                page_->ListCtrl()->RowCount() == static_cast<int>(progress.recordsRead)) {
+                return progress.recordsRead == kJournalRecords;
+            }
+        }
+        return false;
+    }
+
+    TimedApplication& application_;
+    std::unique_ptr<ui::Settings> settings_;
+    CKavrimTekSetupDlg window_;
+    ui::JournalDialog* page_ = nullptr;
+};
+
+struct CliRead {
+    double seconds = 0;
+    double processor = 0;
+    std::size_t lines = 0;
+    int exit = 0;
+};
+
+// "kavrim-cli --tcp 127.0.0.1:PORT --fast journal events", printing into memory.
+CliRead ReadWithCli(std::uint16_t port) {
+    cli::LinkOptions link;
+    link.kind = cli::LinkOptions::Kind::kTcp;
+    link.host = "127.0.0.1";
+    link.port = port;
+    link.fast = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::CommandContext context{link, out, err};
+    CliRead read;
+    const double processorStart = ProcessorSeconds();
+    const auto start = Clock::now();
+    read.exit = cli::RunJournalEvents(context, {});
+    read.seconds = Seconds(Clock::now() - start);
+    read.processor = ProcessorSeconds() - processorStart;
+    const std::string text = out.str();
+    read.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return read;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc &&
+            ParseCount(argv[++i], 1, 1000, options.rounds)) {
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fputs("usage: bench_journal_window [--rounds N]   (default 21)\n", stderr);
+        return 2;
+    }
+    OffscreenDesktop desktop;
+    TimedApplication application(argc, argv);
+
+    JournalSim sim;
+    std::string error;
+    if (!sim.Start(error)) {
+        std::fprintf(stderr, "bench_journal_window: the detector did not start: %s\n",
+                     error.c_str());
+        return 1;
+    }
+    BenchFolder folder("bench_journal_window");
+    if (!folder.Ready()) {
+        std::fputs("bench_journal_window: no temporary folder\n", stderr);
+        return 1;
+    }
+    JournalWindow window(application, folder, sim.Port());
+    // The first read of each fills caches and checks both bring the whole journal.
+    if (!window.Start()) {
+        std::fputs("bench_journal_window: the window did not read the whole journal\n", stderr);
+        return 1;
+    }
+    const CliRead warm = ReadWithCli(sim.Port());
+    if (warm.exit != 0 || warm.lines != kJournalRecords) {
+        std::fprintf(stderr, "bench_journal_window: the command line read %zu lines (exit %d)\n",
+                     warm.lines, warm.exit);
+        return 1;
+    }
+
+    std::printf(
+        "event journal of %u records, window (F2 to every row drawn) against\n"
+        "kavrim-cli journal events (fast exchange, output into memory)\n\n",
+        kJournalRecords);
+    std::printf("%5s %10s %10s %8s %14s %10s\n", "round", "window s", "cli s", "ratio",
+                "longest block", "cpu ratio");
+    std::vector<double> ratios;
+    std::vector<double> processorRatios;
+    std::vector<double> blocks;
+    for (long round = 0; round < options.rounds; ++round) {
+        WindowRead shown;
+        CliRead printed;
+        if (round % 2 == 0) {
+            shown = window.Read();
+            printed = ReadWithCli(sim.Port());
+        } else {
+            printed = ReadWithCli(sim.Port());
+            shown = window.Read();
+        }
+        if (!shown.completed || printed.exit != 0 || printed.lines != kJournalRecords) {
+            std::printf("%5ld incomplete: window %d rows, cli %zu lines (exit %d)\n", round + 1,
+                        shown.rows, printed.lines, printed.exit);
+            continue;
+        }
+        const double ratio = shown.seconds / printed.seconds;
+        const double processorRatio = shown.processor / printed.processor;
+        ratios.push_back(ratio);
+        processorRatios.push_back(processorRatio);
+        blocks.push_back(shown.blockMs);
+        std::printf("%5ld %10.3f %10.3f %8.2f %11.1f ms %12.2f\n", round + 1, shown.seconds,
+                    printed.seconds, ratio, shown.blockMs, processorRatio);
+    }
+    if (ratios.empty()) {
+        std::puts("no complete round");
+        return 0;
+    }
+    std::printf(
+        "\nlongest event-loop block: %.1f ms (median of the rounds %.1f ms; target < %.0f "
+        "ms)\n",
+        *std::max_element(blocks.begin(), blocks.end()), Median(blocks), kTargetBlockMs);
+    std::printf("processor time window/cli: %.2f (median of the rounds)\n",
+                Median(processorRatios));
+    std::printf("ratio window/cli: %.2f (median of the rounds; target <= %.2f)\n", Median(ratios),
+                kTargetRatio);
+    return 0;
+}
