@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "ui/app/CKavrimTekSetupDlg.h"
 #include "ui/journals/JournalDialog.h"
 #include "ui/journals/JournalListCtrl.h"
+#include "ui/kit/ControlTable.h"
 #include "ui/kit/KeyForwarder.h"
 
 namespace {
@@ -73,21 +77,31 @@ class TimedApplication final : public QApplication {
         return Seconds(longest_) * 1000;
     }
 
+    // Called after every event the loop delivers, so that a wait ends as soon as what it
+    // waits for has happened.
+    void AfterEachEvent(std::function<void()> check) { afterEvent_ = std::move(check); }
+
     bool notify(QObject* receiver, QEvent* event) override {
-        if (!timing_ || depth_ > 0) {
+        if (depth_ > 0) {
             return QApplication::notify(receiver, event);
         }
         ++depth_;
         const auto start = Clock::now();
         const bool handled = QApplication::notify(receiver, event);
-        longest_ = std::max(longest_, Clock::now() - start);
+        if (timing_) {
+            longest_ = std::max(longest_, Clock::now() - start);
+        }
         --depth_;
+        if (afterEvent_) {
+            afterEvent_();
+        }
         return handled;
     }
 
   private:
     bool timing_ = false;
     int depth_ = 0;
+    std::function<void()> afterEvent_;
     Clock::duration longest_{};
 };
 
@@ -112,9 +126,14 @@ class JournalWindow {
         }
         window_.show();
         QCoreApplication::processEvents();
+        const std::uint64_t before = ReadId();
         window_.SelectTab(CKavrimTekSetupDlg::kEventJournalTab);  // the first read starts
         page_ = dynamic_cast<ui::JournalDialog*>(window_.PageAt(window_.CurrentTab()));
-        return page_ != nullptr && WaitForRead();
+        if (page_ == nullptr) {
+            return false;
+        }
+        readButton_ = ui::RequireControl<QPushButton>(page_, ui::JournalPageBase::kRead);
+        return WaitForRead(before);
     }
 
     // F2 as the main window forwards it, then the event loop until every row is in the list
@@ -123,10 +142,11 @@ class JournalWindow {
         WindowRead read;
         application_.StartTiming();
         const double processorStart = ProcessorSeconds();
+        const std::uint64_t before = ReadId();
         const auto start = Clock::now();
         QCoreApplication::postEvent(&window_,
                                     new ui::ForwardedKeyEvent(ui::ForwardedKeyEvent::kF2));
-        read.completed = WaitForRead();
+        read.completed = WaitForRead(before);
         page_->ListCtrl()->viewport()->repaint();
         read.seconds = Seconds(Clock::now() - start);
         read.processor = ProcessorSeconds() - processorStart;
@@ -136,31 +156,49 @@ class JournalWindow {
     }
 
   private:
-    bool WaitForRead() {
-        const auto limit = Clock::now() + std::chrono::seconds(60);
+    // The engine's count of journal reads: a new read has started when it has moved on.
+    std::uint64_t ReadId() {
+        return settings_->GetEngine().CopyEventJournalRecords({}, 0).from.read;
+    }
+
+    bool WaitForRead(std::uint64_t before) {
         Engine& engine = settings_->GetEngine();
         bool started = false;
-        // Wakes the loop now and then, so that the time limit is looked at even when nothing
-        // comes any more.
-        QTimer watch;
-        watch.start(100);
-        while (Clock::now() < limit) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            started = started || engine.State() == kEngineReadEventJournal;
-            const JournalProgress progress = engine.CopyEventJournalProgress();
-            if (started && engine.State() == kEngineIdle &&
-                progress.status == kJournalReadFinished &&
-                page_->ListCtrl()->RowCount() == static_cast<int>(progress.recordsRead)) {
-                return progress.recordsRead == kJournalRecords;
+        bool ended = false;
+        QEventLoop loop;
+        // The page has shown the end when its read button is enabled again.
+        application_.AfterEachEvent([&] {
+            started = started || ReadId() != before;
+            if (!started || ended || engine.State() != kEngineIdle || !readButton_->isEnabled()) {
+                return;
             }
+            const JournalProgress progress = engine.CopyEventJournalProgress();
+            if (progress.status == kJournalReadFinished &&
+                page_->ListCtrl()->RowCount() == static_cast<int>(progress.recordsRead)) {
+                ended = true;
+                loop.quit();
+            }
+        });
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        loop.exec();
+        application_.AfterEachEvent({});
+        const JournalProgress progress = engine.CopyEventJournalProgress();
+        if (!ended) {
+            std::fprintf(stderr,
+                         "bench_journal_window: a read did not end: engine state %d, status %d, "
+                         "%u of %u records read, %d rows\n",
+                         static_cast<int>(engine.State()), static_cast<int>(progress.status),
+                         progress.recordsRead, progress.recordsToRead,
+                         page_->ListCtrl()->RowCount());
         }
-        return false;
+        return ended && progress.recordsRead == kJournalRecords;
     }
 
     TimedApplication& application_;
     std::unique_ptr<ui::Settings> settings_;
     CKavrimTekSetupDlg window_;
     ui::JournalDialog* page_ = nullptr;
+    QPushButton* readButton_ = nullptr;
 };
 
 struct CliRead {

@@ -1,7 +1,5 @@
 #include "ui/journals/JournalPageBase.h"
 
-#include <algorithm>
-
 #include "core/journals/JournalReadReport.h"
 #include "ui/app/LinkStatusText.h"
 #include "ui/journals/ClearJournalsDlg.h"
@@ -58,8 +56,10 @@ JournalPageBase::JournalPageBase(Settings& settings, const Journal& journal,
     connect(save_, &QPushButton::clicked, this, &JournalPageBase::Save);
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    refreshTimer_.setSingleShot(true);
-    connect(&refreshTimer_, &QTimer::timeout, this, &JournalPageBase::RefreshNow);
+    takeTimer_.setSingleShot(true);
+    showTimer_.setSingleShot(true);
+    connect(&takeTimer_, &QTimer::timeout, this, &JournalPageBase::TakeRecords);
+    connect(&showTimer_, &QTimer::timeout, this, &JournalPageBase::Show);
     list_->SetEmptyText(EmptyTextOf(kJournalNotRead));
 }
 
@@ -83,6 +83,7 @@ void JournalPageBase::Activate() {
 
 void JournalPageBase::Deactivate() {
     GetEngine().StopOperation();
+    list_->viewport()->setUpdatesEnabled(true);
 }
 
 void JournalPageBase::OnNotification(const Notification& notification) {
@@ -91,10 +92,10 @@ void JournalPageBase::OnNotification(const Notification& notification) {
         return;
     }
     if (notification.code == kEngineStateChanged) {
-        ScheduleRefresh(true);  // a read ended, or the engine turned to something else
+        showTimer_.start(0);  // a read ended, or the engine turned to something else
     } else if (notification.code == journal_.progressCode ||
                notification.code == journal_.recordsCode) {
-        ScheduleRefresh(false);
+        ScheduleTake();
     }
 }
 
@@ -148,7 +149,7 @@ void JournalPageBase::Save() {
 
 void JournalPageBase::RefreshList() {
     if (TakeNewRecords(kRecordsPerTurn)) {
-        ScheduleRefresh(true);
+        ScheduleTake();  // the rest of a long journal at the next turns
     }
     if (Rows() > 0) {
         List().SetEmptyText(EmptyTextOf(kJournalReadFinished));
@@ -157,21 +158,34 @@ void JournalPageBase::RefreshList() {
     }
 }
 
-// A read brings two notifications a chunk, often hundreds a second: the page takes what they
-// told (the new records, the progress, the controls) at most every kRefreshIntervalMs, each
-// time all of it at once, so that the list is not drawn again for every chunk. The end of the
-// read, and the rest of a long journal after it, come at the next turn of the event loop.
-void JournalPageBase::ScheduleRefresh(bool now) {
-    if (now) {
-        refreshTimer_.start(0);
-    } else if (!refreshTimer_.isActive()) {
-        const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kRefreshIntervalMs;
-        refreshTimer_.start(static_cast<int>(std::max<qint64>(0, kRefreshIntervalMs - since)));
+// A read brings two notifications a chunk, often hundreds a second. The page takes the new
+// records at the next turn of the event loop, all that came meanwhile at once, so that the list
+// grows while the worker reads; it draws the list and shows the progress at most every
+// kRefreshIntervalMs while the read goes on, and at once when it has ended.
+void JournalPageBase::ScheduleTake() {
+    if (!takeTimer_.isActive()) {
+        takeTimer_.start(0);
     }
 }
 
-void JournalPageBase::RefreshNow() {
-    sinceRefresh_.start();
+void JournalPageBase::TakeRecords() {
+    if (!IsActive()) {
+        return;
+    }
+    const bool reading = GetEngine().State() == journal_.engineState;
+    if (reading) {
+        list_->viewport()->setUpdatesEnabled(false);  // drawn at the next show
+    }
+    RefreshList();
+    if (!reading) {
+        showTimer_.start(0);
+    } else if (!showTimer_.isActive()) {
+        showTimer_.start(kRefreshIntervalMs);
+    }
+}
+
+void JournalPageBase::Show() {
+    list_->viewport()->setUpdatesEnabled(true);
     if (IsActive()) {
         RefreshList();
         UpdateProgress();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,7 +25,7 @@ class JournalPageBase : public Page {
     Q_OBJECT
 
   public:
-    // Twenty times a second: the list grows smoothly to the eye.
+    // Twenty times a second while a read goes on: the list grows smoothly to the eye.
     static constexpr int kRefreshIntervalMs = 50;
 
     enum : int {
@@ -98,9 +97,9 @@ class JournalPageBase : public Page {
     void ClearJournals();
     void Save();
     void UpdateProgress();
-    // A refresh at once (at the next turn of the event loop), or within kRefreshIntervalMs.
-    void ScheduleRefresh(bool now);
-    void RefreshNow();
+    void ScheduleTake();
+    void TakeRecords();
+    void Show();
 
     const Journal journal_;
     ListView* const list_;
@@ -116,8 +115,8 @@ class JournalPageBase : public Page {
     std::int32_t refusedLinkState_ = 0;
     // The user aborted the last read (it may have ended before it knew the journal's size).
     bool aborted_ = false;
-    QTimer refreshTimer_;
-    QElapsedTimer sinceRefresh_;
+    QTimer takeTimer_;  // the new records at the next turn of the event loop
+    QTimer showTimer_;  // the list drawn, the progress and the controls shown
 };
 
 }  // namespace kavrim::ui

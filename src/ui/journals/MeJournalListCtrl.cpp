@@ -16,14 +16,21 @@ int FittingWidth(const QFontMetrics& metrics, const QString& longest) {
     return metrics.horizontalAdvance(longest) + kMargins;
 }
 
-// The date and the coordinates keep their texts whole; the seven channels share the rest.
+QString ChannelTitle(int channel) {
+    return QStringLiteral("Канал %1").arg(channel);
+}
+
+// Every column keeps its texts whole: the date and the coordinates are as wide as their longest
+// text, a channel as wide as its widest reading so far (the list scrolls sideways when the
+// readings need more than the window has).
 std::vector<GridColumn> Columns(const QFontMetrics& metrics) {
     std::vector<GridColumn> columns;
     columns.push_back(
         GridColumn(QStringLiteral("Дата/время"), FittingWidth(metrics, "0000.00.00 00:00:00"))
             .Sortable());
     for (int channel = 1; channel <= kMeJournalChannels; ++channel) {
-        columns.push_back(GridColumn(QStringLiteral("Канал %1").arg(channel)).Stretch());
+        columns.push_back(
+            GridColumn(ChannelTitle(channel), FittingWidth(metrics, ChannelTitle(channel) + "  ")));
     }
     columns.push_back(GridColumn(QStringLiteral("Координаты"),
                                  FittingWidth(metrics, "-00.000000, -000.000000 (ГЛОНАСС)")));
@@ -71,10 +78,31 @@ void MeJournalListCtrl::Append(std::span<const ModbusMeJournalRecord> records) {
         added.push_back(row);
     }
     model_.Append(added);
+    // The filtered texts are the same or empty, so the widest unfiltered reading fits both.
+    const QFontMetrics metrics = fontMetrics();
+    for (const ModbusMeJournalRecord& record : records) {
+        for (int slot = 0; slot < ModbusMeJournalRecord::kSlots; ++slot) {
+            const int channel = me_journal::ChannelOfSlot(record, slot);
+            if (channel < 0 || channel >= kMeJournalChannels) {
+                continue;
+            }
+            const QString text = QString::fromStdString(MeJournalChannelCell(record, slot, false));
+            const int column = kFirstChannelColumn + channel;
+            const int width = FittingWidth(metrics, text);
+            if (width > columnWidth(column)) {
+                setColumnWidth(column, width);
+            }
+        }
+    }
 }
 
 void MeJournalListCtrl::Clear() {
     model_.Clear();
+    const QFontMetrics metrics = fontMetrics();
+    for (int channel = 1; channel <= kMeJournalChannels; ++channel) {
+        setColumnWidth(kFirstChannelColumn + channel - 1,
+                       FittingWidth(metrics, ChannelTitle(channel) + "  "));
+    }
 }
 
 JournalOrder MeJournalListCtrl::ExportOrder() const {
