@@ -50,7 +50,7 @@ bool MeJournalDialog::TakeNewRecords(std::uint32_t max) {
     // Only the records the list shows: not empty ones, and with the box checked only those with
     // a threshold mark.
     SensorMeJournalContent shown;
-    AppendSensorMeJournalContent(shown, taken_, slice, thresholdsOnly_);
+    AppendSensorMeJournalContent(shown, taken_, slice, thresholdsOnlyBox_->isChecked());
     list_->Append(shown);
     return slice.records.size() == max;
 }
@@ -65,7 +65,6 @@ int MeJournalDialog::Rows() const {
 }
 
 void MeJournalDialog::OnThresholdsOnly(bool checked) {
-    thresholdsOnly_ = checked;
     list_->SetThresholdsOnly(checked);
     // The whole journal again, through the new filter.
     list_->Clear();
@@ -76,7 +75,7 @@ void MeJournalDialog::OnThresholdsOnly(bool checked) {
 }
 
 bool MeJournalDialog::SaveTo(const QString& path) {
-    const bool thresholdsOnly = thresholdsOnly_;
+    const bool thresholdsOnly = thresholdsOnlyBox_->isChecked();
     const SensorMeJournalContent content =
         GetEngine().WithRecords([thresholdsOnly](const EngineRecords& records) {
             return CopySensorMeJournalContent(records.meJournal.buffer, thresholdsOnly);

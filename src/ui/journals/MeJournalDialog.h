@@ -34,7 +34,6 @@ class MeJournalDialog final : public JournalPageBase {
 
     MeJournalListCtrl* const list_;
     QCheckBox* const thresholdsOnlyBox_;
-    bool thresholdsOnly_ = false;
     JournalCursor taken_;
 };
 

@@ -20,6 +20,11 @@ QString ChannelTitle(int channel) {
     return QStringLiteral("Канал %1").arg(channel);
 }
 
+// A channel column before any reading: its title with some room.
+int EmptyChannelWidth(const QFontMetrics& metrics, int channel) {
+    return FittingWidth(metrics, ChannelTitle(channel) + "  ");
+}
+
 // Every column keeps its texts whole: the date and the coordinates are as wide as their longest
 // text, a channel as wide as its widest reading so far (the list scrolls sideways when the
 // readings need more than the window has).
@@ -29,8 +34,7 @@ std::vector<GridColumn> Columns(const QFontMetrics& metrics) {
         GridColumn(QStringLiteral("Дата/время"), FittingWidth(metrics, "0000.00.00 00:00:00"))
             .Sortable());
     for (int channel = 1; channel <= kMeJournalChannels; ++channel) {
-        columns.push_back(
-            GridColumn(ChannelTitle(channel), FittingWidth(metrics, ChannelTitle(channel) + "  ")));
+        columns.push_back(GridColumn(ChannelTitle(channel), EmptyChannelWidth(metrics, channel)));
     }
     columns.push_back(GridColumn(QStringLiteral("Координаты"),
                                  FittingWidth(metrics, "-00.000000, -000.000000 (ГЛОНАСС)")));
@@ -100,8 +104,7 @@ void MeJournalListCtrl::Clear() {
     model_.Clear();
     const QFontMetrics metrics = fontMetrics();
     for (int channel = 1; channel <= kMeJournalChannels; ++channel) {
-        setColumnWidth(kFirstChannelColumn + channel - 1,
-                       FittingWidth(metrics, ChannelTitle(channel) + "  "));
+        setColumnWidth(kFirstChannelColumn + channel - 1, EmptyChannelWidth(metrics, channel));
     }
 }
 
