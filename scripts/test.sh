@@ -80,8 +80,9 @@ run_tests() {  # dir, ctest options...
 # The ten tests that took longest in the last run of a build folder.
 slowest_tests() {  # dir
     printf '\nslowest tests in %s (s):\n' "$1"
+    # sed reads all of its input, so sort never meets a closed pipe (SIGPIPE under pipefail).
     awk '/^---/ { exit } NF == 3 { printf "%8.2f  %s\n", $3, $1 }' \
-        "$1/Testing/Temporary/CTestCostData.txt" | sort -rn | head -n 10
+        "$1/Testing/Temporary/CTestCostData.txt" | sort -rn | sed -n '1,10p'
 }
 
 check_format() {
