@@ -1,7 +1,5 @@
 #include "sim/ChannelRecords.h"
 
-#include <cmath>
-
 #include "core/base/ByteOrder.h"
 #include "core/sensors/AlarmThresholds.h"
 #include "core/sensors/SensorType.h"
@@ -29,15 +27,6 @@ constexpr DefaultChannel kDefaultChannels[kPhysicalChannels] = {
 };
 
 }  // namespace
-
-std::optional<float> RecordFloat(const ChannelRecord& record, std::size_t offset) {
-    const float value = FloatFromBits(LoadLe32(record.data() + offset));
-    return std::isfinite(value) ? std::optional<float>(value) : std::nullopt;
-}
-
-void SetRecordFloat(ChannelRecord& record, std::size_t offset, std::optional<float> value) {
-    StoreLe32(record.data() + offset, value ? BitsFromFloat(*value) : kAbsentValue);
-}
 
 ChannelRecord MakeChannelRecord(int substance, int range, int sensorType) {
     using namespace channel_record;
