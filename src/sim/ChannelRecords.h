@@ -7,6 +7,7 @@
 
 #include "core/modbus/ChannelRecordLayout.h"
 #include "core/modbus/DetectorBlocks.h"
+#include "sim/sensor/ModuleSetup.h"
 
 namespace kavrim::sim {
 
@@ -19,10 +20,12 @@ inline constexpr int kPhysicalChannels = 8;
 // alarm thresholds, polling and automatic calibration on.
 ChannelRecord MakeChannelRecord(int substance, int range, int sensorType);
 
-// One channel as the detector keeps it: its record and whether its sensor module is faulty.
+// One channel as the detector keeps it: its record, whether its sensor module is faulty (the
+// detector reports the channel so), and how the module behind the pass-through starts.
 struct ChannelSetup {
     ChannelRecord record{};
     bool faulty = false;
+    ModuleSetup module;
 };
 
 using ChannelSetups = std::array<ChannelSetup, kPhysicalChannels>;

@@ -44,16 +44,19 @@ bool LinkChannel::Receive(std::vector<InboundItem>& items, std::int64_t nowMs) {
     return kind_ != LinkKind::kTcp;
 }
 
-void LinkChannel::Queue(const Reply& reply, std::uint32_t splitGapMs) {
+void LinkChannel::Queue(const Reply& reply, std::uint32_t splitGapMs, std::int64_t nowMs) {
     if (reply.bytes.empty()) {
         return;
     }
+    const std::int64_t notBeforeMs = nowMs + reply.delayMs;
     if (reply.split && reply.bytes.size() > 1) {
         const auto half = static_cast<std::ptrdiff_t>(reply.bytes.size() / 2);
-        queue_.push_back(Piece{{reply.bytes.begin(), reply.bytes.begin() + half}, 0, 0});
-        queue_.push_back(Piece{{reply.bytes.begin() + half, reply.bytes.end()}, 0, splitGapMs});
+        queue_.push_back(
+            Piece{{reply.bytes.begin(), reply.bytes.begin() + half}, 0, 0, notBeforeMs});
+        queue_.push_back(
+            Piece{{reply.bytes.begin() + half, reply.bytes.end()}, 0, splitGapMs, notBeforeMs});
     } else {
-        queue_.push_back(Piece{reply.bytes, 0, 0});
+        queue_.push_back(Piece{reply.bytes, 0, 0, notBeforeMs});
     }
     queuedBytes_ += reply.bytes.size();
 }
@@ -61,9 +64,9 @@ void LinkChannel::Queue(const Reply& reply, std::uint32_t splitGapMs) {
 std::int64_t LinkChannel::FrontDueMs(std::int64_t nowMs) const {
     const Piece& front = queue_.front();
     if (front.gapMs == 0 || !lastPieceSentMs_) {
-        return nowMs;
+        return std::max(nowMs, front.notBeforeMs);
     }
-    return *lastPieceSentMs_ + front.gapMs;
+    return std::max(*lastPieceSentMs_ + front.gapMs, front.notBeforeMs);
 }
 
 bool LinkChannel::HasDueBytes(std::int64_t nowMs) const {

@@ -34,8 +34,9 @@ class LinkChannel {
     // Reads what has arrived and appends the requests it completes. False when a TCP peer has
     // closed or the connection broke.
     bool Receive(std::vector<InboundItem>& items, std::int64_t nowMs);
-    // Queues a reply; a split one goes in two halves `splitGapMs` apart.
-    void Queue(const Reply& reply, std::uint32_t splitGapMs);
+    // Queues a reply, due `reply.delayMs` after `nowMs`; a split one goes in two halves
+    // `splitGapMs` apart.
+    void Queue(const Reply& reply, std::uint32_t splitGapMs, std::int64_t nowMs);
     // Sends whatever is due. False when a TCP connection broke or stopped reading.
     bool Flush(std::int64_t nowMs);
 
@@ -54,7 +55,8 @@ class LinkChannel {
     struct Piece {
         std::vector<std::uint8_t> bytes;
         std::size_t sent = 0;
-        std::uint32_t gapMs = 0;  // after the piece before it went out
+        std::uint32_t gapMs = 0;       // after the piece before it went out
+        std::int64_t notBeforeMs = 0;  // a late answer: not sent before this
     };
 
     enum class WriteOutcome { kSent, kFull, kBroken };

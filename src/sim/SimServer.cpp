@@ -146,7 +146,7 @@ void SimServer::Serve(LinkChannel& link, std::int64_t nowMs) {
             const std::lock_guard lock(detectorMutex_);
             reply = responder_.Respond(item, link.Kind(), link.Requests());
         }
-        link.Queue(reply, gapMs);
+        link.Queue(reply, gapMs, nowMs);
         if (reply.closeAfter) {
             link.CloseAfterQueue();
         }

@@ -182,7 +182,8 @@ Problem ReadPatches(const Json& object, std::span<const PatchField> fields, Bloc
 }
 
 constexpr std::int64_t kChannels = kPhysicalChannels;
-constexpr std::string_view kChannelOwnKeys[] = {"channel", "substance", "range", "faulty"};
+constexpr std::string_view kChannelOwnKeys[] = {"channel", "substance", "range", "faulty",
+                                                "module"};
 
 Problem ReadChannel(const Json& entry, DetectorSetup& setup) {
     if (!entry.is_object()) {
@@ -213,6 +214,11 @@ Problem ReadChannel(const Json& entry, DetectorSetup& setup) {
         }
         channel.record = MakeChannelRecord(static_cast<int>(substance), static_cast<int>(range),
                                            channel.record[channel_record::kSensorType]);
+    }
+    if (entry.contains("module")) {
+        if (Problem problem = ReadModule(entry["module"], channel.module)) {
+            return "'module' " + *problem;
+        }
     }
     if (entry.contains("faulty")) {
         if (Problem problem = BooleanOf(entry["faulty"], channel.faulty)) {

@@ -41,8 +41,8 @@ class LinkChannelTest : public ::testing::Test {
 };
 
 TEST_F(LinkChannelTest, ASplitReplyWaitsOutItsGapBetweenTheHalves) {
-    channel->Queue(Reply{{1, 2, 3, 4, 5}, true, false}, 100);
-    channel->Queue(Reply{{6, 7}, false, false}, 100);
+    channel->Queue(Reply{{1, 2, 3, 4, 5}, true, false}, 100, 0);
+    channel->Queue(Reply{{6, 7}, false, false}, 100, 0);
 
     ASSERT_TRUE(channel->Flush(1000));
     EXPECT_EQ(PeerReceived(), (Bytes{1, 2}));
@@ -57,8 +57,18 @@ TEST_F(LinkChannelTest, ASplitReplyWaitsOutItsGapBetweenTheHalves) {
     EXPECT_EQ(channel->NextDueMs(1100), std::nullopt);
 }
 
+TEST_F(LinkChannelTest, ALateReplyWaitsAndHoldsUpTheOnesBehindIt) {
+    channel->Queue(Reply{{1, 2}, false, false, 250}, 0, 1000);
+    channel->Queue(Reply{{3}, false, false}, 0, 1010);
+    EXPECT_EQ(channel->NextDueMs(1010), 1250);
+    ASSERT_TRUE(channel->Flush(1249));
+    EXPECT_EQ(PeerReceived(), Bytes{});
+    ASSERT_TRUE(channel->Flush(1250));
+    EXPECT_EQ(PeerReceived(), (Bytes{1, 2, 3}));
+}
+
 TEST_F(LinkChannelTest, AClosingLinkFinishesOnceItsQueueIsOut) {
-    channel->Queue(Reply{{1, 2}, true, true}, 10);
+    channel->Queue(Reply{{1, 2}, true, true}, 10, 0);
     channel->CloseAfterQueue();
     ASSERT_TRUE(channel->Flush(0));
     EXPECT_FALSE(channel->IsFinished());
