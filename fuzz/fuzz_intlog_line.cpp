@@ -3,12 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "FuzzInput.h"
-#include "core/base/Clock.h"
+#include "ScriptedTextLink.h"
 #include "core/base/NumberText.h"
 #include "core/sensorproto/SensorCommandSet.h"
 #include "core/sensorproto/SensorIntlog.h"
@@ -40,13 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A plain line read with "@WCL1" splits the same way.
     if (line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos &&
         line.size() < 200) {
-        VirtualClock clock;
-        ModbusAsciiMaster master{Pacing(clock)};
-        auto connector = std::make_unique<test::ScriptedConnector>(clock, false);
-        connector->ReplyWhole(test::BytesOf(line + "\r\n"));
-        master.Attach(std::move(connector));
+        ScriptedTextLink link(false, PacingMode::kFixed);
+        link.connector->ReplyWhole(test::BytesOf(line + "\r\n"));
         IntlogLine read;
-        const bool ok = SensorCommandSet(master).ReadIntlogLine("A", false, read);
+        const bool ok = SensorCommandSet(link.master).ReadIntlogLine("A", false, read);
         KAVRIM_FUZZ_ASSERT(ok == split.has_value());
         KAVRIM_FUZZ_ASSERT(!ok || read.values == split->values);
     }

@@ -11,12 +11,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "FuzzInput.h"
-#include "core/base/Clock.h"
+#include "ScriptedTextLink.h"
 #include "core/base/NumberText.h"
 #include "core/sensorproto/SensorCommandSet.h"
 #include "core/sensorproto/SensorCommandText.h"
@@ -81,19 +80,6 @@ void CheckState(const SensorState& state, SensorParameter parameter) {
     }
 }
 
-struct Link {
-    VirtualClock clock;
-    ModbusAsciiMaster master{Pacing(clock)};
-    test::ScriptedConnector* connector = nullptr;
-
-    explicit Link(const std::string& line) {
-        auto owned = std::make_unique<test::ScriptedConnector>(clock, false);
-        connector = owned.get();
-        master.Attach(std::move(owned));
-        connector->ReplyWhole(test::BytesOf(line + "\r\n"));
-    }
-};
-
 }  // namespace
 }  // namespace kavrim::fuzz
 
@@ -119,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ParseUnitNumber(line);
 
     const SensorParameterInfo& info = InfoOf(parameter);
-    Link link(line);
+    ScriptedTextLink link(false, PacingMode::kFixed);
+    link.connector->ReplyWhole(test::BytesOf(line + "\r\n"));
     SensorCommandSet commands(link.master);
     SensorState state;
     SensorReply reply;

@@ -15,74 +15,78 @@ bool IsMeasured(SensorParameter parameter) {
     return parameter <= SensorParameter::DW || parameter == SensorParameter::KS;
 }
 
-Problem ParameterOf(const std::string& code, SensorParameter& parameter) {
-    const std::optional<SensorParameter> found = FindSensorParameter(code);
-    if (!found) {
-        return "'" + code + "' is no parameter code";
+// Calls `read` for every entry of an object keyed by parameter codes, comments skipped.
+template <typename Read>
+Problem ForEachParameter(const Json& value, const char* expected, Read read) {
+    if (!value.is_object()) {
+        return "must be an object of " + std::string(expected);
     }
-    parameter = *found;
+    for (const auto& [code, item] : value.items()) {
+        if (IsComment(code)) {
+            continue;
+        }
+        const std::optional<SensorParameter> parameter = FindSensorParameter(code);
+        if (!parameter) {
+            return "'" + code + "' is no parameter code";
+        }
+        if (Problem problem = read(code, *parameter, item)) {
+            return problem;
+        }
+    }
     return std::nullopt;
 }
 
 Problem ReadValues(const Json& value, ModuleSetup& module) {
-    if (!value.is_object()) {
-        return std::string("must be an object of parameter codes");
+    return ForEachParameter(
+        value, "parameter codes",
+        [&](const std::string& code, SensorParameter parameter, const Json& item) -> Problem {
+            if (IsMeasured(parameter)) {
+                return "'" + code + "' is measured, not set";
+            }
+            std::string text;
+            if (item.is_number()) {
+                text = item.dump();
+            } else if (Problem problem = TextOf(item, kMaxValueLength, text)) {
+                return code + ": " + *problem;
+            }
+            module.values[parameter] = text;
+            return std::nullopt;
+        });
+}
+
+// Flags as a number, or as binary digits with bit 0 last.
+Problem FaultFlagsOf(const Json& item, std::uint32_t& flags) {
+    if (item.is_string()) {
+        const std::string digits = item.get<std::string>();
+        if (digits.empty() || digits.size() > kSensorFaultBits ||
+            digits.find_first_not_of("01") != std::string::npos) {
+            return std::string("must be 1..32 binary digits or a number");
+        }
+        flags = ParseFaultFlags(digits);
+        return std::nullopt;
     }
-    for (const auto& [code, item] : value.items()) {
-        if (IsComment(code)) {
-            continue;
-        }
-        SensorParameter parameter{};
-        if (Problem problem = ParameterOf(code, parameter)) {
-            return problem;
-        }
-        if (IsMeasured(parameter)) {
-            return "'" + code + "' is measured, not set";
-        }
-        std::string text;
-        if (item.is_number()) {
-            text = item.dump();
-        } else if (Problem problem = TextOf(item, kMaxValueLength, text)) {
-            return code + ": " + *problem;
-        }
-        module.values[parameter] = text;
+    std::int64_t number = 0;
+    if (Problem problem = IntegerIn(item, 0, 0xFFFFFFFF, number)) {
+        return problem;
     }
+    flags = static_cast<std::uint32_t>(number);
     return std::nullopt;
 }
 
 Problem ReadFaults(const Json& value, ModuleSetup& module) {
-    if (!value.is_object()) {
-        return std::string("must be an object of measured codes");
-    }
-    for (const auto& [code, item] : value.items()) {
-        if (IsComment(code)) {
-            continue;
-        }
-        SensorParameter parameter{};
-        if (Problem problem = ParameterOf(code, parameter)) {
-            return problem;
-        }
-        if (!InfoOf(parameter).errorAnswer) {
-            return "'" + code + "' has no error answer (DT, ST, TH, RP, RH, SH, DW have)";
-        }
-        std::uint32_t flags = 0;
-        if (item.is_string()) {
-            const std::string digits = item.get<std::string>();
-            if (digits.empty() || digits.size() > kSensorFaultBits ||
-                digits.find_first_not_of("01") != std::string::npos) {
-                return code + ": must be 1..32 binary digits or a number";
+    return ForEachParameter(
+        value, "measured codes",
+        [&](const std::string& code, SensorParameter parameter, const Json& item) -> Problem {
+            if (!InfoOf(parameter).errorAnswer) {
+                return "'" + code + "' has no error answer (DT, ST, TH, RP, RH, SH, DW have)";
             }
-            flags = ParseFaultFlags(digits);
-        } else {
-            std::int64_t number = 0;
-            if (Problem problem = IntegerIn(item, 0, 0xFFFFFFFF, number)) {
+            std::uint32_t flags = 0;
+            if (Problem problem = FaultFlagsOf(item, flags)) {
                 return code + ": " + *problem;
             }
-            flags = static_cast<std::uint32_t>(number);
-        }
-        module.faults[parameter] = flags;
-    }
-    return std::nullopt;
+            module.faults[parameter] = flags;
+            return std::nullopt;
+        });
 }
 
 Problem ReadLogLines(const Json& value, ModuleSetup& module) {
