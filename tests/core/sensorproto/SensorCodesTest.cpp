@@ -7,6 +7,7 @@
 
 #include "../CaseName.h"
 #include "core/sensorproto/SensorChannelSelection.h"
+#include "core/sensorproto/SensorCodeNames.h"
 #include "core/sensorproto/SensorReadCodes.h"
 #include "core/sensorproto/SensorWriteCodes.h"
 
@@ -145,6 +146,33 @@ TEST(ChannelSelectionTest, WriteCodeThirtyNineCountsPositionsFromOne) {
     EXPECT_EQ(ChannelSelectionIndex({39, {"0"}}), -1);
     EXPECT_EQ(ChannelSelectionIndex({39, {""}}), -1);
     EXPECT_EQ(ChannelSelectionIndex({39, {"99999999999999999999"}}), -1);
+}
+
+TEST(TypedCodesTest, ReadsOfWhatAUserTypes) {
+    EXPECT_EQ(Codes(ReadsOfTypedCode("DT")), std::vector<std::string>{"DT!"});
+    EXPECT_EQ(Codes(ReadsOfTypedCode("PV")), std::vector<std::string>{"PV3"});
+    EXPECT_EQ(Codes(ReadsOfTypedCode("TH2")), std::vector<std::string>{"TH2!"});
+    EXPECT_EQ(Codes(ReadsOfTypedCode("R02")), std::vector<std::string>{"R02"});
+    EXPECT_EQ(Codes(ReadsOfTypedCode("CP")), std::vector<std::string>{"CP4"});
+    EXPECT_EQ(Codes(ReadsOfTypedCode("K")).size(), 5u);
+    for (const char* unknown : {"DT2", "LS", "XX", "", "th", "K5"}) {
+        EXPECT_TRUE(ReadsOfTypedCode(unknown).empty()) << unknown;
+    }
+}
+
+TEST(TypedCodesTest, WriteCodesOfWhatAUserTypes) {
+    EXPECT_EQ(WriteCodeOfTypedCode("AV"), 5);
+    EXPECT_EQ(WriteCodeOfTypedCode("C1"), 3);
+    EXPECT_EQ(WriteCodeOfTypedCode("BB"), 19);
+    EXPECT_EQ(WriteCodeOfTypedCode("R0"), 33);
+    EXPECT_EQ(WriteCodeOfTypedCode("R02"), 35);
+    EXPECT_EQ(WriteCodeOfTypedCode("K"), 17);
+    EXPECT_EQ(WriteCodeOfTypedCode("LE"), 38);
+    EXPECT_EQ(WriteCodeOfTypedCode("LS"), 37);
+    EXPECT_EQ(WriteCodeOfTypedCode("K2"), std::nullopt);  // coefficients go five at a time
+    for (const char* none : {"DT", "KS", "TH2", "CA", "XX"}) {
+        EXPECT_EQ(WriteCodeOfTypedCode(none), std::nullopt) << none;
+    }
 }
 
 }  // namespace
