@@ -11,16 +11,31 @@ constexpr std::uint32_t kLoopback = 0x7F000001;
 // Only a detector that has stopped answering leaves the queue empty this long: a chunk takes
 // 100 ms with fixed pacing, a failed one a few retries of a second or so.
 constexpr std::chrono::seconds kNotificationLimit{30};
+// The most records the window takes per notification, as a journal page would.
+constexpr std::uint32_t kRecordsPerCopy = 256;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+LinkSettings TcpLink(std::uint16_t port, bool fastExchange) {
+    LinkSettings link;
+    link.type = LinkSettings::kTcp;
+    link.ipv4 = kLoopback;
+    link.tcpPort = port;
+    link.fastExchange = fastExchange;
+    return link;
 }
 
 }  // namespace
 
 EngineJournalReader::EngineJournalReader(std::uint16_t port, bool fastExchange,
                                          WindowNotifications notifications)
-    : engine_(&poster_) {
+    : EngineJournalReader(TcpLink(port, fastExchange), notifications) {}
+
+EngineJournalReader::EngineJournalReader(const LinkSettings& link,
+                                         WindowNotifications notifications)
+    : notifications_(notifications), engine_(&poster_) {
     poster_.AddWindow(kWindow);
     engine_.Subscribe(kWindow, kEngineStateChanged);
     if (notifications == WindowNotifications::kAll) {
@@ -30,11 +45,6 @@ EngineJournalReader::EngineJournalReader(std::uint16_t port, bool fastExchange,
     } else {
         engine_.Subscribe(kWindow, kSequenceEnded);
     }
-    LinkSettings link;
-    link.type = LinkSettings::kTcp;
-    link.ipv4 = kLoopback;
-    link.tcpPort = port;
-    link.fastExchange = fastExchange;
     engine_.SetLinkSettings(link);
 }
 
@@ -46,13 +56,8 @@ EngineJournalReader::~EngineJournalReader() {
 }
 
 bool EngineJournalReader::Open(std::string& error) {
-    if (!engine_.OpenLinkWithoutReset()) {
-        error = "the engine cannot open the link";
-        return false;
-    }
-    ModbusAsciiMaster& master = engine_.Master();
-    if (!master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
-        error = "the engine cannot connect to the detector";
+    if (!engine_.ProbeLink()) {
+        error = "the engine cannot open the link or reach the detector";
         return false;
     }
     engine_.SetState(kEngineIdle);
@@ -67,6 +72,18 @@ void EngineJournalReader::Drain() {
 
 EngineRead EngineJournalReader::Read(std::size_t chunkLimit) {
     EngineRead read;
+    JournalCursor taken;
+    // What a journal page does with the records notification: append what came since.
+    const auto takeRecords = [&] {
+        for (;;) {
+            const JournalSlice<ModbusJournalRecord> slice =
+                engine_.CopyEventJournalRecords(taken, kRecordsPerCopy);
+            AppendSensorJournalContent(read.content, taken, slice);
+            if (slice.records.size() < kRecordsPerCopy) {
+                return;
+            }
+        }
+    };
     const auto start = std::chrono::steady_clock::now();
     if (!engine_.ReadEventJournal()) {
         Drain();
@@ -81,12 +98,17 @@ EngineRead EngineJournalReader::Read(std::size_t chunkLimit) {
             read.error = "no notification from the engine for a long time";
             return read;
         }
+        if (notification->code == kEventJournalProgress) {
+            read.progress = engine_.CopyEventJournalProgress();
+        }
         if (notification->code == kEventJournalRecords) {
+            takeRecords();
             read.chunkSeconds.push_back(SecondsSince(start));
             if (chunkLimit > 0 && read.chunkSeconds.size() == chunkLimit) {
                 read.seconds = read.chunkSeconds.back();
                 engine_.StopOperation();
                 Drain();
+                read.content.clear();
                 return read;
             }
         }
@@ -104,8 +126,9 @@ EngineRead EngineJournalReader::Read(std::size_t chunkLimit) {
         return read;
     }
     read.completed = true;
-    TCsLock lock(engine_.DataLock());
-    read.content = CopySensorJournalContent(engine_.EventJournal().buffer);
+    if (notifications_ == WindowNotifications::kEndOnly) {
+        takeRecords();
+    }
     return read;
 }
 

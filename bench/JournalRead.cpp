@@ -16,13 +16,14 @@
 #include "JournalSim.h"
 #include "LibmodbusJournalReader.h"
 #include "Median.h"
+#include "ParseCount.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace {
 
 using namespace kavrim::bench;
 
-constexpr double kTargetRatio = 1.30;  // (a)/(c), time against time
+constexpr double kTargetRatio = 1.00;  // (a)/(c), time against time
 constexpr std::uint32_t kSerialBaud = 115200;
 
 constexpr long kWholeRead = -1;  // --fixed-chunks all
@@ -31,7 +32,7 @@ constexpr std::size_t kDefaultFixedChunks = 20;
 struct Options {
     // A read takes some tens of milliseconds on loopback: rounds are cheap, and more of them
     // keep the median steady on a busy machine.
-    int rounds = 11;
+    int rounds = 31;
     WindowNotifications notifications = WindowNotifications::kAll;
     // Chunks of the fixed-pacing read that are timed; 0 leaves it out, kWholeRead reads it all.
     long fixedChunks = static_cast<long>(kDefaultFixedChunks);
@@ -41,7 +42,7 @@ void PrintUsage(std::FILE* out) {
     std::fputs(
         "usage: bench_journal_read [--rounds N] [--fixed-chunks N|all] [--notifications all|end]\n"
         "  --rounds N               rounds of the engine (fast pacing) against libmodbus\n"
-        "                           (default 11)\n"
+        "                           (default 31)\n"
         "  --fixed-chunks N|all     chunks of the engine's read with fixed pacing that are\n"
         "                           timed and extrapolated to the whole journal (default 20,\n"
         "                           at least 2; 0 leaves it out; all reads the whole journal,\n"
@@ -49,17 +50,6 @@ void PrintUsage(std::FILE* out) {
         "  --notifications all|end  what the window of (a) takes: every notification, as the\n"
         "                           tool's windows do (default), or only the end of the read\n",
         out);
-}
-
-bool ParseCount(const char* text, long low, long high, long& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) {
-        return false;
-    }
-    value = parsed;
-    return true;
 }
 
 bool ParseFixedChunks(const char* text, long& value) {

@@ -9,25 +9,25 @@
 namespace kavrim::bench {
 namespace {
 
-std::string StateJson() {
+std::string StateJson(std::uint32_t records) {
     char json[256];
     std::snprintf(json, sizeof json,
                   R"({"seed": %llu, "fixed_time": %lld,)"
                   R"( "event_journal": {"capacity": %u, "records": %u}})",
                   static_cast<unsigned long long>(sim::kDefaultSeed),
-                  static_cast<long long>(kFixedTime), kJournalCapacity, kJournalRecords);
+                  static_cast<long long>(kFixedTime), records + 1, records);
     return json;
 }
 
 // A state file in a directory of its own, both gone with the object.
 class StateFile {
   public:
-    StateFile() {
+    explicit StateFile(std::uint32_t records) {
         char pattern[] = "/tmp/bench_journal_read.XXXXXX";
         if (mkdtemp(pattern) != nullptr) {
             directory_ = pattern;
             path_ = directory_ + "/state.json";
-            std::ofstream(path_, std::ios::binary) << StateJson();
+            std::ofstream(path_, std::ios::binary) << StateJson(records);
         }
     }
     ~StateFile() {
@@ -48,8 +48,8 @@ class StateFile {
 
 }  // namespace
 
-bool JournalSim::Start(std::string& error) {
-    const StateFile state;
+bool JournalSim::Start(std::string& error, const JournalSimSetup& setup) {
+    const StateFile state(setup.records);
     if (state.Path().empty()) {
         error = "cannot create a directory for the state file";
         return false;
@@ -58,6 +58,8 @@ bool JournalSim::Start(std::string& error) {
     options.tcpPort = 0;
     options.stateFile = state.Path();
     options.seed = sim::kDefaultSeed;
+    options.servePty = setup.pty;
+    options.ptyPace = setup.ptyPace;
     sim::SetupFailure failure;
     const std::optional<sim::SimEndpoints> endpoints = sim_.Start(options, &failure);
     if (!endpoints) {
@@ -65,6 +67,7 @@ bool JournalSim::Start(std::string& error) {
         return false;
     }
     port_ = endpoints->tcpPort;
+    ptyPath_ = endpoints->ptyPath;
     return true;
 }
 

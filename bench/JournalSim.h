@@ -18,17 +18,27 @@ inline constexpr std::uint8_t kDetectorUnit = sim::kDefaultModbusAddress;
 // The detector's time stands still here, so that every run serves the same records.
 inline constexpr std::int64_t kFixedTime = 1718000000;
 
+// What the detector serves: how many event records, from index 0 of a ring one longer, and
+// whether it also serves a paced pseudo-terminal.
+struct JournalSimSetup {
+    std::uint32_t records = kJournalRecords;
+    bool pty = false;
+    sim::SerialPace ptyPace;
+};
+
 // kavrim-sim in this process, on a free loopback port, with its fixed seed and that journal
 // set by a state file as the program would take it.
 class JournalSim {
   public:
     // False, with the reason in `error`, when the detector cannot be started.
-    bool Start(std::string& error);
+    bool Start(std::string& error, const JournalSimSetup& setup = {});
     std::uint16_t Port() const { return port_; }
+    const std::string& PtyPath() const { return ptyPath_; }
 
   private:
     sim::SimThread sim_;
     std::uint16_t port_ = 0;
+    std::string ptyPath_;
 };
 
 }  // namespace kavrim::bench

@@ -5,9 +5,9 @@
 
 #include "JournalReadPlan.h"
 #include "core/base/ByteOrder.h"
-#include "core/engine/DeviceState.h"
-#include "core/journals/JournalBuffer.h"
 #include "core/modbus/DetectorRegisters.h"
+#include "core/records/DeviceState.h"
+#include "core/records/JournalBuffer.h"
 
 namespace kavrim::bench {
 

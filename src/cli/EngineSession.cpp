@@ -73,18 +73,16 @@ bool EngineSession::Open(const LinkOptions& options) {
     }
     engine_.SetLinkSettings(settings);
     errno = 0;
-    if (!engine_.OpenLinkWithoutReset()) {
-        const std::string reason = errno != 0 ? std::strerror(errno) : "not a usable serial port";
-        PrintError(err_, "cannot open serial device '" + options.device + "': " + reason);
-        return false;
-    }
-    if (settings.type == LinkSettings::kTcp) {
-        ModbusAsciiMaster& master = engine_.Master();
-        if (!master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
+    if (!engine_.ProbeLink()) {
+        if (settings.type == LinkSettings::kTcp) {
             PrintError(err_, "cannot connect to " + options.host + ":" +
                                  std::to_string(options.port) + ": " + std::strerror(errno));
-            return false;
+        } else {
+            const std::string reason =
+                errno != 0 ? std::strerror(errno) : "not a usable serial port";
+            PrintError(err_, "cannot open serial device '" + options.device + "': " + reason);
         }
+        return false;
     }
     engine_.SetState(kEngineIdle);
     poster_.TryTake(kWindow);  // the (0, 1) of the settings applied

@@ -15,9 +15,10 @@ namespace kavrim::cli {
 namespace {
 
 // Reads one journal with progress; false with the exit code when it did not work.
-template <typename StartRead, typename ReadState>
+template <typename StartRead, typename CopyProgress>
 bool ReadJournal(CommandContext& context, EngineSession& session, const std::string& what,
-                 StartRead start, std::uint32_t progressCode, ReadState readState, int& exit) {
+                 StartRead start, std::uint32_t progressCode, CopyProgress copyProgress,
+                 int& exit) {
     if (!session.Open(context.link)) {
         exit = kExitLinkFailed;
         return false;
@@ -26,8 +27,7 @@ bool ReadJournal(CommandContext& context, EngineSession& session, const std::str
     Engine& engine = session.GetEngine();
     const auto outcome = session.Run(start, [&](const Notification& notification) {
         if (notification.code == progressCode) {
-            TCsLock lock(engine.DataLock());
-            const auto& state = readState(engine);
+            const JournalProgress state = copyProgress(engine);
             progress.Update(state.recordsRead, state.recordsToRead);
         }
         return true;
@@ -57,16 +57,14 @@ int RunJournalEvents(CommandContext& context, const std::vector<std::string>& ar
     const bool read = ReadJournal(
         context, session, "reading the event journal",
         [](Engine& engine) { return engine.ReadEventJournal(); }, kEventJournalProgress,
-        [](Engine& engine) -> const EventJournalReadState& { return engine.EventJournal(); }, exit);
+        [](Engine& engine) { return engine.CopyEventJournalProgress(); }, exit);
     if (!read) {
         return exit;
     }
-    SensorJournalContent content;
-    {
-        Engine& engine = session.GetEngine();
-        TCsLock lock(engine.DataLock());
-        content = CopySensorJournalContent(engine.EventJournal().buffer);
-    }
+    const SensorJournalContent content =
+        session.GetEngine().WithRecords([](const EngineRecords& records) {
+            return CopySensorJournalContent(records.eventJournal.buffer);
+        });
     if (const auto csv = options.Value("--csv")) {
         if (!SaveEventJournalCsv(*csv, content, JournalOrder::NewestFirst)) {
             PrintError(context.err, "cannot write '" + *csv + "'");
@@ -92,16 +90,14 @@ int RunJournalMeasurements(CommandContext& context, const std::vector<std::strin
     const bool read = ReadJournal(
         context, session, "reading the measurement journal",
         [](Engine& engine) { return engine.ReadMeasurementJournal(); }, kMeJournalProgress,
-        [](Engine& engine) -> const MeJournalReadState& { return engine.MeJournal(); }, exit);
+        [](Engine& engine) { return engine.CopyMeJournalProgress(); }, exit);
     if (!read) {
         return exit;
     }
-    SensorMeJournalContent content;
-    {
-        Engine& engine = session.GetEngine();
-        TCsLock lock(engine.DataLock());
-        content = CopySensorMeJournalContent(engine.MeJournal().buffer, thresholdsOnly);
-    }
+    const SensorMeJournalContent content =
+        session.GetEngine().WithRecords([&](const EngineRecords& records) {
+            return CopySensorMeJournalContent(records.meJournal.buffer, thresholdsOnly);
+        });
     if (const auto csv = options.Value("--csv")) {
         if (!SaveMeJournalCsv(*csv, content, thresholdsOnly, JournalOrder::NewestFirst)) {
             PrintError(context.err, "cannot write '" + *csv + "'");

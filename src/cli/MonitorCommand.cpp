@@ -9,16 +9,13 @@
 #include "core/journals/JournalTime.h"
 #include "core/measurements/BatteryStateText.h"
 #include "core/measurements/ChannelStateText.h"
+#include "core/modbus/DetectorLayouts.h"
 #include "core/sensors/ConcentrationFormat.h"
 #include "core/sensors/SubstanceCatalogue.h"
 #include "core/sensors/Units.h"
 
 namespace kavrim::cli {
 namespace {
-
-// Channel record bytes the line needs: the substance and the display unit.
-constexpr std::size_t kRecordSubstance = 0;
-constexpr std::size_t kRecordDisplayUnit = 2;
 
 std::string FloatText(std::uint32_t bits) {
     return bits == kAbsentValue ? "-" : FormatConcentration(FloatFromBits(bits));
@@ -35,7 +32,9 @@ std::string PollLine(const DeviceState& state) {
         const bool recordValid = state.channelRecordValid[slot];
         line += "  | " + std::to_string(i + 1) + ": ";
         if (recordValid) {
-            line += std::string(SubstanceFormula(record[kRecordSubstance])) + " ";
+            line += std::string(SubstanceFormula(static_cast<int>(
+                        layout::LoadField(record, layout::channel_record::kSubstance)))) +
+                    " ";
         }
         const std::uint8_t status = state.channelStatusValid ? state.channelStatus[slot] : 0;
         const bool hasValue = state.channelValuesValid &&
@@ -43,7 +42,8 @@ std::string PollLine(const DeviceState& state) {
                               state.channelValues[slot] != kAbsentValue;
         line += hasValue ? FloatText(state.channelValues[slot]) : "-";
         if (hasValue && recordValid) {
-            line += " " + std::string(UnitDisplayText(record[kRecordDisplayUnit]));
+            line += " " + std::string(UnitDisplayText(static_cast<int>(
+                              layout::LoadField(record, layout::channel_record::kDisplayUnit))));
         }
         if (const std::string text = ChannelStateText(status); !text.empty()) {
             line += " (" + text + ")";

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/base/Cp1251.h"
-#include "core/settings/DefaultsFile.h"
+#include "core/base/DefaultsFile.h"
 
 namespace kavrim::cli {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/base/DefaultsFile.h"
 #include "core/modbus/DetectorRegisters.h"
-#include "core/settings/DefaultsFile.h"
 #include "sim/ItemAccess.h"
 #include "sim/RegisterCoding.h"
 

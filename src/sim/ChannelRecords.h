@@ -3,17 +3,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
-#include "core/modbus/ChannelRecordLayout.h"
 #include "core/modbus/DetectorBlocks.h"
+#include "core/modbus/DetectorLayouts.h"
 #include "sim/sensor/ModuleSetup.h"
 
 namespace kavrim::sim {
 
 // The detector's channels: bits 0..7 of SensorsMask. Seven take sensor modules; the eighth
 // exists so that every one of the tool's eight polled-channel slots can be served. The record
-// layout (channel_record, RecordFloat) is the tool's own, ChannelRecordLayout.h.
+// layout is the tool's own field table, layout::channel_record.
 inline constexpr int kPhysicalChannels = 8;
 
 // A record for a substance and a catalogue range: its units, limits and the tool's default

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/modbus/DetectorLayouts.h"
 #include "core/modbus/DetectorRegisters.h"
 #include "sim/ItemAccess.h"
 #include "sim/RegisterCoding.h"
@@ -26,8 +27,10 @@ std::uint8_t CommandRegister::Write(std::uint16_t address, std::span<const std::
         return problem;
     }
     const std::vector<std::uint8_t> bytes = WireBytesFromRegisters(values);
-    const auto code = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-    const std::uint8_t mask = bytes[2];
+    const auto code =
+        static_cast<std::uint16_t>(layout::LoadField(bytes, layout::command_register::kCode));
+    const auto mask =
+        static_cast<std::uint8_t>(layout::LoadField(bytes, layout::command_register::kArgument));
     if (code != kCommandClearJournals || (mask & ~kKnownJournals) != 0) {
         return kExceptionIllegalValue;
     }
@@ -40,14 +43,16 @@ std::uint8_t CommandRegister::Write(std::uint16_t address, std::span<const std::
 
 void CommandRegister::Install(RegisterBank& bank, const AccessControl& access) {
     using namespace detector;
-    bank.MapInput(
-        kCommand, kCommandRegisters, [this](std::uint16_t address, std::span<std::uint16_t> out) {
-            const std::array<std::uint8_t, 2 * kCommandRegisters> image = {
-                static_cast<std::uint8_t>(code_ & 0xFF), static_cast<std::uint8_t>(code_ >> 8),
-                argument_, static_cast<std::uint8_t>(IsExecuting() ? 1 : 0)};
-            ServeImage(image, kCommand, address, out);
-            return std::uint8_t{0};
-        });
+    bank.MapInput(kCommand, kCommandRegisters,
+                  [this](std::uint16_t address, std::span<std::uint16_t> out) {
+                      using namespace layout::command_register;
+                      std::array<std::uint8_t, kSize> image{};
+                      layout::StoreField(image, kCode, code_);
+                      layout::StoreField(image, kArgument, argument_);
+                      layout::StoreField(image, kExecuting, IsExecuting() ? 1 : 0);
+                      ServeImage(image, kCommand, address, out);
+                      return std::uint8_t{0};
+                  });
     bank.MapHolding(
         kCommand, kCommandRegisters,
         access.Protect([this](std::uint16_t address, std::span<const std::uint16_t> values) {

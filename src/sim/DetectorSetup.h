@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/journals/JournalBuffer.h"
+#include "core/records/JournalBuffer.h"
 #include "sim/BlockPatch.h"
 #include "sim/ChannelRecords.h"
 #include "sim/CommandRegister.h"

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/base/ByteOrder.h"
+#include "core/modbus/DetectorLayouts.h"
 #include "core/modbus/DetectorRegisters.h"
 #include "sim/ItemAccess.h"
 #include "sim/SeededRandom.h"
@@ -78,14 +79,15 @@ EnvironmentImage EnvironmentModel::EnvironmentAt(double seconds) const {
     const auto batteryTemperature = static_cast<std::int32_t>(
         std::lround(245 + 15 * Wave(seconds, kDay, 3) + (charging ? 60 : 0)));
 
+    using namespace layout::environment_block;
     EnvironmentImage image{};
-    StoreLe32(image.data(), BitsFromFloat(temperature));
-    StoreLe32(image.data() + 4, BitsFromFloat(humidity));
-    StoreLe32(image.data() + 8, BitsFromFloat(pressure));
-    image[12] = state;
-    image[13] = static_cast<std::uint8_t>(std::lround(charge));
-    StoreLe32(image.data() + 14, voltage);
-    StoreLeI32(image.data() + 18, batteryTemperature);
+    layout::StoreField(image, kTemperature, BitsFromFloat(temperature));
+    layout::StoreField(image, kHumidity, BitsFromFloat(humidity));
+    layout::StoreField(image, kPressure, BitsFromFloat(pressure));
+    layout::StoreField(image, kBatteryState, state);
+    layout::StoreField(image, kBatteryCharge, static_cast<std::uint32_t>(std::lround(charge)));
+    layout::StoreField(image, kBatteryVoltage, voltage);
+    layout::StoreField(image, kBatteryTemperature, static_cast<std::uint32_t>(batteryTemperature));
     ApplyPatches(image, environmentPatches_);
     return image;
 }
@@ -108,19 +110,23 @@ Position EnvironmentModel::ReceiverAt(double seconds) const {
 
 PositionImage EnvironmentModel::PositionImageAt(double seconds) const {
     const Position position = ReceiverAt(seconds);
+    namespace fields = layout::position_block;
     PositionImage image{};
-    StoreLe32(image.data(), position.latitude);
-    StoreLe32(image.data() + 4, position.longitude);
-    StoreLe32(image.data() + 8, position.glonass ? 1 : 0);
-    StoreLe32(image.data() + 12, position.satellites);
+    layout::StoreField(image, fields::kLatitude, position.latitude);
+    layout::StoreField(image, fields::kLongitude, position.longitude);
+    layout::StoreField(image, fields::kGlonass, position.glonass ? 1 : 0);
+    layout::StoreField(image, fields::kReserved, position.satellites);
     ApplyPatches(image, positionPatches_);
     return image;
 }
 
 Position EnvironmentModel::PositionAt(double seconds) const {
+    namespace fields = layout::position_block;
     const PositionImage image = PositionImageAt(seconds);
-    return Position{LoadLe32(image.data()), LoadLe32(image.data() + 4),
-                    LoadLe32(image.data() + 8) != 0, LoadLe32(image.data() + 12)};
+    return Position{layout::LoadField(image, fields::kLatitude),
+                    layout::LoadField(image, fields::kLongitude),
+                    layout::LoadField(image, fields::kGlonass) != 0,
+                    layout::LoadField(image, fields::kReserved)};
 }
 
 void EnvironmentModel::Install(RegisterBank& bank) {

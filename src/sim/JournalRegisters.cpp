@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/base/ByteOrder.h"
+#include "core/modbus/DetectorLayouts.h"
 #include "core/modbus/DetectorRegisters.h"
 #include "sim/ItemAccess.h"
 #include "sim/RegisterCoding.h"
@@ -33,14 +34,14 @@ void JournalRegisters::Install(RegisterBank& bank) {
     using namespace detector;
     bank.MapInput(kJournalIndexes, kJournalIndexesRegisters,
                   [this](std::uint16_t address, std::span<std::uint16_t> out) {
-                      std::array<std::uint8_t, 2 * kJournalIndexesRegisters> image{};
-                      const JournalRing* rings[] = {&events_, &measurements_};
-                      for (std::size_t i = 0; i < 2; ++i) {
-                          std::uint8_t* fields = image.data() + 12 * i;
-                          StoreLe32(fields, rings[i]->Oldest());
-                          StoreLe32(fields + 4, rings[i]->Write());
-                          StoreLe32(fields + 8, rings[i]->Capacity());
-                      }
+                      using namespace layout::journal_index_block;
+                      std::array<std::uint8_t, kSize> image{};
+                      layout::StoreField(image, kEventOldest, events_.Oldest());
+                      layout::StoreField(image, kEventWrite, events_.Write());
+                      layout::StoreField(image, kEventCapacity, events_.Capacity());
+                      layout::StoreField(image, kMeOldest, measurements_.Oldest());
+                      layout::StoreField(image, kMeWrite, measurements_.Write());
+                      layout::StoreField(image, kMeCapacity, measurements_.Capacity());
                       ServeImage(image, kJournalIndexes, address, out);
                       return std::uint8_t{0};
                   });

@@ -11,12 +11,27 @@ namespace {
 
 constexpr std::size_t kReadChunk = 4096;
 
+// The bytes a request took on the wire: an RTU frame is the unit, the PDU and the CRC; a text
+// line ends with CR LF.
+std::size_t RequestWireBytes(const InboundItem& request) {
+    switch (request.kind) {
+        case InboundItem::Kind::kModbus:
+            return 1 + request.pdu.size() + 2;
+        case InboundItem::Kind::kText:
+            return request.line.size() + 2;
+        case InboundItem::Kind::kBadCrc:
+            return request.pdu.size();
+    }
+    return 0;
+}
+
 }  // namespace
 
-LinkChannel::LinkChannel(int fd, LinkKind kind, bool ownsFd)
+LinkChannel::LinkChannel(int fd, LinkKind kind, bool ownsFd, SerialPace pace)
     : fd_(fd),
       kind_(kind),
       ownsFd_(ownsFd),
+      pace_(kind == LinkKind::kPty ? pace : SerialPace{}),
       parser_(kind == LinkKind::kTcp ? Framing::kTcp : Framing::kRtu) {}
 
 LinkChannel::~LinkChannel() {
@@ -25,13 +40,13 @@ LinkChannel::~LinkChannel() {
     }
 }
 
-bool LinkChannel::Receive(std::vector<InboundItem>& items, std::int64_t nowMs) {
+bool LinkChannel::Receive(std::vector<InboundItem>& items, std::int64_t nowUs) {
     std::uint8_t buffer[kReadChunk];
     const ssize_t n = ::read(fd_, buffer, sizeof buffer);
     if (n > 0) {
         if (!closing_) {
             std::vector<InboundItem> taken =
-                parser_.Feed(std::span(buffer, static_cast<std::size_t>(n)), nowMs);
+                parser_.Feed(std::span(buffer, static_cast<std::size_t>(n)), nowUs / 1000);
             std::move(taken.begin(), taken.end(), std::back_inserter(items));
         }
         return true;
@@ -44,51 +59,83 @@ bool LinkChannel::Receive(std::vector<InboundItem>& items, std::int64_t nowMs) {
     return kind_ != LinkKind::kTcp;
 }
 
-void LinkChannel::Queue(const Reply& reply, std::uint32_t splitGapMs, std::int64_t nowMs) {
+void LinkChannel::Queue(const InboundItem& request, const Reply& reply, std::uint32_t splitGapMs,
+                        std::int64_t nowUs) {
     if (reply.bytes.empty()) {
         return;
     }
-    const std::int64_t notBeforeMs = nowMs + reply.delayMs;
+    // The request reached us at once; on the wire its last byte would arrive only now. A late
+    // answer (a slow sensor module) waits its delay on top.
+    const std::int64_t earliest = nowUs + pace_.WireUs(RequestWireBytes(request)) +
+                                  pace_.turnaroundUs + std::int64_t{reply.delayMs} * 1000;
     if (reply.split && reply.bytes.size() > 1) {
         const auto half = static_cast<std::ptrdiff_t>(reply.bytes.size() / 2);
         queue_.push_back(
-            Piece{{reply.bytes.begin(), reply.bytes.begin() + half}, 0, 0, notBeforeMs});
-        queue_.push_back(
-            Piece{{reply.bytes.begin() + half, reply.bytes.end()}, 0, splitGapMs, notBeforeMs});
+            Piece{{reply.bytes.begin(), reply.bytes.begin() + half}, 0, 0, {}, earliest});
+        queue_.push_back(Piece{{reply.bytes.begin() + half, reply.bytes.end()},
+                               0,
+                               std::int64_t{splitGapMs} * 1000,
+                               {},
+                               earliest});
     } else {
-        queue_.push_back(Piece{reply.bytes, 0, 0, notBeforeMs});
+        queue_.push_back(Piece{reply.bytes, 0, 0, {}, earliest});
     }
     queuedBytes_ += reply.bytes.size();
 }
 
-std::int64_t LinkChannel::FrontDueMs(std::int64_t nowMs) const {
+std::int64_t LinkChannel::FrontDueUs(std::int64_t nowUs) const {
     const Piece& front = queue_.front();
-    if (front.gapMs == 0 || !lastPieceSentMs_) {
-        return std::max(nowMs, front.notBeforeMs);
+    if (pace_.Paced()) {
+        if (front.startUs) {
+            // The next chunk: no sooner than a chunk after the last, the last byte on time.
+            const std::int64_t next = *front.startUs + pace_.WireUs(front.sent + 1);
+            const std::int64_t end = *front.startUs + pace_.WireUs(front.bytes.size());
+            return std::min(end, std::max(next, lastWriteUs_ + SerialPace::kChunkUs));
+        }
+        std::int64_t start = std::max(front.earliestUs, lineFreeUs_);
+        if (front.gapUs > 0 && lastPieceSentUs_) {
+            start = std::max(start, *lastPieceSentUs_ + front.gapUs);
+        }
+        return start + pace_.WireUs(1);
     }
-    return std::max(*lastPieceSentMs_ + front.gapMs, front.notBeforeMs);
+    std::int64_t due = std::max(nowUs, front.earliestUs);
+    if (front.gapUs > 0 && lastPieceSentUs_) {
+        due = std::max(due, *lastPieceSentUs_ + front.gapUs);
+    }
+    return due;
 }
 
-bool LinkChannel::HasDueBytes(std::int64_t nowMs) const {
-    return !queue_.empty() && FrontDueMs(nowMs) <= nowMs;
+std::size_t LinkChannel::FrontAllowed(std::int64_t nowUs) const {
+    const Piece& front = queue_.front();
+    if (!pace_.Paced()) {
+        return front.bytes.size();
+    }
+    return std::min(front.bytes.size(), pace_.BytesBy(nowUs - *front.startUs));
 }
 
-std::optional<std::int64_t> LinkChannel::NextDueMs(std::int64_t nowMs) const {
+bool LinkChannel::HasDueBytes(std::int64_t nowUs) const {
+    return !queue_.empty() && FrontDueUs(nowUs) <= nowUs;
+}
+
+std::optional<std::int64_t> LinkChannel::NextDueUs(std::int64_t nowUs) const {
     if (queue_.empty()) {
         return std::nullopt;
     }
-    return FrontDueMs(nowMs);
+    return FrontDueUs(nowUs);
 }
 
-LinkChannel::WriteOutcome LinkChannel::WriteSome(Piece& piece) {
+LinkChannel::WriteOutcome LinkChannel::WriteSome(Piece& piece, std::size_t upTo) {
     const std::uint8_t* data = piece.bytes.data() + piece.sent;
-    const std::size_t left = piece.bytes.size() - piece.sent;
+    const std::size_t left = upTo - piece.sent;
     const ssize_t n =
         kind_ == LinkKind::kTcp ? ::send(fd_, data, left, MSG_NOSIGNAL) : ::write(fd_, data, left);
     if (n > 0) {
         piece.sent += static_cast<std::size_t>(n);
         queuedBytes_ -= static_cast<std::size_t>(n);
-        return piece.sent == piece.bytes.size() ? WriteOutcome::kSent : WriteOutcome::kFull;
+        if (piece.sent == piece.bytes.size()) {
+            return WriteOutcome::kSent;
+        }
+        return WriteOutcome::kFull;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         return WriteOutcome::kFull;
@@ -96,12 +143,18 @@ LinkChannel::WriteOutcome LinkChannel::WriteSome(Piece& piece) {
     return WriteOutcome::kBroken;
 }
 
-bool LinkChannel::Flush(std::int64_t nowMs) {
-    while (HasDueBytes(nowMs)) {
-        const WriteOutcome outcome = WriteSome(queue_.front());
-        if (outcome == WriteOutcome::kFull) {
-            break;  // poll tells when there is room again
+bool LinkChannel::Flush(std::int64_t nowUs) {
+    while (HasDueBytes(nowUs)) {
+        Piece& front = queue_.front();
+        if (pace_.Paced() && !front.startUs) {
+            front.startUs = FrontDueUs(nowUs) - pace_.WireUs(1);
+            lineFreeUs_ = *front.startUs + pace_.WireUs(front.bytes.size());
         }
+        const std::size_t allowed = FrontAllowed(nowUs);
+        if (allowed <= front.sent) {
+            break;
+        }
+        const WriteOutcome outcome = WriteSome(front, allowed);
         if (outcome == WriteOutcome::kBroken) {
             if (kind_ == LinkKind::kTcp) {
                 return false;
@@ -109,8 +162,15 @@ bool LinkChannel::Flush(std::int64_t nowMs) {
             DropQueue();  // the pseudo-terminal stays; what it could not take is lost
             break;
         }
+        lastWriteUs_ = nowUs;
+        if (outcome == WriteOutcome::kFull) {
+            if (front.sent < allowed) {
+                break;  // poll tells when there is room again
+            }
+            continue;  // a paced piece with more to come later
+        }
         queue_.pop_front();
-        lastPieceSentMs_ = nowMs;
+        lastPieceSentUs_ = nowUs;
     }
     if (queuedBytes_ > kMaxQueuedBytes) {
         if (kind_ == LinkKind::kTcp) {

@@ -24,7 +24,8 @@ std::optional<SetupFailure> SimInstance::Open(const SimOptions& options) {
     }
     server_ = std::make_unique<SimServer>(detector_, options.faults, trace_);
     std::string error;
-    if (!server_->Open({options.serveTcp, options.tcpPort, options.servePty}, error)) {
+    if (!server_->Open({options.serveTcp, options.tcpPort, options.servePty, options.ptyPace},
+                       error)) {
         server_.reset();
         return SetupFailure{kExitCannotServe, error};
     }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::int64_t kMaxFaultCount = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int64_t kMaxSplitGapMs = 60'000;
+constexpr std::int64_t kMaxBaud = 4'000'000;
+constexpr std::int64_t kMaxTurnaroundMs = 10'000;
 
 // One option: its name, the help text, and what it does with its value (null: a flag).
 struct SimOption {
@@ -53,6 +55,18 @@ const std::vector<SimOption>& SimOptionTable() {
              o.servePty = true;
              return std::string();
          }},
+        {"--baud", "N",
+         "pace the pseudo-terminal like a serial line at N baud, 10 bits a byte (default: "
+         "unpaced)",
+         Number(1, kMaxBaud,
+                [](SimOptions& o, std::int64_t v) {
+                    o.ptyPace.baud = static_cast<std::uint32_t>(v);
+                })},
+        {"--turnaround", "MS", "with --baud: begin each answer MS ms after its request (default 0)",
+         Number(0, kMaxTurnaroundMs,
+                [](SimOptions& o, std::int64_t v) {
+                    o.ptyPace.turnaroundUs = static_cast<std::uint32_t>(v * 1000);
+                })},
         {"--state", "FILE", "load settings and registers from a JSON state file (below)",
          [](SimOptions& o, const std::string& v) {
              o.stateFile = v;
@@ -135,6 +149,12 @@ ParsedOptions ParseSimOptions(std::span<const std::string> args) {
     }
     if (!options.serveTcp && !options.servePty) {
         return Failure("nothing to serve: --no-tcp needs --pty");
+    }
+    if (options.ptyPace.Paced() && !options.servePty) {
+        return Failure("--baud paces the pseudo-terminal: it needs --pty");
+    }
+    if (options.ptyPace.turnaroundUs > 0 && !options.ptyPace.Paced()) {
+        return Failure("--turnaround needs --baud");
     }
     ParsedOptions parsed;
     parsed.options = options;

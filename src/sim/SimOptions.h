@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/FaultInjector.h"
+#include "sim/SerialPace.h"
 
 namespace kavrim::sim {
 
@@ -22,6 +23,7 @@ struct SimOptions {
     bool serveTcp = true;
     std::uint16_t tcpPort = kDefaultTcpPort;  // 0: any free port
     bool servePty = false;
+    SerialPace ptyPace;                         // --baud, --turnaround
     std::string stateFile;                      // empty: none
     std::string traceFile;                      // empty: none
     std::optional<std::uint8_t> modbusAddress;  // overrides the state file

@@ -10,9 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-
-#include "core/base/Clock.h"
 
 namespace kavrim::sim {
 namespace {
@@ -25,8 +24,9 @@ bool MakeNonBlocking(int fd) {
            fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-std::int64_t NowMs() {
-    return SteadyClock::Instance().NowMs();
+std::int64_t NowUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -64,7 +64,8 @@ bool SimServer::Open(const ServeOptions& options, std::string& error) {
         if (!pty_.Open(error)) {
             return false;
         }
-        ptyLink_ = std::make_unique<LinkChannel>(pty_.MasterFd(), LinkKind::kPty, false);
+        ptyLink_ =
+            std::make_unique<LinkChannel>(pty_.MasterFd(), LinkKind::kPty, false, options.ptyPace);
     }
     return true;
 }
@@ -130,9 +131,9 @@ void SimServer::AcceptConnections() {
     }
 }
 
-void SimServer::Serve(LinkChannel& link, std::int64_t nowMs) {
+void SimServer::Serve(LinkChannel& link, std::int64_t nowUs) {
     std::vector<InboundItem> items;
-    if (!link.Receive(items, nowMs)) {
+    if (!link.Receive(items, nowUs)) {
         link.MarkBroken();
         return;
     }
@@ -146,17 +147,17 @@ void SimServer::Serve(LinkChannel& link, std::int64_t nowMs) {
             const std::lock_guard lock(detectorMutex_);
             reply = responder_.Respond(item, link.Kind(), link.Requests());
         }
-        link.Queue(reply, gapMs, nowMs);
+        link.Queue(item, reply, gapMs, nowUs);
         if (reply.closeAfter) {
             link.CloseAfterQueue();
         }
     }
 }
 
-int SimServer::PollTimeoutMs(std::int64_t nowMs) const {
+std::optional<std::int64_t> SimServer::PollTimeoutUs(std::int64_t nowUs) const {
     std::optional<std::int64_t> next;
     const auto consider = [&](const LinkChannel& link) {
-        const std::optional<std::int64_t> due = link.NextDueMs(nowMs);
+        const std::optional<std::int64_t> due = link.NextDueUs(nowUs);
         if (due && (!next || *due < *next)) {
             next = due;
         }
@@ -168,16 +169,16 @@ int SimServer::PollTimeoutMs(std::int64_t nowMs) const {
         consider(*connection);
     }
     if (!next) {
-        return -1;
+        return std::nullopt;
     }
-    return static_cast<int>(std::max<std::int64_t>(0, *next - nowMs));
+    return std::max<std::int64_t>(0, *next - nowUs);
 }
 
 void SimServer::Run() {
     std::vector<pollfd> fds;
     std::vector<LinkChannel*> polled;  // the link behind fds[i], null for the pipe and listener
     while (!stopRequested_.load()) {
-        std::int64_t now = NowMs();
+        std::int64_t now = NowUs();
         fds.clear();
         polled.clear();
         fds.push_back({wakeRead_, POLLIN, 0});
@@ -200,11 +201,18 @@ void SimServer::Run() {
         for (const auto& connection : connections_) {
             add(*connection);
         }
-        const int ready = poll(fds.data(), fds.size(), PollTimeoutMs(now));
+        // Microseconds: a paced serial answer is timed to the byte.
+        const std::optional<std::int64_t> timeoutUs = PollTimeoutUs(now);
+        timespec timeout{};
+        if (timeoutUs) {
+            timeout.tv_sec = static_cast<time_t>(*timeoutUs / 1'000'000);
+            timeout.tv_nsec = static_cast<long>(*timeoutUs % 1'000'000 * 1000);
+        }
+        const int ready = ppoll(fds.data(), fds.size(), timeoutUs ? &timeout : nullptr, nullptr);
         if (ready < 0 && errno != EINTR) {
             break;
         }
-        now = NowMs();
+        now = NowUs();
         if (fds[0].revents != 0) {
             char drain[64];
             while (::read(wakeRead_, drain, sizeof drain) > 0) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "sim/PseudoTerminal.h"
 #include "sim/RequestTrace.h"
 #include "sim/Responder.h"
+#include "sim/SerialPace.h"
 #include "sim/SimDetector.h"
 
 namespace kavrim::sim {
@@ -21,11 +23,12 @@ struct ServeOptions {
     bool tcp = true;
     std::uint16_t tcpPort = 0;  // 0: any free port
     bool pty = false;
+    SerialPace ptyPace;  // the pace of the pseudo-terminal's line
 };
 
 // Serves one detector on 127.0.0.1 TCP (any number of connections) and on a pseudo-terminal,
 // in one thread: a poll() loop over the listening socket, the connections, the pseudo-terminal
-// and a wake-up pipe, with the due times of split answers as its timers.
+// and a wake-up pipe, with the due times of split answers and paced serial bytes as its timers.
 class SimServer {
   public:
     // More connections than this are accepted and closed at once.
@@ -54,8 +57,9 @@ class SimServer {
   private:
     bool OpenListener(std::uint16_t port, std::string& error);
     void AcceptConnections();
-    void Serve(LinkChannel& link, std::int64_t nowMs);
-    int PollTimeoutMs(std::int64_t nowMs) const;
+    void Serve(LinkChannel& link, std::int64_t nowUs);
+    // Until the next queued bytes fall due; nothing when no link has any.
+    std::optional<std::int64_t> PollTimeoutUs(std::int64_t nowUs) const;
 
     SimDetector& detector_;
     FaultInjector faults_;

@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/SimProcess.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim::test {
 namespace {
@@ -22,25 +21,16 @@ constexpr const char* kStateFile = R"({
   ]
 })";
 
-std::string WriteStateFile() {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("kavrim-cli-raw-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(path) << kStateFile;
-    return path.string();
-}
-
 class CliRawCommands : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        statePath_ = WriteStateFile();
+        statePath_ = folder_.File("state.json");
+        WriteFile(statePath_, kStateFile);
         sim_ = std::make_unique<SimProcess>(
             std::vector<std::string>{"--tcp-port", "0", "--pty", "--state", statePath_});
         ASSERT_TRUE(sim_->Started()) << sim_->Error();
     }
-    void TearDown() override {
-        sim_.reset();
-        std::filesystem::remove(statePath_);
-    }
+    void TearDown() override { sim_.reset(); }
 
     // The link options of this run: TCP or the pseudo-terminal.
     std::vector<std::string> Link() const {
@@ -56,6 +46,7 @@ class CliRawCommands : public ::testing::TestWithParam<bool> {
         return RunProgram(KAVRIM_CLI_PATH, args);
     }
 
+    TemporaryFolder folder_{"kavrim-cli-raw"};
     std::string statePath_;
     std::unique_ptr<SimProcess> sim_;
 };

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "DetectorFixture.h"
+#include "core/base/DefaultsFile.h"
 #include "core/modbus/DetectorRegisters.h"
-#include "core/settings/DefaultsFile.h"
 #include "sim/AccessControl.h"
 
 namespace kavrim::sim {

@@ -39,7 +39,7 @@ class DetectorFixture : public ::testing::Test {
 
     void WithDetector(const std::function<void(SimDetector&)>& action);
 
-    TempDir dir;
+    TemporaryFolder dir;
     SimThread sim;
     std::unique_ptr<ModbusAsciiMaster> master;
     std::uint8_t unit = 1;

@@ -5,20 +5,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include "SimTestSupport.h"
 #include "core/modbus/DetectorRegisters.h"
 #include "core/modbus/ModbusFrame.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
 #include "sim/IdentityRegisters.h"
 #include "sim/SimThread.h"
+#include "support/RequestTraceReader.h"
 
 namespace kavrim::sim {
 namespace {
 
 using test::Bytes;
 using test::FastPacing;
+using Traced = kavrim::test::TracedRequest;
 
 constexpr std::uint16_t kScratch = 0x2000;
 
@@ -52,23 +52,16 @@ class FaultInjectionTest : public ::testing::Test {
         return master;
     }
 
-    std::vector<nlohmann::json> Trace() {
-        std::vector<nlohmann::json> records;
-        for (const std::string& line : test::ReadLines(dir.File("trace.jsonl"))) {
-            records.push_back(nlohmann::json::parse(line));
-        }
-        return records;
-    }
-
-    int CountFlag(const char* flag) {
+    // How many requests the trace marks with `flag`.
+    int CountFlag(bool Traced::*flag) {
         int count = 0;
-        for (const nlohmann::json& record : Trace()) {
-            count += record.value(flag, false) ? 1 : 0;
+        for (const Traced& request : kavrim::test::ReadRequestTrace(dir.File("trace.jsonl"))) {
+            count += request.*flag ? 1 : 0;
         }
         return count;
     }
 
-    test::TempDir dir;
+    test::TemporaryFolder dir;
     SimThread sim;
     SimEndpoints endpoints;
 };
@@ -89,7 +82,7 @@ TEST_F(FaultInjectionTest, DropEveryNthLeavesThatRequestUnanswered) {
 
     // The tool's retry gets past a lost request: request 4 is lost, request 5 answered.
     EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, true), 0);
-    EXPECT_EQ(CountFlag("dropped"), 2);
+    EXPECT_EQ(CountFlag(&Traced::dropped), 2);
 }
 
 TEST_F(FaultInjectionTest, CorruptCrcEveryNthSpoilsThatRtuAnswer) {
@@ -109,7 +102,7 @@ TEST_F(FaultInjectionTest, CorruptCrcEveryNthSpoilsThatRtuAnswer) {
     ASSERT_EQ(master->ReadPair(1, detector::kClock, clock, false), 0);  // answer 3
     // Answer 4 is spoiled; the tool asks again and takes answer 5.
     EXPECT_EQ(master->ReadPair(1, detector::kClock, clock, true), 0);
-    EXPECT_EQ(CountFlag("corrupt_crc"), 2);
+    EXPECT_EQ(CountFlag(&Traced::corruptCrc), 2);
 }
 
 TEST_F(FaultInjectionTest, SplitAnswersAreJoinedByTheTool) {
@@ -124,7 +117,7 @@ TEST_F(FaultInjectionTest, SplitAnswersAreJoinedByTheTool) {
         EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, false), 0);
         EXPECT_EQ(text, kDefaultFirmwareVersion);
     }
-    EXPECT_EQ(CountFlag("split"), 4);
+    EXPECT_EQ(CountFlag(&Traced::split), 4);
 }
 
 TEST_F(FaultInjectionTest, BusyWritesAreAcknowledgedUntilTheCountIsUsedUp) {
@@ -138,7 +131,7 @@ TEST_F(FaultInjectionTest, BusyWritesAreAcknowledgedUntilTheCountIsUsedUp) {
     std::uint8_t image[2] = {};
     ASSERT_EQ(master->ReadImage(1, kScratch, 1, image, false), 0);
     EXPECT_EQ(image[0], 0x56);
-    EXPECT_EQ(CountFlag("busy"), 2);
+    EXPECT_EQ(CountFlag(&Traced::busy), 2);
 }
 
 // A plain socket: the test must see the detector close the connection.
@@ -187,7 +180,7 @@ TEST_F(FaultInjectionTest, CloseAfterEndsEachConnectionAfterItsNthRequest) {
     EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, false), 0);
     EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, false), 0);
     EXPECT_EQ(master->ReadText(1, detector::kFirmwareVersion, text, true), 0);
-    EXPECT_EQ(CountFlag("closed"), 2);
+    EXPECT_EQ(CountFlag(&Traced::closed), 2);
 }
 
 }  // namespace

@@ -40,41 +40,90 @@ class LinkChannelTest : public ::testing::Test {
     int peer = -1;
 };
 
-TEST_F(LinkChannelTest, ASplitReplyWaitsOutItsGapBetweenTheHalves) {
-    channel->Queue(Reply{{1, 2, 3, 4, 5}, true, false}, 100, 0);
-    channel->Queue(Reply{{6, 7}, false, false}, 100, 0);
+InboundItem TextRequest(std::string line) {
+    InboundItem item;
+    item.kind = InboundItem::Kind::kText;
+    item.line = std::move(line);
+    return item;
+}
 
-    ASSERT_TRUE(channel->Flush(1000));
+TEST_F(LinkChannelTest, ASplitReplyWaitsOutItsGapBetweenTheHalves) {
+    channel->Queue(TextRequest("@A"), Reply{{1, 2, 3, 4, 5}, true, false}, 100, 0);
+    channel->Queue(TextRequest("@B"), Reply{{6, 7}, false, false}, 100, 0);
+
+    ASSERT_TRUE(channel->Flush(1'000'000));
     EXPECT_EQ(PeerReceived(), (Bytes{1, 2}));
-    EXPECT_EQ(channel->NextDueMs(1000), 1100);
-    EXPECT_FALSE(channel->HasDueBytes(1099));
-    ASSERT_TRUE(channel->Flush(1099));
+    EXPECT_EQ(channel->NextDueUs(1'000'000), 1'100'000);
+    EXPECT_FALSE(channel->HasDueBytes(1'099'999));
+    ASSERT_TRUE(channel->Flush(1'099'999));
     EXPECT_EQ(PeerReceived(), Bytes{});
 
     // The reply queued behind the split one follows its second half at once.
-    ASSERT_TRUE(channel->Flush(1100));
+    ASSERT_TRUE(channel->Flush(1'100'000));
     EXPECT_EQ(PeerReceived(), (Bytes{3, 4, 5, 6, 7}));
-    EXPECT_EQ(channel->NextDueMs(1100), std::nullopt);
+    EXPECT_EQ(channel->NextDueUs(1'100'000), std::nullopt);
 }
 
 TEST_F(LinkChannelTest, ALateReplyWaitsAndHoldsUpTheOnesBehindIt) {
-    channel->Queue(Reply{{1, 2}, false, false, 250}, 0, 1000);
-    channel->Queue(Reply{{3}, false, false}, 0, 1010);
-    EXPECT_EQ(channel->NextDueMs(1010), 1250);
-    ASSERT_TRUE(channel->Flush(1249));
+    channel->Queue(TextRequest("@A"), Reply{{1, 2}, false, false, 250}, 0, 1'000'000);
+    channel->Queue(TextRequest("@B"), Reply{{3}, false, false}, 0, 1'010'000);
+    EXPECT_EQ(channel->NextDueUs(1'010'000), 1'250'000);
+    ASSERT_TRUE(channel->Flush(1'249'999));
     EXPECT_EQ(PeerReceived(), Bytes{});
-    ASSERT_TRUE(channel->Flush(1250));
+    ASSERT_TRUE(channel->Flush(1'250'000));
     EXPECT_EQ(PeerReceived(), (Bytes{1, 2, 3}));
 }
 
 TEST_F(LinkChannelTest, AClosingLinkFinishesOnceItsQueueIsOut) {
-    channel->Queue(Reply{{1, 2}, true, true}, 10, 0);
+    channel->Queue(TextRequest("@A"), Reply{{1, 2}, true, true}, 10, 0);
     channel->CloseAfterQueue();
     ASSERT_TRUE(channel->Flush(0));
     EXPECT_FALSE(channel->IsFinished());
-    ASSERT_TRUE(channel->Flush(10));
+    ASSERT_TRUE(channel->Flush(10'000));
     EXPECT_TRUE(channel->IsFinished());
     EXPECT_EQ(PeerReceived(), (Bytes{1, 2}));
+}
+
+// At 100000 baud a byte takes 100 us. A request of 4 bytes (2 and CR LF) is on the wire for
+// 400 us, the detector turns round in 1 ms, then its answer goes out in chunks a millisecond
+// apart, its last byte exactly when the wire has carried it.
+TEST_F(LinkChannelTest, APacedLineSendsEachByteWhenTheWireHasCarriedIt) {
+    auto paced = std::make_unique<LinkChannel>(channel->Fd(), LinkKind::kPty, false,
+                                               SerialPace{100'000, 1000});
+    const Bytes answer(25, 0x55);
+    paced->Queue(TextRequest("@A"), Reply{answer, false, false}, 0, 0);
+
+    EXPECT_EQ(paced->NextDueUs(0), 1'500);  // 400 + 1000 + the first byte's 100
+    ASSERT_TRUE(paced->Flush(1'499));
+    EXPECT_EQ(PeerReceived(), Bytes{});
+    ASSERT_TRUE(paced->Flush(1'500));
+    EXPECT_EQ(PeerReceived().size(), 1u);
+    // The next chunk a millisecond later holds what the wire carried by then.
+    EXPECT_EQ(paced->NextDueUs(1'500), 2'500);
+    ASSERT_TRUE(paced->Flush(2'500));
+    EXPECT_EQ(PeerReceived().size(), 10u);
+    ASSERT_TRUE(paced->Flush(3'500));
+    EXPECT_EQ(PeerReceived().size(), 10u);
+    // The last chunk is due when the last byte is through, not a whole chunk later.
+    EXPECT_EQ(paced->NextDueUs(3'500), 3'900);
+    ASSERT_TRUE(paced->Flush(3'900));
+    EXPECT_EQ(PeerReceived().size(), 4u);
+    EXPECT_EQ(paced->NextDueUs(3'900), std::nullopt);
+
+    // An answer queued while the line is busy follows the one before it on the wire.
+    paced->Queue(TextRequest("@A"), Reply{{1, 2}, false, false}, 0, 3'000);
+    paced->Queue(TextRequest("@A"), Reply{{3}, false, false}, 0, 3'000);
+    EXPECT_EQ(paced->NextDueUs(4'000), 4'500);  // 3000 + 400 + 1000 + 100
+    ASSERT_TRUE(paced->Flush(4'600));
+    EXPECT_EQ(PeerReceived(), (Bytes{1, 2}));
+    EXPECT_EQ(paced->NextDueUs(4'600), 4'700);
+
+    ASSERT_TRUE(paced->Flush(4'700));
+    EXPECT_EQ(PeerReceived(), (Bytes{3}));
+
+    // A late answer starts its delay after the turnaround.
+    paced->Queue(TextRequest("@A"), Reply{{4}, false, false, 2}, 0, 10'000);
+    EXPECT_EQ(paced->NextDueUs(10'000), 13'500);  // 10000 + 400 + 1000 + 2000 + 100
 }
 
 TEST_F(LinkChannelTest, TakesRequestsAndNoticesThePeerLeaving) {

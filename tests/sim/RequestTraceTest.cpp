@@ -17,7 +17,7 @@ using nlohmann::json;
 using test::Bytes;
 
 TEST(RequestTraceTest, WritesOneJsonObjectPerRequestAsItHappens) {
-    test::TempDir dir;
+    test::TemporaryFolder dir;
     const std::string tracePath = dir.File("trace.jsonl");
     SimThread sim;
     SimOptions options = test::TestOptions();
@@ -76,7 +76,7 @@ TEST(RequestTraceTest, WritesOneJsonObjectPerRequestAsItHappens) {
 }
 
 TEST(RequestTraceTest, ShowsJournalReadsInOrderAndTheDataOfShortWritesOnly) {
-    test::TempDir dir;
+    test::TemporaryFolder dir;
     test::WriteFile(dir.File("state.json"),
                     R"({"device_password": "trace-pw",
                         "event_journal": {"capacity": 1010, "oldest": 1000, "write": 5}})");
@@ -114,7 +114,7 @@ TEST(RequestTraceTest, ShowsJournalReadsInOrderAndTheDataOfShortWritesOnly) {
 }
 
 TEST(RequestTraceTest, TextIsWrittenAsUtf8) {
-    test::TempDir dir;
+    test::TemporaryFolder dir;
     RequestTrace trace;
     ASSERT_TRUE(trace.Open(dir.File("t.jsonl")));
     trace.Text(LinkKind::kPty, "@WCUT 12,\xEC\xE3", std::string("@RAUT \xEC\xE3\xFF"), {});

@@ -21,10 +21,28 @@ TEST(SimOptionsTest, DefaultsServeTcpOnPort5020WithoutFaults) {
 }
 
 TEST(SimOptionsTest, TakesEveryOptionWithItsValue) {
-    const ParsedOptions parsed =
-        Parse({"--tcp-port", "0", "--pty", "--state=s.json", "--trace", "t.jsonl", "--address",
-               "247", "--drop-every", "3", "--corrupt-crc-every=4", "--split-answers", "50",
-               "--busy-writes", "2", "--close-after", "7", "--seed", "9"});
+    const ParsedOptions parsed = Parse({"--tcp-port",
+                                        "0",
+                                        "--pty",
+                                        "--state=s.json",
+                                        "--trace",
+                                        "t.jsonl",
+                                        "--address",
+                                        "247",
+                                        "--drop-every",
+                                        "3",
+                                        "--corrupt-crc-every=4",
+                                        "--split-answers",
+                                        "50",
+                                        "--busy-writes",
+                                        "2",
+                                        "--close-after",
+                                        "7",
+                                        "--seed",
+                                        "9",
+                                        "--baud",
+                                        "115200",
+                                        "--turnaround=3"});
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
     const SimOptions& o = *parsed.options;
     EXPECT_EQ(o.tcpPort, 0);
@@ -38,6 +56,8 @@ TEST(SimOptionsTest, TakesEveryOptionWithItsValue) {
     EXPECT_EQ(o.faults.busyWrites, 2u);
     EXPECT_EQ(o.faults.closeAfter, 7u);
     EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.ptyPace.baud, 115200u);
+    EXPECT_EQ(o.ptyPace.turnaroundUs, 3000u);
 }
 
 struct BadCase {
@@ -57,6 +77,9 @@ TEST(SimOptionsTest, RefusesBadOptionsWithOneLine) {
         {{"--seed", "-1"}, "--seed must be a whole number 0.."},
         {{"--pty=yes"}, "--pty takes no value"},
         {{"--no-tcp"}, "nothing to serve"},
+        {{"--baud", "9600"}, "--baud paces the pseudo-terminal: it needs --pty"},
+        {{"--pty", "--baud", "0"}, "--baud must be a whole number 1.."},
+        {{"--pty", "--turnaround", "5"}, "--turnaround needs --baud"},
     };
     for (const BadCase& c : cases) {
         const ParsedOptions parsed = Parse(c.args);

@@ -14,7 +14,7 @@ using kavrim::test::RunSimToEnd;
 using kavrim::test::SimProcess;
 
 TEST(SimProcessTest, ServesTcpAndThePseudoTerminalUntilSigterm) {
-    test::TempDir dir;
+    test::TemporaryFolder dir;
     test::WriteFile(dir.File("state.json"), R"({"modbus_address": 3,
         "input_registers": [{"address": "0x311C", "text": "12345678"}]})");
     SimProcess sim({"--tcp-port", "0", "--pty", "--state", dir.File("state.json")});
@@ -38,7 +38,7 @@ TEST(SimProcessTest, ServesTcpAndThePseudoTerminalUntilSigterm) {
 }
 
 TEST(SimProcessTest, EndsAtOnceWithTheExitCodeOfWhatWentWrong) {
-    test::TempDir dir;
+    test::TemporaryFolder dir;
     test::WriteFile(dir.File("damaged.json"), R"({"input_registers": [{"address": 1,)");
     test::WriteFile(dir.File("bad-journal.json"), R"({"event_journal": {"capacity": 0}})");
     SimThread busy;

@@ -1,8 +1,6 @@
 #include "SimTestSupport.h"
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace kavrim::sim::test {
@@ -11,32 +9,6 @@ SimOptions TestOptions() {
     SimOptions options;
     options.tcpPort = 0;
     return options;
-}
-
-TempDir::TempDir() {
-    std::filesystem::create_directories(KAVRIM_TEST_OUTPUT_DIR);
-    std::string pattern = std::string(KAVRIM_TEST_OUTPUT_DIR) + "/sim-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
-    }
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 Bytes RawExchange(IConnector& link, const Bytes& request, std::size_t answerBytes) {

@@ -7,6 +7,7 @@
 #include "core/base/Pacing.h"
 #include "core/transport/IConnector.h"
 #include "sim/SimOptions.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim::sim::test {
 
@@ -24,21 +25,9 @@ inline Pacing FastPacing() {
 // kavrim-sim's options with TCP on any free port.
 SimOptions TestOptions();
 
-// A directory of its own under the build tree's test output, removed with its files.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-void WriteFile(const std::string& path, const std::string& text);
-std::vector<std::string> ReadLines(const std::string& path);
+using kavrim::test::ReadLines;
+using kavrim::test::TemporaryFolder;
+using kavrim::test::WriteFile;
 
 // Writes `request` and reads until `answerBytes` have arrived or kAnswerLimitMs passed; returns
 // what arrived.

@@ -26,6 +26,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Running() const { return pid_ >= 0; }
+    pid_t Pid() const { return pid_; }
     // The next line of stdout (without its line end), waiting at most `limitMs`; false when none
     // came.
     bool ReadLine(std::string& line, int limitMs);

@@ -1,14 +1,29 @@
 // The window tests: one application for all of them, on the offscreen platform unless the
-// environment chooses another.
+// environment chooses another. The offscreen screen is a desktop's, 1920 x 1080 at 100 %, so
+// that windows open at their starting size (the platform's own is 800 x 800).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    // Read by the platform when the application starts; a file of this process's own.
+    QFile screen(QDir::temp().filePath(
+        QStringLiteral("kavrim-ui-tests-screen-%1.json").arg(QCoreApplication::applicationPid())));
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (screen.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            screen.write(R"({"screens": [{"name": "desktop", "width": 1920, "height": 1080}]})");
+            screen.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
+        }
     }
     QApplication application(argc, argv);
+    if (screen.exists()) {
+        screen.remove();
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

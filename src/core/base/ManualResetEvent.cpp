@@ -22,12 +22,22 @@ bool ManualResetEvent::IsSet() const {
 
 bool ManualResetEvent::WaitFor(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return set_; });
+    ++waiting_;
+    const bool set = changed_.wait_for(lock, timeout, [this] { return set_; });
+    --waiting_;
+    return set;
 }
 
 void ManualResetEvent::Wait() const {
     std::unique_lock lock(mutex_);
+    ++waiting_;
     changed_.wait(lock, [this] { return set_; });
+    --waiting_;
+}
+
+int ManualResetEvent::Waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
 }
 
 }  // namespace kavrim

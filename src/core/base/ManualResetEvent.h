@@ -20,11 +20,14 @@ class ManualResetEvent {
     // Waits until the event is set or the time passes; true when it is set.
     bool WaitFor(std::chrono::milliseconds timeout) const;
     void Wait() const;
+    // How many threads are waiting right now (for tests of the waking).
+    int Waiting() const;
 
   private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool set_;
+    mutable int waiting_ = 0;
 };
 
 }  // namespace kavrim

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/base/Clock.h"
+#include "core/base/WorkerTime.h"
 
 namespace kavrim {
 
@@ -28,23 +28,32 @@ enum class PacingMode {
 };
 
 // Every wait of the Modbus master and the text link goes through here: the pause before a read,
-// the pause after a failed attempt and the pause between repeated writes.
+// the pause after a failed attempt and the pause between repeated writes. Each is a wait of the
+// worker's time, so it ends at once when the worker is asked to stop.
 class Pacing {
   public:
     static constexpr std::int64_t kReadIntervalMs = 100;
     static constexpr std::int64_t kFailedAttemptPauseMs = 500;
     static constexpr std::int64_t kRepeatedWritePauseMs = 100;
+    // A link that can tell when bytes arrive cannot tell of a stop: fast pacing asks it in
+    // slices this long and looks at the stop event between them.
+    static constexpr std::int64_t kStopSliceMs = 20;
 
     explicit Pacing(Clock& clock = SteadyClock::Instance(), PacingMode mode = PacingMode::kFixed)
-        : clock_(&clock), mode_(mode) {}
+        : time_(clock), mode_(mode) {}
+    explicit Pacing(const WorkerTime& time, PacingMode mode = PacingMode::kFixed)
+        : time_(time), mode_(mode) {}
 
     void SetMode(PacingMode mode) { mode_ = mode; }
     PacingMode Mode() const { return mode_; }
-    void SetClock(Clock& clock) { clock_ = &clock; }
-    Clock& GetClock() const { return *clock_; }
+    void SetTime(const WorkerTime& time) { time_ = time; }
+    const WorkerTime& Time() const { return time_; }
+    void SetClock(Clock& clock) { time_ = WorkerTime(clock, time_.StopEvent()); }
+    Clock& GetClock() const { return time_.GetClock(); }
+    bool StopRequested() const { return time_.StopRequested(); }
 
-    // A pause that is the same in both modes.
-    void Pause(std::int64_t ms) const { clock_->SleepMs(ms); }
+    // A pause that is the same in both modes; true when it ended because of a stop.
+    bool Pause(std::int64_t ms) const { return time_.WaitOrStop(ms); }
 
     // The reads of one attempt: `polls` reads, each after kReadIntervalMs. In fast mode the
     // attempt has the same total budget, but each wait ends as soon as bytes are readable.
@@ -52,12 +61,17 @@ class Pacing {
       public:
         AnswerPolls(const Pacing& pacing, ReadableSource& source, std::uint8_t endpointKey,
                     int polls);
-        // Waits before the next read; false when the attempt's budget is used up.
+        // Waits before the next read; false when the attempt's budget is used up or the worker
+        // is asked to stop.
         bool Next();
         // Tells how many bytes the read after the last wait brought.
         void NoteRead(std::size_t bytes) { lastReadEmpty_ = bytes == 0; }
 
       private:
+        // Fast pacing: waits until bytes are readable or the budget is used, in stop slices;
+        // false when stopped.
+        bool WaitForBytes(std::int64_t remaining);
+
         const Pacing& pacing_;
         ReadableSource& source_;
         std::uint8_t endpointKey_;
@@ -73,7 +87,7 @@ class Pacing {
     }
 
   private:
-    Clock* clock_;
+    WorkerTime time_;
     PacingMode mode_;
 };
 

@@ -9,7 +9,7 @@
 #include "core/calibration/GraphSeries.h"
 #include "core/calibration/GraphSeriesTable.h"
 #include "core/calibration/GraphTimeLabels.h"
-#include "core/engine/MeasurementPoints.h"
+#include "core/records/MeasurementPoints.h"
 
 namespace kavrim {
 

@@ -5,7 +5,7 @@
 #include "core/calibration/GraphPicture.h"
 #include "core/calibration/GraphSeries.h"
 #include "core/calibration/GraphTimeLabels.h"
-#include "core/engine/MeasurementPoints.h"
+#include "core/records/MeasurementPoints.h"
 
 namespace kavrim {
 

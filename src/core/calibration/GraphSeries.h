@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/calibration/GraphGeometry.h"
-#include "core/engine/MeasurementPoints.h"
+#include "core/records/MeasurementPoints.h"
 
 namespace kavrim {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/engine/MeasurementPoints.h"
+#include "core/records/MeasurementPoints.h"
 
 namespace kavrim {
 

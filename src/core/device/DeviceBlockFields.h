@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/device/DeviceGroups.h"
-#include "core/engine/DeviceState.h"
 #include "core/modbus/DetectorBlocks.h"
+#include "core/records/DeviceState.h"
 
 namespace kavrim {
 

@@ -5,7 +5,7 @@
 
 #include "core/device/DeviceIdentification.h"
 #include "core/device/DeviceProfile.h"
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 
 namespace kavrim {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "core/base/DefaultsFile.h"
 #include "core/device/TextCharacters.h"
-#include "core/settings/DefaultsFile.h"
 
 namespace kavrim {
 namespace {

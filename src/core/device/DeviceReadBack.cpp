@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "core/journals/JournalBuffer.h"
+#include "core/records/JournalBuffer.h"
 
 namespace kavrim {
 namespace {

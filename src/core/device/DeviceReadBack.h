@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 
 namespace kavrim {
 

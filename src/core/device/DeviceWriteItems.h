@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 
 namespace kavrim {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/device/DeviceGroups.h"
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 
 namespace kavrim {
 

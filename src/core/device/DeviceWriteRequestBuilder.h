@@ -3,7 +3,7 @@
 #include "core/device/DeviceGroups.h"
 #include "core/device/DeviceIdentification.h"
 #include "core/device/DeviceProfile.h"
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 
 namespace kavrim {
 

@@ -21,9 +21,13 @@ std::optional<std::uint8_t> HexDigitValue(char c) {
     return std::nullopt;
 }
 
-// The run of hexadecimal digits after leading white space.
+// The run of hexadecimal digits after leading white space. (What follows it, blanks included,
+// does not count.)
 std::string_view LeadingHexDigits(std::string_view text) {
-    const std::string_view rest = text.substr(text.size() - TrimSpace(text).size());
+    const std::string_view trimmed = TrimSpace(text);
+    const std::string_view rest =
+        trimmed.empty() ? trimmed
+                        : text.substr(static_cast<std::size_t>(trimmed.data() - text.data()));
     std::size_t end = 0;
     while (end < rest.size() && HexDigitValue(rest[end])) {
         ++end;

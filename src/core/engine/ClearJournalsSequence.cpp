@@ -1,87 +1,99 @@
-// Clearing the detector's journals: a protected command, then waiting until it is done.
-#include <chrono>
+#include "core/engine/ClearJournalsSequence.h"
 
-#include "core/engine/SensorModbusInterface.h"
+#include <array>
+
+#include "core/engine/DetectorSteps.h"
+#include "core/engine/DeviceWriteSteps.h"
+#include "core/modbus/DetectorLayouts.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace kavrim {
+namespace {
 
 using namespace detector;
 
-namespace {
+constexpr std::int64_t kCommandPollIntervalMs = 100;
 
-constexpr std::chrono::milliseconds kCommandPollInterval{100};
-// The detector clears its flash in seconds; a command that still runs after this is taken as
-// failed rather than polled for ever.
-constexpr int kMaxCommandPolls = 1200;
+bool ClearCommandRunning(std::span<const std::uint8_t> image) {
+    namespace fields = layout::command_register;
+    return layout::LoadField(image, fields::kCode) == kCommandClearJournals &&
+           layout::LoadField(image, fields::kExecuting) == 1;
+}
 
-bool ClearCommandRunning(const std::uint8_t* image) {
-    const int command = image[0] | image[1] << 8;
-    return command == kCommandClearJournals && image[3] == 1;
+enum class PollOutcome { kDone, kFailed, kStopped };
+
+// Reads the command register every 100 ms until it no longer reports the clear command at work.
+PollOutcome WaitUntilCleared(WorkerContext& context) {
+    for (int reads = 1;; ++reads) {
+        if (context.Time().WaitOrStop(kCommandPollIntervalMs)) {
+            return PollOutcome::kStopped;
+        }
+        std::array<std::uint8_t, layout::command_register::kSize> image{};
+        const bool read = context.Master().ReadImage(context.Unit(), kCommand, kCommandRegisters,
+                                                     image.data(), true) == modbus::kResultSuccess;
+        if (!read) {
+            return context.StopRequested() ? PollOutcome::kStopped : PollOutcome::kFailed;
+        }
+        if (!ClearCommandRunning(image)) {
+            return PollOutcome::kDone;
+        }
+        if (reads >= kMaxClearCommandReads) {
+            return PollOutcome::kFailed;
+        }
+    }
 }
 
 }  // namespace
 
-void SensorModbusInterface::RunClearJournals() {
-    bool events = false;
-    bool measurements = false;
-    {
-        TCsLock lock(dataLock_);
-        events = clearEventJournal_;
-        measurements = clearMeJournal_;
-    }
-    const auto mask = static_cast<std::uint8_t>((events ? kJournalMaskEvents : 0) |
-                                                (measurements ? kJournalMaskMeasurements : 0));
-    if (!StepIdentify(true) || StopRequested()) {
+void RunClearJournals(WorkerContext& context) {
+    const ClearJournalChoice choice =
+        context.Locked([](const EngineRecords& records) { return records.clearJournals; });
+    const auto mask =
+        static_cast<std::uint8_t>((choice.events ? kJournalMaskEvents : 0) |
+                                  (choice.measurements ? kJournalMaskMeasurements : 0));
+    if (!steps::Identify(context, true) || context.StopRequested()) {
         return;
     }
-    if (AccessWrite(true, true) != modbus::kResultSuccess) {
-        FailSequence();
+    if (steps::AccessWrite(context, true, true) != modbus::kResultSuccess) {
+        context.FailSequence();
         return;
     }
-    if (ClearJournalsCommand(mask, true) != modbus::kResultSuccess) {
-        AccessWrite(false, false);
-        FailSequence();
+    if (steps::ClearJournalsCommand(context, mask, true) != modbus::kResultSuccess) {
+        context.DespiteStop([&] { steps::AccessWrite(context, false, false); });
+        context.FailSequence();
         return;
     }
-    for (int poll = 0;; ++poll) {
-        if (stopEvent_.WaitFor(kCommandPollInterval)) {
-            linkState_ = kLinkReady;  // stopped while the detector works: leave it be
-            return;
-        }
-        std::uint8_t image[4] = {};
-        const bool read = master_.ReadImage(UnitIdentifier(), kCommand, kCommandRegisters, image,
-                                            true) == modbus::kResultSuccess;
-        if (!read || poll >= kMaxCommandPolls) {
-            AccessWrite(false, false);
-            FailSequence();
-            return;
-        }
-        if (!ClearCommandRunning(image)) {
-            break;
-        }
+    const PollOutcome outcome = WaitUntilCleared(context);
+    // The detector was unlocked for the command: it is locked again whatever happened since,
+    // a stop included.
+    context.DespiteStop([&] { steps::AccessWrite(context, false, false); });
+    if (outcome == PollOutcome::kFailed) {
+        context.FailSequence();
+        return;
     }
-    if (!stopEvent_.IsSet()) {
-        AccessWrite(false, false);
-    }
-    {
-        TCsLock lock(dataLock_);
-        if (events) {
-            eventJournal_.Clear();
+    // The detector took the command, so the journals it had are gone (or going, when stopped
+    // meanwhile): the engine's copies of them go too, and the journal pages hear of it.
+    context.Locked([&](EngineRecords& records) {
+        if (choice.events) {
+            records.eventJournal.Clear();
         }
-        if (measurements) {
-            meJournal_.Clear();
+        if (choice.measurements) {
+            records.meJournal.Clear();
         }
+    });
+    if (choice.events) {
+        context.Hooks().OnEventJournalProgress();
+        context.Hooks().OnEventJournalRecords();
     }
-    if (events) {
-        OnEventJournalProgress();
-        OnEventJournalRecords();
+    if (choice.measurements) {
+        context.Hooks().OnMeJournalProgress();
+        context.Hooks().OnMeJournalRecords();
     }
-    if (measurements) {
-        OnMeJournalProgress();
-        OnMeJournalRecords();
+    if (outcome == PollOutcome::kStopped) {
+        context.SetLinkState(kLinkReady);  // stopped: the window thread sets the engine state
+        return;
     }
-    EndSequence(kLinkReady);
+    context.EndSequence(kLinkReady);
 }
 
 }  // namespace kavrim

@@ -1,334 +1,319 @@
-// The detector's read steps: one register block each, stored into the device state.
+#include "core/engine/DetectorSteps.h"
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 
 #include "core/base/NumberText.h"
-#include "core/engine/SensorModbusInterface.h"
+#include "core/modbus/DetectorLayouts.h"
 #include "core/modbus/DetectorRegisters.h"
 
-namespace kavrim {
+namespace kavrim::steps {
+namespace {
 
 using namespace detector;
+using layout::LoadField;
 
+// One read step: stop check, the exchange without the lock, the store under it, then hook 2 or,
+// for a mandatory step that failed, the end of the sequence. An exchange that a stop cut short
+// stores nothing and ends the sequence as stopped.
 template <typename Exchange, typename Store>
-bool SensorModbusInterface::ReadStep(bool mandatory, Exchange exchange, Store store) {
-    if (StopRequested()) {
+bool ReadStep(WorkerContext& context, bool mandatory, Exchange exchange, Store store) {
+    if (context.StopRequested()) {
         return false;
     }
     const bool ok = exchange(mandatory);
-    {
-        TCsLock lock(dataLock_);
-        store(ok);
+    if (!ok && context.StopRequested()) {
+        return false;
     }
+    context.Locked([&](EngineRecords& records) { store(records.device, ok); });
     if (!ok && mandatory) {
-        return FailSequence();
+        return context.FailSequence();
     }
-    OnDeviceStateChanged();
+    context.Hooks().OnDeviceStateChanged();
     return true;
 }
 
-bool SensorModbusInterface::StepIdentify(bool mandatory) {
-    if (StopRequested()) {
+// A read of `registers` input registers at `address` into `image`, with the step's retry flag.
+template <std::size_t kBytes>
+auto ReadInto(WorkerContext& context, std::uint16_t address, std::uint16_t registers,
+              std::array<std::uint8_t, kBytes>& image) {
+    return [&context, address, registers, &image](bool retry) {
+        return context.Master().ReadImage(context.Unit(), address, registers, image.data(),
+                                          retry) == modbus::kResultSuccess;
+    };
+}
+
+int PolledChannels(WorkerContext& context) {
+    return context.Locked(
+        [](const EngineRecords& records) { return PolledChannelCount(records.device.common); });
+}
+
+}  // namespace
+
+bool Identify(WorkerContext& context, bool mandatory) {
+    if (context.StopRequested()) {
         return false;
     }
     std::string value;
-    const bool ok = master_.QueryText("@IRID", "@IAID", value, mandatory) && !value.empty();
+    const bool ok =
+        context.Master().QueryText("@IRID", "@IAID", value, mandatory) && !value.empty();
+    if (!ok && context.StopRequested()) {
+        return false;
+    }
     const auto unit = static_cast<std::uint8_t>(ok ? LeadingInteger(value) : 0);
     if (ok) {
-        unitIdentifier_ = unit;
+        context.SetUnit(unit);
     }
-    identified_ = ok;
-    {
-        TCsLock lock(dataLock_);
-        device_.identifier = unit;
-        device_.identifierValid = ok;
-    }
+    context.SetIdentified(ok);
+    context.Locked([&](EngineRecords& records) {
+        records.device.identifier = unit;
+        records.device.identifierValid = ok;
+    });
     if (!ok && mandatory) {
-        return FailSequence();
+        return context.FailSequence();
     }
-    OnDeviceStateChanged();
+    context.Hooks().OnDeviceStateChanged();
     return true;
 }
 
-bool SensorModbusInterface::StepReadFirmwareVersion() {
+bool ReadFirmwareVersion(WorkerContext& context) {
     std::string text;
     return ReadStep(
-        false,
+        context, false,
         [&](bool retry) {
-            return master_.ReadText(UnitIdentifier(), kFirmwareVersion, text, retry) == 0;
+            return context.Master().ReadText(context.Unit(), kFirmwareVersion, text, retry) == 0;
         },
-        [&](bool ok) {
-            device_.firmwareVersion = ok ? text : std::string();
-            device_.firmwareVersionValid = ok;
+        [&](DeviceState& device, bool ok) {
+            device.firmwareVersion = ok ? text : std::string();
+            device.firmwareVersionValid = ok;
         });
 }
 
-bool SensorModbusInterface::StepReadModuleFirmwareVersion() {
+bool ReadModuleFirmwareVersion(WorkerContext& context) {
     std::string text;
     return ReadStep(
-        false,
+        context, false,
         [&](bool retry) {
-            return master_.ReadText(UnitIdentifier(), kModuleFirmwareVersion, text, retry) == 0;
+            return context.Master().ReadText(context.Unit(), kModuleFirmwareVersion, text, retry) ==
+                   0;
         },
-        [&](bool ok) {
-            device_.moduleFirmwareVersion = ok ? text : std::string();
-            device_.moduleFirmwareVersionValid = ok;
+        [&](DeviceState& device, bool ok) {
+            device.moduleFirmwareVersion = ok ? text : std::string();
+            device.moduleFirmwareVersionValid = ok;
         });
 }
 
-bool SensorModbusInterface::StepReadClock(bool mandatory) {
+bool ReadClock(WorkerContext& context, bool mandatory) {
     std::uint32_t clock = 0;
     return ReadStep(
-        mandatory,
-        [&](bool retry) { return master_.ReadPair(UnitIdentifier(), kClock, clock, retry) == 0; },
-        [&](bool ok) {
-            device_.clock = ok ? clock : 0;
+        context, mandatory,
+        [&](bool retry) {
+            return context.Master().ReadPair(context.Unit(), kClock, clock, retry) == 0;
+        },
+        [&](DeviceState& device, bool ok) {
+            device.clock = ok ? clock : 0;
             if (ok) {
-                device_.timeOfReading = std::time(nullptr);
+                device.timeOfReading = context.Time().WallNow();
             }
-            device_.clockValid = ok;
+            device.clockValid = ok;
         });
 }
 
-bool SensorModbusInterface::StepReadVerificationDate() {
+bool ReadVerificationDate(WorkerContext& context) {
     std::uint32_t date = 0;
     return ReadStep(
-        false,
+        context, false,
         [&](bool retry) {
-            return master_.ReadPair(UnitIdentifier(), kVerificationDate, date, retry) == 0;
+            return context.Master().ReadPair(context.Unit(), kVerificationDate, date, retry) == 0;
         },
-        [&](bool ok) {
-            device_.verificationDate = ok ? date : 0;
-            device_.verificationDateValid = ok;
+        [&](DeviceState& device, bool ok) {
+            device.verificationDate = ok ? date : 0;
+            device.verificationDateValid = ok;
         });
 }
 
-bool SensorModbusInterface::StepReadSerialNumber() {
+bool ReadSerialNumber(WorkerContext& context) {
     std::array<std::uint8_t, 2 * kSerialNumberRegisters> image{};
-    return ReadStep(
-        false,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(), kSerialNumber, kSerialNumberRegisters,
-                                     image.data(), retry) == 0;
-        },
-        [&](bool ok) {
-            const auto* text = reinterpret_cast<const char*>(image.data());
-            device_.serialNumber = ok ? std::string(text, strnlen(text, image.size())) : "";
-            device_.serialNumberValid = ok;
-        });
+    return ReadStep(context, false, ReadInto(context, kSerialNumber, kSerialNumberRegisters, image),
+                    [&](DeviceState& device, bool ok) {
+                        const auto* text = reinterpret_cast<const char*>(image.data());
+                        device.serialNumber =
+                            ok ? std::string(text, strnlen(text, image.size())) : "";
+                        device.serialNumberValid = ok;
+                    });
 }
 
-bool SensorModbusInterface::StepReadDevEui() {
+bool ReadDevEui(WorkerContext& context) {
     std::array<std::uint8_t, 2 * kDevEuiRegisters> image{};
-    return ReadStep(
-        false,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(), kDevEui, kDevEuiRegisters, image.data(),
-                                     retry) == 0;
-        },
-        [&](bool ok) {
-            std::string text;
-            // An all-zero DevEUI means the detector has none.
-            if (ok && std::any_of(image.begin(), image.end(), [](std::uint8_t b) { return b; })) {
-                for (const std::uint8_t byte : image) {
-                    char hex[3];
-                    std::snprintf(hex, sizeof hex, "%02X", byte);
-                    text += hex;
-                }
-            }
-            device_.devEui = text;
-            device_.devEuiValid = ok;
-        });
+    return ReadStep(context, false, ReadInto(context, kDevEui, kDevEuiRegisters, image),
+                    [&](DeviceState& device, bool ok) {
+                        std::string text;
+                        // An all-zero DevEUI means the detector has none.
+                        if (ok && std::any_of(image.begin(), image.end(),
+                                              [](std::uint8_t b) { return b != 0; })) {
+                            for (const std::uint8_t byte : image) {
+                                char hex[3];
+                                std::snprintf(hex, sizeof hex, "%02X", byte);
+                                text += hex;
+                            }
+                        }
+                        device.devEui = text;
+                        device.devEuiValid = ok;
+                    });
 }
 
-bool SensorModbusInterface::StepReadCommonBlock(bool mandatory) {
+bool ReadCommonBlock(WorkerContext& context, bool mandatory) {
     CommonBlock block{};
-    return ReadStep(
-        mandatory,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(), kCommonBlock, kCommonBlockRegisters,
-                                     block.data(), retry) == 0;
-        },
-        [&](bool ok) {
-            if (ok) {
-                device_.common = block;
-            }
-            device_.commonValid = ok;
-        });
+    return ReadStep(context, mandatory,
+                    ReadInto(context, kCommonBlock, kCommonBlockRegisters, block),
+                    [&](DeviceState& device, bool ok) {
+                        if (ok) {
+                            device.common = block;
+                        }
+                        device.commonValid = ok;
+                    });
 }
 
-bool SensorModbusInterface::StepReadCommunicationBlock() {
+bool ReadCommunicationBlock(WorkerContext& context) {
     CommunicationBlock block{};
-    return ReadStep(
-        false,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(), kCommunicationBlock,
-                                     kCommunicationBlockRegisters, block.data(), retry) == 0;
-        },
-        [&](bool ok) {
-            if (ok) {
-                device_.communication = block;
-            }
-            device_.communicationValid = ok;
-        });
+    return ReadStep(context, false,
+                    ReadInto(context, kCommunicationBlock, kCommunicationBlockRegisters, block),
+                    [&](DeviceState& device, bool ok) {
+                        if (ok) {
+                            device.communication = block;
+                        }
+                        device.communicationValid = ok;
+                    });
 }
 
-bool SensorModbusInterface::StepReadLoRaWanBlock() {
+bool ReadLoRaWanBlock(WorkerContext& context) {
     LoRaWanBlock block{};
-    return ReadStep(
-        false,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(), kLoRaWanBlock, kLoRaWanBlockRegisters,
-                                     block.data(), retry) == 0;
-        },
-        [&](bool ok) {
-            if (ok) {
-                device_.lorawan = block;
-            }
-            device_.lorawanValid = ok;
-        });
+    return ReadStep(context, false, ReadInto(context, kLoRaWanBlock, kLoRaWanBlockRegisters, block),
+                    [&](DeviceState& device, bool ok) {
+                        if (ok) {
+                            device.lorawan = block;
+                        }
+                        device.lorawanValid = ok;
+                    });
 }
 
-bool SensorModbusInterface::StepReadChannelRecord(int slot) {
+bool ReadChannelRecord(WorkerContext& context, int slot) {
     ChannelRecord record{};
     const auto index = static_cast<std::size_t>(slot);
-    return ReadStep(
-        false,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(),
-                                     static_cast<std::uint16_t>(kChannelRecordBase + slot),
-                                     kChannelRecordRegisters, record.data(), retry) == 0;
-        },
-        [&](bool ok) {
-            if (ok) {
-                device_.channelRecords[index] = record;
-            }
-            device_.channelRecordValid[index] = ok;
-        });
+    return ReadStep(context, false,
+                    ReadInto(context, static_cast<std::uint16_t>(kChannelRecordBase + slot),
+                             kChannelRecordRegisters, record),
+                    [&](DeviceState& device, bool ok) {
+                        if (ok) {
+                            device.channelRecords[index] = record;
+                        }
+                        device.channelRecordValid[index] = ok;
+                    });
 }
 
-bool SensorModbusInterface::StepReadChannelRecords() {
-    int polled = 0;
-    {
-        TCsLock lock(dataLock_);
-        polled = PolledChannelCount(device_.common);
-    }
+bool ReadChannelRecords(WorkerContext& context) {
+    const int polled = PolledChannels(context);
     for (int slot = 0; slot < polled; ++slot) {
-        if (!StepReadChannelRecord(slot)) {
+        if (!ReadChannelRecord(context, slot)) {
             return false;
         }
     }
     return true;
 }
 
-bool SensorModbusInterface::StepReadJournalIndexes(bool mandatory) {
-    std::array<std::uint8_t, 2 * kJournalIndexesRegisters> image{};
+bool ReadJournalIndexes(WorkerContext& context, bool mandatory) {
+    std::array<std::uint8_t, layout::journal_index_block::kSize> image{};
+    return ReadStep(context, mandatory,
+                    ReadInto(context, kJournalIndexes, kJournalIndexesRegisters, image),
+                    [&](DeviceState& device, bool ok) {
+                        if (ok) {
+                            const auto& fields = layout::journal_index_block::kFields;
+                            for (std::size_t i = 0; i < fields.size(); ++i) {
+                                device.journalIndexes[i] = LoadField(image, fields[i]);
+                            }
+                        }
+                        device.journalIndexesValid = ok;
+                    });
+}
+
+bool ReadEnvironment(WorkerContext& context, bool mandatory) {
+    namespace fields = layout::environment_block;
+    std::array<std::uint8_t, fields::kSize> image{};
     return ReadStep(
-        mandatory,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(), kJournalIndexes, kJournalIndexesRegisters,
-                                     image.data(), retry) == 0;
-        },
-        [&](bool ok) {
+        context, mandatory, ReadInto(context, kEnvironment, kEnvironmentRegisters, image),
+        [&](DeviceState& device, bool ok) {
             if (ok) {
-                for (std::size_t i = 0; i < kJournalIndexCount; ++i) {
-                    device_.journalIndexes[i] = LoadLe32(image.data() + 4 * i);
-                }
+                device.temperature = LoadField(image, fields::kTemperature);
+                device.humidity = LoadField(image, fields::kHumidity);
+                device.pressure = LoadField(image, fields::kPressure);
+                device.batteryState =
+                    static_cast<std::int32_t>(LoadField(image, fields::kBatteryState));
+                device.batteryCharge =
+                    static_cast<std::int32_t>(LoadField(image, fields::kBatteryCharge));
+                device.batteryVoltage = LoadField(image, fields::kBatteryVoltage);
+                device.batteryTemperature =
+                    static_cast<std::int32_t>(LoadField(image, fields::kBatteryTemperature));
             }
-            device_.journalIndexesValid = ok;
+            device.environmentValid = ok;
         });
 }
 
-bool SensorModbusInterface::StepReadEnvironment(bool mandatory) {
-    std::array<std::uint8_t, kEnvironmentBlockSize> image{};
-    return ReadStep(
-        mandatory,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(), kEnvironment, kEnvironmentRegisters,
-                                     image.data(), retry) == 0;
-        },
-        [&](bool ok) {
-            if (ok) {
-                device_.temperature = LoadLe32(image.data());
-                device_.humidity = LoadLe32(image.data() + 4);
-                device_.pressure = LoadLe32(image.data() + 8);
-                device_.batteryState = image[12];
-                device_.batteryCharge = image[13];
-                device_.batteryVoltage = LoadLe32(image.data() + 14);
-                device_.batteryTemperature = LoadLeI32(image.data() + 18);
-            }
-            device_.environmentValid = ok;
-        });
+bool ReadPosition(WorkerContext& context, bool mandatory) {
+    namespace fields = layout::position_block;
+    std::array<std::uint8_t, fields::kSize> image{};
+    return ReadStep(context, mandatory, ReadInto(context, kPosition, kPositionRegisters, image),
+                    [&](DeviceState& device, bool ok) {
+                        if (ok) {
+                            device.latitude = LoadField(image, fields::kLatitude);
+                            device.longitude = LoadField(image, fields::kLongitude);
+                            device.glonass =
+                                static_cast<std::int32_t>(LoadField(image, fields::kGlonass));
+                            device.positionReserved =
+                                static_cast<std::int32_t>(LoadField(image, fields::kReserved));
+                        }
+                        device.positionValid = ok;
+                    });
 }
 
-bool SensorModbusInterface::StepReadPosition(bool mandatory) {
-    std::array<std::uint8_t, kPositionBlockSize> image{};
-    return ReadStep(
-        mandatory,
-        [&](bool retry) {
-            return master_.ReadImage(UnitIdentifier(), kPosition, kPositionRegisters, image.data(),
-                                     retry) == 0;
-        },
-        [&](bool ok) {
-            if (ok) {
-                device_.latitude = LoadLe32(image.data());
-                device_.longitude = LoadLe32(image.data() + 4);
-                device_.glonass = LoadLeI32(image.data() + 8);
-                device_.positionReserved = LoadLeI32(image.data() + 12);
-            }
-            device_.positionValid = ok;
-        });
-}
-
-bool SensorModbusInterface::StepReadChannelStatus(bool mandatory) {
-    int polled = 0;
-    {
-        TCsLock lock(dataLock_);
-        polled = PolledChannelCount(device_.common);
-    }
+bool ReadChannelStatus(WorkerContext& context, bool mandatory) {
+    const int polled = PolledChannels(context);
     std::array<std::uint8_t, 2 * kChannelStatusRegisters> image{};
+    const auto read = ReadInto(context, kChannelStatus, kChannelStatusRegisters, image);
     return ReadStep(
-        mandatory,
-        [&](bool retry) {
-            // Without polled channels there is nothing to read, and nothing is missing.
-            return polled == 0 ||
-                   master_.ReadImage(UnitIdentifier(), kChannelStatus, kChannelStatusRegisters,
-                                     image.data(), retry) == 0;
-        },
-        [&](bool ok) {
-            device_.channelStatus.fill(0);
+        context, mandatory,
+        // Without polled channels there is nothing to read, and nothing is missing.
+        [&](bool retry) { return polled == 0 || read(retry); },
+        [&](DeviceState& device, bool ok) {
+            device.channelStatus.fill(0);
             if (ok) {
-                std::copy_n(image.begin(), polled, device_.channelStatus.begin());
+                std::copy_n(image.begin(), polled, device.channelStatus.begin());
             }
-            device_.channelStatusValid = ok;
+            device.channelStatusValid = ok;
         });
 }
 
-bool SensorModbusInterface::StepReadChannelValues(bool mandatory) {
-    int polled = 0;
-    {
-        TCsLock lock(dataLock_);
-        polled = PolledChannelCount(device_.common);
-    }
+bool ReadChannelValues(WorkerContext& context, bool mandatory) {
+    const int polled = PolledChannels(context);
     std::array<std::uint8_t, 4 * kChannelSlots> image{};
     return ReadStep(
-        mandatory,
+        context, mandatory,
         [&](bool retry) {
-            return polled == 0 || master_.ReadImage(UnitIdentifier(), kChannelValues,
-                                                    static_cast<std::uint16_t>(2 * polled),
-                                                    image.data(), retry) == 0;
+            return polled == 0 || context.Master().ReadImage(context.Unit(), kChannelValues,
+                                                             static_cast<std::uint16_t>(2 * polled),
+                                                             image.data(), retry) == 0;
         },
-        [&](bool ok) {
-            device_.channelValues.fill(kAbsentValue);
+        [&](DeviceState& device, bool ok) {
+            device.channelValues.fill(kAbsentValue);
             if (ok) {
                 for (int slot = 0; slot < polled; ++slot) {
-                    device_.channelValues[static_cast<std::size_t>(slot)] =
+                    device.channelValues[static_cast<std::size_t>(slot)] =
                         LoadLe32(image.data() + 4 * slot);
                 }
             }
-            device_.channelValuesValid = ok;
+            device.channelValuesValid = ok;
         });
 }
 
-}  // namespace kavrim
+}  // namespace kavrim::steps

@@ -1,165 +1,221 @@
-// The detector's write items and protected-write helpers.
-#include <algorithm>
-#include <ctime>
+#include "core/engine/DeviceWriteSteps.h"
 
-#include "core/engine/SensorModbusInterface.h"
+#include <algorithm>
+#include <array>
+
+#include "core/modbus/DetectorLayouts.h"
 #include "core/modbus/DetectorRegisters.h"
 
-namespace kavrim {
+namespace kavrim::steps {
+namespace {
 
 using namespace detector;
 
+// Which journals a device write clears: its request has one flag, and a detector prepared by
+// a device write starts with both journals empty, so both go.
+constexpr std::uint8_t kDeviceWriteJournalMask = kJournalMaskEvents | kJournalMaskMeasurements;
+
+// One write item: stop check, the write, its outcome in the write result and, when written,
+// in the device state; hooks 2 and 3. A write whose answer a stop cut short was sent but not
+// confirmed: it counts as failed, and the items after it stay not attempted. False to end.
 template <typename Write, typename Store>
-bool SensorModbusInterface::WriteStep(std::size_t item, Write write, Store store) {
-    if (StopRequested()) {
+bool WriteStep(WorkerContext& context, std::size_t item, Write write, Store store) {
+    if (context.StopRequested()) {
         return false;
     }
     const bool ok = write();
-    {
-        TCsLock lock(dataLock_);
-        writeResult_.status[item] = ok ? kWritten : kWriteFailed;
+    context.Locked([&](EngineRecords& records) {
+        records.writeResult.status[item] = ok ? kWritten : kWriteFailed;
         if (ok) {
-            store();
+            store(records.device);
         }
-    }
-    OnDeviceStateChanged();
-    OnDeviceWriteResultChanged();
-    return true;
+    });
+    context.Hooks().OnDeviceStateChanged();
+    context.Hooks().OnDeviceWriteResultChanged();
+    return !context.StopRequested();
 }
 
-bool SensorModbusInterface::StepWriteModbusAddress(std::uint32_t address) {
+template <std::size_t kBytes>
+auto WriteImageOf(WorkerContext& context, std::uint16_t address, std::uint16_t registers,
+                  const std::array<std::uint8_t, kBytes>& image) {
+    return [&context, address, registers, &image] {
+        return context.Master().WriteImage(context.Unit(), address, registers, image.data(),
+                                           false) == modbus::kResultSuccess;
+    };
+}
+
+bool WriteModbusAddress(WorkerContext& context, std::uint32_t address) {
     const auto unit = static_cast<std::uint16_t>(address & 0xFFFF);
+    if (context.StopRequested()) {
+        return false;
+    }
     const bool going = WriteStep(
-        kItemModbusAddress,
+        context, kItemModbusAddress,
         [&] {
-            const bool ok = master_.WriteSingle(UnitIdentifier(), kModbusAddress, unit, false) == 0;
+            const bool ok =
+                context.Master().WriteSingle(context.Unit(), kModbusAddress, unit, false) == 0;
             // The detector answers at its new address from now on.
             if (ok) {
-                unitIdentifier_ = static_cast<std::uint8_t>(unit);
+                context.SetUnit(static_cast<std::uint8_t>(unit));
             }
-            identified_ = ok;
+            context.SetIdentified(ok);
             return ok;
         },
-        [&] {
-            device_.identifier = unit;
-            device_.identifierValid = true;
+        [&](DeviceState& device) {
+            device.identifier = unit;
+            device.identifierValid = true;
         });
     // The address belongs to the detector, but pages that follow the sensor state learn of it
     // too.
-    if (going) {
-        OnSensorStateChanged();
-    }
+    context.Hooks().OnSensorStateChanged();
     return going;
 }
 
-bool SensorModbusInterface::StepWriteClock() {
+bool WriteClock(WorkerContext& context) {
     std::uint32_t now = 0;
     return WriteStep(
-        kItemClock,
+        context, kItemClock,
         [&] {
-            now = static_cast<std::uint32_t>(std::time(nullptr));
-            return master_.WritePair(UnitIdentifier(), kClock, now, false) == 0;
+            now = static_cast<std::uint32_t>(context.Time().WallNow());
+            return context.Master().WritePair(context.Unit(), kClock, now, false) == 0;
         },
-        [&] {
-            device_.clock = now;
-            device_.timeOfReading = now;
-            device_.clockValid = true;
+        [&](DeviceState& device) {
+            device.clock = now;
+            device.timeOfReading = now;
+            device.clockValid = true;
         });
 }
 
-bool SensorModbusInterface::StepWriteVerificationDate(std::uint32_t date) {
+bool WriteVerificationDate(WorkerContext& context, std::uint32_t date) {
     return WriteStep(
-        kItemVerificationDate,
-        [&] { return master_.WritePair(UnitIdentifier(), kVerificationDate, date, false) == 0; },
+        context, kItemVerificationDate,
         [&] {
-            device_.verificationDate = date;
-            device_.verificationDateValid = true;
+            return context.Master().WritePair(context.Unit(), kVerificationDate, date, false) == 0;
+        },
+        [&](DeviceState& device) {
+            device.verificationDate = date;
+            device.verificationDateValid = true;
         });
 }
 
-bool SensorModbusInterface::StepWriteSerialNumber(const std::string& serial) {
+bool WriteSerialNumber(WorkerContext& context, const std::string& serial) {
     std::array<std::uint8_t, 2 * kSerialNumberRegisters> image{};
     const std::string written = serial.substr(0, image.size());
     std::copy(written.begin(), written.end(), image.begin());
-    return WriteStep(
-        kItemSerialNumber,
-        [&] {
-            return master_.WriteImage(UnitIdentifier(), kSerialNumber, kSerialNumberRegisters,
-                                      image.data(), false) == 0;
-        },
-        [&] {
-            device_.serialNumber = written;
-            device_.serialNumberValid = true;
-        });
+    return WriteStep(context, kItemSerialNumber,
+                     WriteImageOf(context, kSerialNumber, kSerialNumberRegisters, image),
+                     [&](DeviceState& device) {
+                         device.serialNumber = written;
+                         device.serialNumberValid = true;
+                     });
 }
 
-bool SensorModbusInterface::StepWriteChannelRecord(int slot, const ChannelRecord& record) {
+bool WriteChannelRecord(WorkerContext& context, int slot, const ChannelRecord& record) {
     const auto index = static_cast<std::size_t>(slot);
+    return WriteStep(context, kItemChannelRecord0 + index,
+                     WriteImageOf(context, static_cast<std::uint16_t>(kChannelRecordBase + slot),
+                                  kChannelRecordRegisters, record),
+                     [&](DeviceState& device) {
+                         device.channelRecords[index] = record;
+                         device.channelRecordValid[index] = true;
+                     });
+}
+
+bool WriteCommonBlock(WorkerContext& context, const CommonBlock& block) {
+    return WriteStep(context, kItemCommon,
+                     WriteImageOf(context, kCommonBlock, kCommonBlockRegisters, block),
+                     [&](DeviceState& device) {
+                         device.common = block;
+                         device.commonValid = true;
+                     });
+}
+
+bool WriteCommunicationBlock(WorkerContext& context, const CommunicationBlock& block) {
     return WriteStep(
-        kItemChannelRecord0 + index,
-        [&] {
-            return master_.WriteImage(UnitIdentifier(),
-                                      static_cast<std::uint16_t>(kChannelRecordBase + slot),
-                                      kChannelRecordRegisters, record.data(), false) == 0;
-        },
-        [&] {
-            device_.channelRecords[index] = record;
-            device_.channelRecordValid[index] = true;
+        context, kItemCommunication,
+        WriteImageOf(context, kCommunicationBlock, kCommunicationBlockRegisters, block),
+        [&](DeviceState& device) {
+            device.communication = block;
+            device.communicationValid = true;
         });
 }
 
-bool SensorModbusInterface::StepWriteCommonBlock(const CommonBlock& block) {
-    return WriteStep(
-        kItemCommon,
-        [&] {
-            return master_.WriteImage(UnitIdentifier(), kCommonBlock, kCommonBlockRegisters,
-                                      block.data(), false) == 0;
-        },
-        [&] {
-            device_.common = block;
-            device_.commonValid = true;
-        });
+bool WriteLoRaWanBlock(WorkerContext& context, const LoRaWanBlock& block) {
+    return WriteStep(context, kItemLoRaWan,
+                     WriteImageOf(context, kLoRaWanBlock, kLoRaWanBlockRegisters, block),
+                     [&](DeviceState& device) {
+                         device.lorawan = block;
+                         device.lorawanValid = true;
+                     });
 }
 
-bool SensorModbusInterface::StepWriteCommunicationBlock(const CommunicationBlock& block) {
-    return WriteStep(
-        kItemCommunication,
-        [&] {
-            return master_.WriteImage(UnitIdentifier(), kCommunicationBlock,
-                                      kCommunicationBlockRegisters, block.data(), false) == 0;
-        },
-        [&] {
-            device_.communication = block;
-            device_.communicationValid = true;
-        });
-}
+}  // namespace
 
-bool SensorModbusInterface::StepWriteLoRaWanBlock(const LoRaWanBlock& block) {
-    return WriteStep(
-        kItemLoRaWan,
-        [&] {
-            return master_.WriteImage(UnitIdentifier(), kLoRaWanBlock, kLoRaWanBlockRegisters,
-                                      block.data(), false) == 0;
-        },
-        [&] {
-            device_.lorawan = block;
-            device_.lorawanValid = true;
-        });
-}
-
-std::uint8_t SensorModbusInterface::AccessWrite(bool unlock, bool retry) {
-    std::string password;
-    {
-        TCsLock lock(dataLock_);
-        password = passwords_.device;
+void WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request) {
+    const bool asksForAnything = request.AsksForAnything();
+    if (asksForAnything) {
+        if (context.StopRequested()) {
+            return;
+        }
+        if (AccessWrite(context, true, true) != modbus::kResultSuccess) {
+            context.FailSequence();
+            return;
+        }
     }
-    return master_.AccessWrite(UnitIdentifier(), unlock, password, retry);
+    bool going = true;
+    if (going && request.writeAddress) {
+        going = WriteModbusAddress(context, request.newModbusAddress);
+    }
+    if (going && request.setClock) {
+        going = WriteClock(context);
+    }
+    if (going && request.writeVerificationDate) {
+        going = WriteVerificationDate(context, request.verificationDate);
+    }
+    if (going && request.writeSerialNumber) {
+        going = WriteSerialNumber(context, request.serialNumber);
+    }
+    for (int slot = 0; going && slot < kChannelSlots; ++slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        if (request.writeChannelRecord[index]) {
+            going = WriteChannelRecord(context, slot, request.channelRecords[index]);
+        }
+    }
+    if (going && request.writeCommon) {
+        going = WriteCommonBlock(context, request.common);
+    }
+    if (going && request.writeCommunication) {
+        going = WriteCommunicationBlock(context, request.communication);
+    }
+    if (going && request.writeLoRaWan) {
+        going = WriteLoRaWanBlock(context, request.lorawan);
+    }
+    if (going && request.clearJournals) {
+        ClearJournalsCommand(context, kDeviceWriteJournalMask, false);
+    }
+    // The detector does not stay unlocked, not even when the write was stopped.
+    if (asksForAnything) {
+        context.DespiteStop([&] { AccessWrite(context, false, false); });
+    }
+    if (context.StopRequested()) {
+        return;  // stopped: the rest stays not attempted, and no hook 0
+    }
+    context.EndSequence(kLinkReady);
 }
 
-std::uint8_t SensorModbusInterface::ClearJournalsCommand(std::uint8_t mask, bool retry) {
-    const std::uint8_t command[4] = {kCommandClearJournals, 0, mask, 0};
-    return master_.Transact(UnitIdentifier(), modbus::kWriteMultipleRegisters, kCommand,
-                            kCommandRegisters, command, nullptr, retry);
+std::uint8_t AccessWrite(WorkerContext& context, bool unlock, bool retry) {
+    const std::string password =
+        context.Locked([](const EngineRecords& records) { return records.passwords.device; });
+    return context.Master().AccessWrite(context.Unit(), unlock, password, retry);
 }
 
-}  // namespace kavrim
+std::uint8_t ClearJournalsCommand(WorkerContext& context, std::uint8_t mask, bool retry) {
+    namespace fields = layout::command_register;
+    std::array<std::uint8_t, fields::kSize> command{};
+    layout::StoreField(command, fields::kCode, kCommandClearJournals);
+    layout::StoreField(command, fields::kArgument, mask);
+    return context.Master().Transact(context.Unit(), modbus::kWriteMultipleRegisters, kCommand,
+                                     kCommandRegisters, command.data(), nullptr, retry);
+}
+
+}  // namespace kavrim::steps

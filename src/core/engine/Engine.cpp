@@ -1,18 +1,12 @@
 #include "core/engine/Engine.h"
 
-#include <algorithm>
+#include "core/settings/AccessWords.h"
 
 namespace kavrim {
 
-namespace {
-
-// Engine states from which an operation may start (besides the idle set).
-constexpr std::initializer_list<std::int32_t> kClearJournalStates = {1, 3, 11, 14, 16, 19};
-constexpr std::initializer_list<std::int32_t> kTerminalStates = {1, 3, 5, 6, 7, 11, 14, 16, 19};
-
-}  // namespace
-
-Engine::Engine(MessagePoster* poster) : NotificationMap(poster) {}
+Engine::Engine(MessagePoster* poster) : NotificationMap(poster) {
+    SetPasswords(DefaultAccessPasswords());
+}
 
 // The worker calls the hooks of this class: it must be gone before this part of the object.
 Engine::~Engine() {
@@ -25,73 +19,105 @@ void Engine::SetState(std::int32_t state) {
     PostState(previous, state);
 }
 
-bool Engine::Accepts(const Operation& operation, std::int32_t state) {
-    return std::find(operation.acceptedStates.begin(), operation.acceptedStates.end(), state) !=
-           operation.acceptedStates.end();
+bool Engine::CanStart(Operation operation) const {
+    const OperationRow& row = OperationRowOf(operation);
+    return PlanStart(row, engineState_, IsLoopBusy()).has_value() && HasSequence(row.sequence);
 }
 
-template <typename StoreInputs>
-bool Engine::Start(const Operation& operation, StoreInputs storeInputs) {
-    if (!Accepts(operation, engineState_) || !HasSequence(operation.sequence)) {
+bool Engine::Start(Operation operation, const StartActions& actions) {
+    const OperationRow& row = OperationRowOf(operation);
+    const std::optional<StartPlan> plan = PlanStart(row, engineState_, IsLoopBusy());
+    if (!plan || !HasSequence(row.sequence)) {
         return false;
     }
-    engineState_ = kEngineIdle;
-    StopWorker();
-    engineState_ = operation.engineState;
-    if (OpenLink(link_, true) && IsLinkReady(LinkState())) {
-        storeInputs();
-        StartWorker(operation.sequence);
-        PostState(kEngineIdle, operation.engineState);
+    if (plan->offerToRunning) {
+        if (actions.handOver && actions.handOver()) {
+            return true;
+        }
+        if (row.handOver == HandOver::kOfferOnly) {
+            const std::int32_t running = engineState_;
+            engineState_ = kEngineIdle;
+            PostState(running, kEngineIdle);
+            return false;
+        }
+    }
+    if (plan->stopWorker) {
+        engineState_ = kEngineIdle;
+        StopWorker();
+    }
+    engineState_ = row.engineState;
+    if (OpenLink(link_, plan->resetRecords) && IsLinkReady(LinkState())) {
+        if (plan->storeInputs && actions.storeInputs) {
+            actions.storeInputs();
+        }
+        StartWorker(row.sequence);
+        PostState(kEngineIdle, row.engineState);
         return true;
     }
     engineState_ = kEngineIdle;
-    PostState(operation.engineState, kEngineIdle);
+    if (actions.refused) {
+        actions.refused();
+    }
+    PostState(row.engineState, kEngineIdle);
     return false;
 }
 
 bool Engine::ReadEventJournal() {
-    return Start({kEngineReadEventJournal, kSeqReadEventJournal, kIdleEngineStates}, [] {});
+    return Start(Operation::kReadEventJournal);
 }
 
 bool Engine::ReadMeasurementJournal() {
-    return Start({kEngineReadMeasurementJournal, kSeqReadMeasurementJournal, kIdleEngineStates},
-                 [] {});
+    return Start(Operation::kReadMeasurementJournal);
 }
 
 bool Engine::ClearJournals(bool eventJournal, bool measurementJournal) {
     if (!eventJournal && !measurementJournal) {
         return false;
     }
-    return Start({kEngineClearJournals, kSeqClearJournals, kClearJournalStates},
-                 [&] { SetClearJournalChoice(eventJournal, measurementJournal); });
+    return Start(Operation::kClearJournals,
+                 {[&] { SetClearJournalChoice(eventJournal, measurementJournal); }, {}, {}});
 }
 
 bool Engine::ReadDeviceParameters() {
-    return Start({kEngineReadDeviceParameters, kSeqReadDeviceParameters, kIdleEngineStates}, [] {});
+    return Start(Operation::kReadDeviceParameters);
 }
 
 bool Engine::WriteDeviceParameters(const DeviceWriteRequest& request) {
-    return Start({kEngineWriteDeviceParameters, kSeqWriteDeviceParameters, kIdleEngineStates},
-                 [&] { SetDeviceWriteRequest(request); });
+    return Start(Operation::kWriteDeviceParameters,
+                 {[&] { SetDeviceWriteRequest(request); }, {}, {}});
 }
 
 bool Engine::StartMeasurements() {
-    return Start({kEngineMeasurements, kSeqMeasurements, kIdleEngineStates}, [] {});
+    return Start(Operation::kStartMeasurements);
 }
 
 bool Engine::SendTerminalCommand(const std::string& command) {
-    return Start({kEngineTerminal, kSeqTerminal, kTerminalStates},
-                 [&] { SetTerminalCommand(command); });
+    return Start(Operation::kSendTerminalCommand, {[&] { SetTerminalCommand(command); }, {}, {}});
 }
 
 bool Engine::ReadSensorParameters(std::int32_t channel) {
-    return Start({kEngineReadSensorParameters, kSeqReadSensorParameters, kIdleEngineStates},
-                 [&] { SetOperationArgument(channel); });
+    return Start(Operation::kReadSensorParameters,
+                 {[&] { SetOperationArgument(channel); }, {}, {}});
 }
 
 bool Engine::RereadSensor(std::int32_t channel) {
-    return Start({kEngineRereadSensor, kSeqRereadSensor, kIdleEngineStates},
-                 [&] { SetOperationArgument(channel); });
+    return Start(Operation::kRereadSensor, {[&] { SetOperationArgument(channel); }, {}, {}});
+}
+
+bool Engine::ReadSensorValue(std::int32_t readCode) {
+    return Start(Operation::kReadSensorValue, {[&] { SetOperationArgument(readCode); }, {}, {}});
+}
+
+bool Engine::StartSensorLog() {
+    return Start(Operation::kStartSensorLog);
+}
+
+bool Engine::LoadFactorySettings(std::int32_t channel) {
+    return Start(Operation::kLoadFactorySettings, {[&] { SetOperationArgument(channel); }, {}, {}});
+}
+
+bool Engine::SaveFactorySettings(std::int32_t channel) {
+    return Start(Operation::kSaveFactorySettings, {[&] { SetOperationArgument(channel); }, {}, {}});
 }
 
 void Engine::StopOperation() {
@@ -110,8 +136,7 @@ bool Engine::AbortOperation(std::int32_t engineState, std::int32_t sequence) {
 
 void Engine::CompleteOperation() {
     const std::int32_t state = engineState_;
-    const bool operationRuns = state == kEngineReadSensorParameters || (state >= 4 && state <= 22);
-    if (operationRuns && IsLinkReady(LinkState())) {
+    if (IsOperationState(state) && IsLinkReady(LinkState())) {
         engineState_ = kEngineIdle;
         PostState(state, kEngineIdle);
     }
@@ -138,6 +163,10 @@ void Engine::StopSensorAccess() {
 
 bool Engine::OpenLinkWithoutReset() {
     return OpenLink(link_, false);
+}
+
+bool Engine::ProbeLink() {
+    return OpenLink(link_, false) && ProbeOpenLink();
 }
 
 }  // namespace kavrim

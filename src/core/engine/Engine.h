@@ -1,20 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/engine/EngineStates.h"
-#include "core/engine/LinkSettings.h"
 #include "core/engine/NotificationCodes.h"
 #include "core/engine/NotificationMap.h"
+#include "core/engine/OperationTable.h"
 #include "core/engine/SensorModbusInterface.h"
+#include "core/records/LinkSettings.h"
 
 namespace kavrim {
 
 // The one object through which every window reaches the detector: the notification map and the
 // operation layer in one, plus the engine state and the link settings. Operations are called
-// on the window thread; each returns true when it started.
+// on the window thread; each returns true when it started. Every operation starts as its row of
+// the operation table says (OperationTable.h).
 class Engine : public NotificationMap, public SensorModbusInterface {
   public:
+    // Starts with the configured default passwords, whoever constructs it.
     explicit Engine(MessagePoster* poster = nullptr);
     ~Engine() override;
 
@@ -24,6 +28,10 @@ class Engine : public NotificationMap, public SensorModbusInterface {
 
     const LinkSettings& Link() const { return link_; }
     void SetLinkSettings(const LinkSettings& settings) { link_ = settings; }
+
+    // Whether `operation` would start now: the engine state accepts it (and, in the calibration
+    // loop, the loop is not busy) and its sequence exists. Pages enable their commands by it.
+    bool CanStart(Operation operation) const;
 
     // --- operations ---
     bool ReadEventJournal();
@@ -37,6 +45,10 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // Sensor operations: refused until their sequences exist.
     bool ReadSensorParameters(std::int32_t channel);
     bool RereadSensor(std::int32_t channel);
+    bool ReadSensorValue(std::int32_t readCode);
+    bool StartSensorLog();
+    bool LoadFactorySettings(std::int32_t channel);
+    bool SaveFactorySettings(std::int32_t channel);
 
     // Engine state 1 and the worker stopped; nothing is posted.
     void StopOperation();
@@ -52,6 +64,10 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     void StopSensorAccess();
     // Opens the link without touching the records (the terminal page's channel switch).
     bool OpenLinkWithoutReset();
+    // Opens the link without touching the records and, over TCP, connects now, so that a
+    // detector that cannot be reached is known before the first operation. False, with errno
+    // saying why, when it cannot be opened or reached.
+    bool ProbeLink();
 
   protected:
     void OnSequenceEnded() override { PostHook(0); }
@@ -69,21 +85,21 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     void OnTerminalExchangeEnded(std::uint32_t entries) override { PostHook(12, entries); }
 
   private:
-    // What an operation needs: its engine state, its sequence and where it may start from.
-    struct Operation {
-        std::int32_t engineState;
-        std::int32_t sequence;
-        std::initializer_list<std::int32_t> acceptedStates;
+    // What a start needs besides the table: how to store the operation's inputs, how to hand
+    // them to the running sequence (true when it took them), and what a refusal leaves behind.
+    struct StartActions {
+        std::function<void()> storeInputs;
+        std::function<bool()> handOver;
+        std::function<void()> refused;
     };
 
     void PostHook(int hook, std::uint32_t wparam = 0) { Post(HookCode(hook), wparam, 0); }
     void PostState(std::int32_t previous, std::int32_t next) {
         Post(kEngineStateChanged, static_cast<std::uint32_t>(previous), next);
     }
-    static bool Accepts(const Operation& operation, std::int32_t state);
-    // Stops what runs, opens the link with reset, stores the inputs and starts the sequence.
-    template <typename StoreInputs>
-    bool Start(const Operation& operation, StoreInputs storeInputs);
+    // Starts `operation` as its row says: refused unless accepted; offered to the running
+    // sequence; stops what runs; opens the link; stores the inputs; starts the sequence.
+    bool Start(Operation operation, const StartActions& actions = {});
 
     LinkSettings link_;
     std::int32_t engineState_ = kEngineLinkClosed;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 namespace kavrim {
 
 // Engine states: which operation the windows asked for. Written only on the window thread.
+// Which states each operation may start from is the operation table's (OperationTable.h).
 enum EngineState : std::int32_t {
     kEngineLinkClosed = 0,
     kEngineIdle = 1,
@@ -53,19 +53,6 @@ enum LinkState : std::int32_t {
     kFirstSequence = 5,
     kLastSequence = 25,
 };
-
-// Engine states in which most operations may start and pages enable their commands.
-inline constexpr std::initializer_list<std::int32_t> kIdleEngineStates = {1,  3,  5,  6, 7,
-                                                                          11, 14, 16, 19};
-
-constexpr bool IsIdleEngineState(std::int32_t state) {
-    for (const std::int32_t idle : kIdleEngineStates) {
-        if (idle == state) {
-            return true;
-        }
-    }
-    return false;
-}
 
 inline bool IsLinkReady(std::int32_t linkState) {
     return linkState == kLinkFailed || linkState == kLinkReady;

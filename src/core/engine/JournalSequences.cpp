@@ -1,26 +1,47 @@
-// Reading the detector's journals: the index block, then chunks of records, newest first.
-#include <span>
+#include "core/engine/JournalSequences.h"
 
+#include <span>
+#include <vector>
+
+#include "core/engine/DetectorSteps.h"
 #include "core/engine/JournalChunks.h"
-#include "core/engine/SensorModbusInterface.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace kavrim {
+namespace {
 
 using namespace detector;
 
 // How one journal is laid out on the detector and told about to the windows.
+template <typename ReadState>
 struct JournalLayout {
+    ReadState EngineRecords::*state;
     JournalIndex oldestIndex;
     std::uint16_t recordBase;
     std::uint16_t registersPerRecord;
     std::uint32_t pageRecords;
     std::uint32_t maxChunk;
-    void (SensorModbusInterface::*progressHook)();
-    void (SensorModbusInterface::*recordsHook)();
+    void (WorkerHooks::*progressHook)();
+    void (WorkerHooks::*recordsHook)();
 };
 
-namespace {
+const JournalLayout<EventJournalReadState> kEventLayout{&EngineRecords::eventJournal,
+                                                        kEventOldest,
+                                                        kEventRecordBase,
+                                                        kEventRecordRegisters,
+                                                        kEventPageRecords,
+                                                        15,
+                                                        &WorkerHooks::OnEventJournalProgress,
+                                                        &WorkerHooks::OnEventJournalRecords};
+
+const JournalLayout<MeJournalReadState> kMeLayout{&EngineRecords::meJournal,
+                                                  kMeOldest,
+                                                  kMeRecordBase,
+                                                  kMeRecordRegisters,
+                                                  kMePageRecords,
+                                                  7,
+                                                  &WorkerHooks::OnMeJournalProgress,
+                                                  &WorkerHooks::OnMeJournalRecords};
 
 template <typename Record>
 std::optional<Record> DecodeRecord(std::span<const std::uint8_t> image);
@@ -35,54 +56,76 @@ std::optional<ModbusMeJournalRecord> DecodeRecord(std::span<const std::uint8_t> 
     return DecodeMeJournalRecord(image);
 }
 
-}  // namespace
+// Selects the chunk's page on the detector when it is not the page selected last. The select is
+// retried like a missing answer but, unlike the other writes, not repeated on "acknowledge".
+bool SelectPage(WorkerContext& context, std::uint32_t page) {
+    ModbusAsciiMaster& master = context.Master();
+    if (static_cast<std::int64_t>(page) == master.JournalPage()) {
+        return true;
+    }
+    std::uint8_t image[4];
+    StoreLe32(image, page);
+    const bool ok = master.Transact(context.Unit(), modbus::kWriteMultipleRegisters,
+                                    kJournalPageSelect, kJournalPageSelectRegisters, image, nullptr,
+                                    true) == modbus::kResultSuccess;
+    if (ok) {
+        master.SetJournalPage(static_cast<std::int32_t>(page));
+    }
+    return ok;
+}
 
 template <typename ReadState>
-void SensorModbusInterface::ReadJournal(ReadState& state, const JournalLayout& layout) {
-    using Record = std::decay_t<decltype(state.buffer.At(0))>;
-    const auto progress = [&] { (this->*layout.progressHook)(); };
-    {
-        TCsLock lock(dataLock_);
-        state.recordsRead = 0;
-        state.recordsToRead = 0;
-        state.status = kJournalReading;
-    }
+void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout) {
+    using Record = std::decay_t<decltype(std::declval<ReadState>().buffer.At(0))>;
+    const auto progress = [&] { (context.Hooks().*layout.progressHook)(); };
+    const auto state = [&](EngineRecords& records) -> ReadState& { return records.*layout.state; };
+    context.Locked([&](EngineRecords& records) {
+        ReadState& journal = state(records);
+        journal.recordsRead = 0;
+        journal.recordsToRead = 0;
+        journal.status = kJournalReading;
+    });
     progress();
 
-    if (!StepIdentify(true) || !StepReadJournalIndexes(true)) {
-        {
-            TCsLock lock(dataLock_);
-            if (LinkState() == kLinkFailed) {
-                state.status = kJournalReadFailed;
+    if (!steps::Identify(context, true) || !steps::ReadJournalIndexes(context, true)) {
+        const bool failed = context.LinkState() == kLinkFailed;
+        context.Locked([&](EngineRecords& records) {
+            ReadState& journal = state(records);
+            if (failed) {
+                journal.status = kJournalReadFailed;
             } else {
-                state.recordsRead = 0;
-                state.recordsToRead = 0;
-                state.status = kJournalNotRead;
+                journal.recordsRead = 0;
+                journal.recordsToRead = 0;
+                journal.status = kJournalNotRead;
             }
-        }
+        });
         progress();
         return;
     }
 
     JournalGeometry geometry;
-    bool usable = false;
-    {
-        TCsLock lock(dataLock_);
-        const auto& indexes = device_.journalIndexes;
+    const bool usable = context.Locked([&](EngineRecords& records) {
+        ReadState& journal = state(records);
+        const auto& indexes = records.device.journalIndexes;
         geometry = {indexes[layout.oldestIndex], indexes[layout.oldestIndex + 1],
                     indexes[layout.oldestIndex + 2], layout.pageRecords, layout.maxChunk};
         // An index block that does not describe a ring (a position beyond the capacity, or a
-        // capacity no detector has) is a failed read, not something to walk.
-        usable = (geometry.capacity == 0 || geometry.IsConsistent()) &&
-                 state.buffer.Reset(geometry.oldest, geometry.write, geometry.capacity);
-        state.recordsToRead = usable ? geometry.RecordCount() : 0;
-        state.recordsRead = 0;
-        state.status = usable ? kJournalReading : kJournalReadFailed;
-    }
+        // capacity no detector has) is a failed read, not something to walk; and the records of
+        // the read before belong to a journal that is no more, so they go too.
+        const bool described =
+            (geometry.capacity == 0 || geometry.IsConsistent()) &&
+            journal.buffer.Reset(geometry.oldest, geometry.write, geometry.capacity);
+        if (!described) {
+            journal.buffer.Clear();
+        }
+        journal.recordsToRead = described ? geometry.RecordCount() : 0;
+        journal.recordsRead = 0;
+        journal.status = described ? kJournalReading : kJournalReadFailed;
+        return described;
+    });
     progress();
     if (!usable) {
-        linkState_ = kLinkFailed;
-        OnSequenceEnded();
+        context.EndSequence(kLinkFailed);
         return;
     }
 
@@ -90,94 +133,65 @@ void SensorModbusInterface::ReadJournal(ReadState& state, const JournalLayout& l
     std::vector<std::uint8_t> image;
     const std::size_t recordBytes = 2u * layout.registersPerRecord;
     for (;;) {
-        std::optional<JournalChunk> chunk;
-        {
-            TCsLock lock(dataLock_);
-            chunk =
-                planner.Next([&](std::uint32_t index) { return state.buffer.IsPresent(index); });
-        }
+        const std::optional<JournalChunk> chunk = context.Locked([&](EngineRecords& records) {
+            const auto& buffer = state(records).buffer;
+            return planner.Next([&](std::uint32_t index) { return buffer.IsPresent(index); });
+        });
         if (!chunk) {
             break;
         }
-        bool ok = !StopRequested();
+        bool ok = !context.StopRequested();
         if (ok) {
-            const std::uint32_t page = chunk->lowest - chunk->lowest % layout.pageRecords;
-            if (static_cast<std::int64_t>(page) != master_.JournalPage()) {
-                std::uint8_t pageImage[4];
-                StoreLe32(pageImage, page);
-                ok = master_.WriteImage(UnitIdentifier(), kJournalPageSelect,
-                                        kJournalPageSelectRegisters, pageImage, true) == 0;
-                if (ok) {
-                    master_.SetJournalPage(static_cast<std::int32_t>(page));
-                }
-            }
+            ok = SelectPage(context, chunk->lowest - chunk->lowest % layout.pageRecords);
             if (ok) {
                 const auto registers =
                     static_cast<std::uint16_t>(chunk->count * layout.registersPerRecord);
                 image.resize(chunk->count * recordBytes);
-                ok = master_.ReadImage(UnitIdentifier(),
-                                       static_cast<std::uint16_t>(
-                                           layout.recordBase + chunk->lowest % layout.pageRecords),
-                                       registers, image.data(), true) == 0;
+                ok = context.Master().ReadImage(
+                         context.Unit(),
+                         static_cast<std::uint16_t>(layout.recordBase +
+                                                    chunk->lowest % layout.pageRecords),
+                         registers, image.data(), true) == modbus::kResultSuccess;
             }
             if (!ok) {
-                FailSequence();
+                context.FailSequence();
             }
         }
         if (!ok) {
-            {
-                TCsLock lock(dataLock_);
-                state.status =
-                    LinkState() == kLinkFailed ? kJournalReadFailed : kJournalReadFinished;
-            }
+            const bool failed = context.LinkState() == kLinkFailed;
+            context.Locked([&](EngineRecords& records) {
+                state(records).status = failed ? kJournalReadFailed : kJournalReadFinished;
+            });
             progress();
             return;
         }
-        {
-            TCsLock lock(dataLock_);
+        context.Locked([&](EngineRecords& records) {
+            ReadState& journal = state(records);
             for (std::uint32_t j = 0; j < chunk->count; ++j) {
                 const auto record = DecodeRecord<Record>(
                     std::span<const std::uint8_t>(image).subspan(j * recordBytes, recordBytes));
                 if (record) {
-                    state.buffer.Store(chunk->lowest + j, *record);
+                    journal.buffer.Store(chunk->lowest + j, *record);
                 }
             }
-        }
-        (this->*layout.recordsHook)();
-        {
-            TCsLock lock(dataLock_);
-            state.recordsRead += chunk->count;
-        }
+        });
+        (context.Hooks().*layout.recordsHook)();
+        context.Locked([&](EngineRecords& records) { state(records).recordsRead += chunk->count; });
         progress();
     }
-    {
-        TCsLock lock(dataLock_);
-        state.status = kJournalReadFinished;
-    }
+    context.Locked([&](EngineRecords& records) { state(records).status = kJournalReadFinished; });
     progress();
-    EndSequence(kLinkReady);
+    context.EndSequence(kLinkReady);
 }
 
-void SensorModbusInterface::RunReadEventJournal() {
-    static const JournalLayout kEventLayout{kEventOldest,
-                                            kEventRecordBase,
-                                            kEventRecordRegisters,
-                                            kEventPageRecords,
-                                            15,
-                                            &SensorModbusInterface::OnEventJournalProgress,
-                                            &SensorModbusInterface::OnEventJournalRecords};
-    ReadJournal(eventJournal_, kEventLayout);
+}  // namespace
+
+void RunReadEventJournal(WorkerContext& context) {
+    ReadJournal(context, kEventLayout);
 }
 
-void SensorModbusInterface::RunReadMeasurementJournal() {
-    static const JournalLayout kMeLayout{kMeOldest,
-                                         kMeRecordBase,
-                                         kMeRecordRegisters,
-                                         kMePageRecords,
-                                         7,
-                                         &SensorModbusInterface::OnMeJournalProgress,
-                                         &SensorModbusInterface::OnMeJournalRecords};
-    ReadJournal(meJournal_, kMeLayout);
+void RunReadMeasurementJournal(WorkerContext& context) {
+    ReadJournal(context, kMeLayout);
 }
 
 }  // namespace kavrim

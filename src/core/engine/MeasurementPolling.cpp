@@ -1,85 +1,81 @@
-// Measurement polling: the detector's identity and settings once, then its readings about once
-// a second until stopped.
-#include <chrono>
-#include <ctime>
+#include "core/engine/MeasurementPolling.h"
 
-#include "core/engine/SensorModbusInterface.h"
+#include "core/engine/DetectorSteps.h"
 
 namespace kavrim {
-
 namespace {
 
-constexpr std::chrono::milliseconds kPollPeriod{1000};
+constexpr std::int64_t kPollPeriodMs = 1000;
 
 }  // namespace
 
-SensorCalibrationLoopMeasurementsPoint SensorModbusInterface::BuildPoint() const {
+SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& device) {
     SensorCalibrationLoopMeasurementsPoint point;
-    const int polled = device_.commonValid ? PolledChannelCount(device_.common) : 0;
+    const int polled = device.commonValid ? PolledChannelCount(device.common) : 0;
     for (int i = 0; i < polled; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        const bool hasValue =
-            device_.channelStatusValid && (device_.channelStatus[slot] & 1) == 0 &&
-            device_.channelValuesValid && device_.channelValues[slot] != kAbsentValue;
+        const bool hasValue = device.channelStatusValid && (device.channelStatus[slot] & 1) == 0 &&
+                              device.channelValuesValid &&
+                              device.channelValues[slot] != kAbsentValue;
         if (hasValue) {
-            point.values[kPointChannelBegin + slot] = device_.channelValues[slot];
+            point.values[kPointChannelBegin + slot] = device.channelValues[slot];
             point.valid[kPointChannelBegin + slot] = true;
         }
     }
-    if (device_.environmentValid) {
-        const std::uint32_t environment[] = {device_.temperature, device_.humidity,
-                                             device_.pressure};
+    if (device.environmentValid) {
+        const std::uint32_t environment[] = {device.temperature, device.humidity, device.pressure};
         for (std::size_t i = 0; i < 3; ++i) {
             point.values[kPointTemperature + i] = environment[i];
             point.valid[kPointTemperature + i] = environment[i] != kAbsentValue;
         }
-        point.SetInteger(kPointBatteryState, device_.batteryState);
-        point.SetInteger(kPointBatteryCharge, device_.batteryCharge);
-        point.SetFloat(kPointBatteryVoltage, static_cast<float>(device_.batteryVoltage));
+        point.SetInteger(kPointBatteryState, device.batteryState);
+        point.SetInteger(kPointBatteryCharge, device.batteryCharge);
+        point.SetFloat(kPointBatteryVoltage, static_cast<float>(device.batteryVoltage));
         point.SetFloat(kPointBatteryTemperature,
-                       static_cast<float>(device_.batteryTemperature) / 10.0f);
+                       static_cast<float>(device.batteryTemperature) / 10.0f);
     }
     return point;
 }
 
-void SensorModbusInterface::RunMeasurements() {
-    {
-        TCsLock lock(dataLock_);
-        points_.Clear();
-    }
-    OnPointListChanged();
-    const bool ready = StepIdentify(true) && StepReadFirmwareVersion() &&
-                       StepReadModuleFirmwareVersion() && StepReadVerificationDate() &&
-                       StepReadSerialNumber() && StepReadDevEui() && StepReadCommonBlock(false) &&
-                       StepReadCommunicationBlock() && StepReadLoRaWanBlock() &&
-                       StepReadChannelRecords() && StepReadJournalIndexes(false);
+void RunMeasurements(WorkerContext& context) {
+    context.Locked([](EngineRecords& records) { records.points.Clear(); });
+    context.Hooks().OnPointListChanged();
+    const bool ready = steps::Identify(context, true) && steps::ReadFirmwareVersion(context) &&
+                       steps::ReadModuleFirmwareVersion(context) &&
+                       steps::ReadVerificationDate(context) && steps::ReadSerialNumber(context) &&
+                       steps::ReadDevEui(context) && steps::ReadCommonBlock(context, false) &&
+                       steps::ReadCommunicationBlock(context) && steps::ReadLoRaWanBlock(context) &&
+                       steps::ReadChannelRecords(context) &&
+                       steps::ReadJournalIndexes(context, false);
     if (!ready) {
         return;
     }
-    if (stopEvent_.WaitFor(kPollPeriod)) {
-        linkState_ = kLinkReady;
+    if (context.Time().WaitOrStop(kPollPeriodMs)) {
+        context.SetLinkState(kLinkReady);
         return;
     }
     for (;;) {
-        const bool read = StepReadEnvironment(true) && StepReadPosition(true) &&
-                          StepReadChannelStatus(true) && StepReadChannelValues(true) &&
-                          StepReadClock(true);
+        const bool read =
+            steps::ReadEnvironment(context, true) && steps::ReadPosition(context, true) &&
+            steps::ReadChannelStatus(context, true) && steps::ReadChannelValues(context, true) &&
+            steps::ReadClock(context, true);
         if (!read) {
             return;
         }
-        {
-            TCsLock lock(dataLock_);
-            const SensorCalibrationLoopMeasurementsPoint point = BuildPoint();
+        const std::time_t now = context.Time().WallNow();
+        context.Locked([&](EngineRecords& records) {
+            const SensorCalibrationLoopMeasurementsPoint point =
+                BuildMeasurementPoint(records.device);
             if (point.AnyChannelValid()) {
-                points_.Append(point);
+                records.points.Append(point);
             } else {
-                points_.Clear();
+                records.points.Clear();
             }
-            measurementLog_.Write(std::time(nullptr), point);
-        }
-        OnPointListChanged();
-        if (stopEvent_.WaitFor(kPollPeriod)) {
-            linkState_ = kLinkReady;
+            records.measurementLog.Write(now, point);
+        });
+        context.Hooks().OnPointListChanged();
+        if (context.Time().WaitOrStop(kPollPeriodMs)) {
+            context.SetLinkState(kLinkReady);
             return;
         }
     }

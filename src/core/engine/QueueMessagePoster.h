@@ -22,10 +22,13 @@ class QueueMessagePoster final : public MessagePoster {
     bool IsWindow(WindowId window) const override;
     void Post(WindowId window, const Notification& notification) override;
 
-    // The oldest notification of the window, waiting at most `timeout` for one.
+    // The oldest notification of the window, waiting at most `timeout` for one: looking again
+    // for up to kLookAgain, then asleep until one is posted.
     std::optional<Notification> Take(WindowId window, std::chrono::milliseconds timeout);
     std::optional<Notification> TryTake(WindowId window);
     std::size_t Pending(WindowId window) const;
+
+    static constexpr std::chrono::microseconds kLookAgain{50};
 
   private:
     struct Posted {
@@ -37,6 +40,7 @@ class QueueMessagePoster final : public MessagePoster {
 
     mutable std::mutex mutex_;
     std::condition_variable posted_;
+    int sleepers_ = 0;  // takers waiting for a notification
     std::set<WindowId> windows_;
     std::deque<Posted> queue_;
 };

@@ -1,39 +1,15 @@
 #include "core/engine/SensorModbusInterface.h"
 
-#include <iterator>
-
+#include "core/engine/SequenceTable.h"
 #include "core/transport/ModbusComConnector.h"
 
 namespace kavrim {
 
-// The worker's table: which routine runs for which link state. Sensor sequences join it as
-// they are built; a link state without an entry has no operation that may start it.
-const SensorModbusInterface::SequenceEntry SensorModbusInterface::kSequences[] = {
-    {kSeqReadEventJournal, &SensorModbusInterface::RunReadEventJournal},
-    {kSeqReadMeasurementJournal, &SensorModbusInterface::RunReadMeasurementJournal},
-    {kSeqClearJournals, &SensorModbusInterface::RunClearJournals},
-    {kSeqReadDeviceParameters, &SensorModbusInterface::RunReadDeviceParameters},
-    {kSeqMeasurements, &SensorModbusInterface::RunMeasurements},
-    {kSeqWriteDeviceParameters, &SensorModbusInterface::RunWriteDeviceParameters},
-    {kSeqTerminal, &SensorModbusInterface::RunTerminalExchange},
-};
-
-SensorModbusInterface::Sequence SensorModbusInterface::FindSequence(std::int32_t linkState) {
-    for (const SequenceEntry& entry : kSequences) {
-        if (entry.linkState == linkState) {
-            return entry.run;
-        }
-    }
-    return nullptr;
-}
-
-SensorModbusInterface::SensorModbusInterface() {
-    master_.SetStopEvent(&stopEvent_);
-}
+SensorModbusInterface::SensorModbusInterface() : context_(*this) {}
 
 SensorModbusInterface::~SensorModbusInterface() {
     StopWorker();
-    master_.Close();
+    context_.Master().Close();
 }
 
 bool SensorModbusInterface::HasSequence(std::int32_t sequence) const {
@@ -41,169 +17,179 @@ bool SensorModbusInterface::HasSequence(std::int32_t sequence) const {
 }
 
 DeviceState SensorModbusInterface::CopyDeviceState() {
-    TCsLock lock(dataLock_);
-    return device_;
+    return WithRecords([](const EngineRecords& records) { return records.device; });
 }
 
 DeviceWriteResult SensorModbusInterface::CopyWriteResult() {
-    TCsLock lock(dataLock_);
-    return writeResult_;
+    return WithRecords([](const EngineRecords& records) { return records.writeResult; });
 }
 
 SensorState SensorModbusInterface::CopySensorState() {
-    TCsLock lock(dataLock_);
-    return sensor_;
+    return WithRecords([](const EngineRecords& records) { return records.sensor; });
 }
 
 SensorTerminalLog SensorModbusInterface::CopyTerminalLog() {
-    TCsLock lock(dataLock_);
-    return terminalLog_;
+    return WithRecords([](const EngineRecords& records) { return records.terminalLog; });
 }
 
 SensorCalibrationLoopMeasurements SensorModbusInterface::CopyPoints() {
-    TCsLock lock(dataLock_);
-    return points_;
+    return WithRecords([](const EngineRecords& records) { return records.points; });
+}
+
+JournalProgress SensorModbusInterface::CopyEventJournalProgress() {
+    return WithRecords(
+        [](const EngineRecords& records) { return records.eventJournal.Progress(); });
+}
+
+JournalProgress SensorModbusInterface::CopyMeJournalProgress() {
+    return WithRecords([](const EngineRecords& records) { return records.meJournal.Progress(); });
+}
+
+JournalSlice<ModbusJournalRecord> SensorModbusInterface::CopyEventJournalRecords(
+    const JournalCursor& taken, std::uint32_t max) {
+    return WithRecords(
+        [&](const EngineRecords& records) { return records.eventJournal.SliceAfter(taken, max); });
+}
+
+JournalSlice<ModbusMeJournalRecord> SensorModbusInterface::CopyMeJournalRecords(
+    const JournalCursor& taken, std::uint32_t max) {
+    return WithRecords(
+        [&](const EngineRecords& records) { return records.meJournal.SliceAfter(taken, max); });
 }
 
 void SensorModbusInterface::ClearTerminalLog() {
-    {
-        TCsLock lock(dataLock_);
-        terminalLog_.clear();
-    }
+    context_.Locked([](EngineRecords& records) { records.terminalLog.clear(); });
     OnTerminalExchangeEnded(0);
 }
 
 bool SensorModbusInterface::StartMeasurementLog(const std::string& path) {
-    TCsLock lock(dataLock_);
-    return measurementLog_.Open(path);
+    return context_.Locked(
+        [&](EngineRecords& records) { return records.measurementLog.Open(path); });
 }
 
 void SensorModbusInterface::StopMeasurementLog() {
-    TCsLock lock(dataLock_);
-    measurementLog_.Close();
+    context_.Locked([](EngineRecords& records) { records.measurementLog.Close(); });
 }
 
 bool SensorModbusInterface::IsMeasurementLogOn() {
-    TCsLock lock(dataLock_);
-    return measurementLog_.IsOpen();
+    return WithRecords(
+        [](const EngineRecords& records) { return records.measurementLog.IsOpen(); });
 }
 
 void SensorModbusInterface::SetPasswords(const AccessPasswords& passwords) {
-    TCsLock lock(dataLock_);
-    passwords_ = passwords;
+    context_.Locked([&](EngineRecords& records) { records.passwords = passwords; });
 }
 
 AccessPasswords SensorModbusInterface::Passwords() {
-    TCsLock lock(dataLock_);
-    return passwords_;
+    return WithRecords([](const EngineRecords& records) { return records.passwords; });
+}
+
+bool SensorModbusInterface::OpenExchangeLog(const std::string& path) {
+    return context_.Master().OpenExchangeLog(path);
+}
+
+void SensorModbusInterface::CloseExchangeLog() {
+    context_.Master().CloseExchangeLog();
+}
+
+bool SensorModbusInterface::IsExchangeLogOn() {
+    return context_.Master().IsExchangeLogOn();
 }
 
 void SensorModbusInterface::SetDeviceWriteRequest(const DeviceWriteRequest& request) {
-    TCsLock lock(dataLock_);
-    deviceWriteRequest_ = request;
+    context_.Locked([&](EngineRecords& records) { records.deviceWriteRequest = request; });
 }
 
 void SensorModbusInterface::SetClearJournalChoice(bool events, bool measurements) {
-    TCsLock lock(dataLock_);
-    clearEventJournal_ = events;
-    clearMeJournal_ = measurements;
+    context_.Locked([&](EngineRecords& records) {
+        records.clearJournals = {events, measurements};
+    });
 }
 
 void SensorModbusInterface::SetTerminalCommand(const std::string& command) {
-    TCsLock lock(dataLock_);
-    terminalCommand_ = command;
+    context_.Locked([&](EngineRecords& records) { records.terminalCommand = command; });
 }
 
 void SensorModbusInterface::SetOperationArgument(std::int32_t argument) {
-    TCsLock lock(dataLock_);
-    operationArgument_ = argument;
+    context_.Locked([&](EngineRecords& records) { records.operationArgument = argument; });
 }
 
 bool SensorModbusInterface::OpenLink(const LinkSettings& settings, bool reset) {
+    ModbusAsciiMaster& master = context_.Master();
     if (reset) {
-        identified_ = false;
-        TCsLock lock(dataLock_);
-        sensor_.Reset();
-        device_.Reset();
-        writeResult_.Reset();
+        context_.SetIdentified(false);
+        context_.Locked([](EngineRecords& records) {
+            records.sensor.Reset();
+            records.device.Reset();
+            records.writeResult.Reset();
+        });
     }
-    master_.GetPacing().SetMode(settings.fastExchange ? PacingMode::kFast : PacingMode::kFixed);
+    master.GetPacing().SetMode(settings.fastExchange ? PacingMode::kFast : PacingMode::kFixed);
     bool opened = false;
     if (settings.type == LinkSettings::kSerial) {
         const std::string path = settings.comDevice.empty()
                                      ? ModbusComConnector::DevicePathForPort(settings.comPort)
                                      : settings.comDevice;
         if (path.empty()) {
-            linkState_ = kLinkNoPort;
+            context_.SetLinkState(kLinkNoPort);
             return false;
         }
-        opened = master_.OpenSerial(path);
+        opened = master.OpenSerial(path);
     } else if (settings.type == LinkSettings::kTcp) {
         const auto port = static_cast<std::uint16_t>(settings.tcpPort & 0xFFFF);
         if (settings.ipv4 == 0 || port == 0) {
-            linkState_ = kLinkNoPort;
+            context_.SetLinkState(kLinkNoPort);
             return false;
         }
-        opened = master_.OpenTcp(settings.ipv4, port);
+        opened = master.OpenTcp(settings.ipv4, port);
     } else {
-        linkState_ = kLinkNoPort;
+        context_.SetLinkState(kLinkNoPort);
         return false;
     }
-    linkState_ = opened ? kLinkReady : kLinkOpenFailed;
+    context_.SetLinkState(opened ? kLinkReady : kLinkOpenFailed);
     return opened;
+}
+
+bool SensorModbusInterface::ProbeOpenLink() {
+    IConnector* connector = context_.Master().Connector();
+    // Writing nothing connects a TCP socket and touches nothing on a serial port.
+    return connector != nullptr && connector->Write(context_.Master().EndpointKey(), nullptr, 0);
 }
 
 void SensorModbusInterface::CloseLinkNow() {
     StopWorker();
-    master_.Close();
-    linkState_ = kLinkClosed;
+    context_.Master().Close();
+    context_.SetLinkState(kLinkClosed);
 }
 
 void SensorModbusInterface::StartWorker(std::int32_t sequence) {
     StopWorker();
-    stopEvent_.Reset();
-    linkState_ = sequence;
+    context_.StopEvent().Reset();
+    context_.SetLinkState(sequence);
     worker_ = std::thread([this, sequence] { WorkerBody(sequence); });
 }
 
 void SensorModbusInterface::StopWorker() {
     if (worker_.joinable()) {
-        stopEvent_.Set();
+        context_.StopEvent().Set();
         worker_.join();
+        // The worker has gone: the window thread's own exchanges (the pass-through switch)
+        // must not be cut short by a stop meant for it.
+        context_.StopEvent().Reset();
     }
 }
 
 void SensorModbusInterface::WorkerBody(std::int32_t sequence) {
-    const Sequence run = FindSequence(sequence);
-    if (run != nullptr) {
-        (this->*run)();
+    if (const SequenceRun run = FindSequence(sequence)) {
+        run(context_);
     } else {
-        EndSequence(kLinkFailed);
+        context_.EndSequence(kLinkFailed);
     }
-}
-
-bool SensorModbusInterface::StopRequested() {
-    if (stopEvent_.IsSet()) {
-        linkState_ = kLinkReady;
-        return true;
-    }
-    return false;
-}
-
-bool SensorModbusInterface::FailSequence() {
-    linkState_ = kLinkFailed;
-    OnSequenceEnded();
-    return false;
-}
-
-void SensorModbusInterface::EndSequence(std::int32_t linkState) {
-    linkState_ = linkState;
-    OnSequenceEnded();
 }
 
 bool SensorModbusInterface::SendSensorAccessSwitch(bool on) {
     std::string value;
-    return master_.QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
+    return context_.Master().QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
 }
 
 }  // namespace kavrim

@@ -1,29 +1,23 @@
-// The terminal page's exchange: one raw command line as typed, and its answer, into the log.
-#include "core/engine/SensorModbusInterface.h"
+#include "core/engine/TerminalSequence.h"
 
 namespace kavrim {
 
-void SensorModbusInterface::RunTerminalExchange() {
-    if (stopEvent_.IsSet()) {
-        EndSequence(kLinkReady);
+void RunTerminalExchange(WorkerContext& context) {
+    if (context.StopRequested()) {
+        context.EndSequence(kLinkReady);
         return;
     }
     std::string command;
-    {
-        TCsLock lock(dataLock_);
-        command.swap(terminalCommand_);
-    }
+    context.Locked([&](EngineRecords& records) { command.swap(records.terminalCommand); });
     std::string answer;
-    master_.QueryRawLine(command, answer);
-    std::size_t entries = 0;
-    {
-        TCsLock lock(dataLock_);
-        terminalLog_.push_back({command, answer});
-        entries = terminalLog_.size();
-    }
-    linkState_ = kLinkReady;
-    OnSequenceEnded();
-    OnTerminalExchangeEnded(static_cast<std::uint32_t>(entries));
+    context.Master().QueryRawLine(command, answer);
+    const std::size_t entries = context.Locked([&](EngineRecords& records) {
+        records.terminalLog.push_back({command, answer});
+        return records.terminalLog.size();
+    });
+    context.SetLinkState(kLinkReady);
+    context.Hooks().OnSequenceEnded();
+    context.Hooks().OnTerminalExchangeEnded(static_cast<std::uint32_t>(entries));
 }
 
 }  // namespace kavrim

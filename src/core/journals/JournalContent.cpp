@@ -1,49 +1,58 @@
 #include "core/journals/JournalContent.h"
 
+#include <limits>
+
 namespace kavrim {
 namespace {
 
-// Calls take(record) for each record from the newest to the oldest, until a slot is absent.
-template <typename Record, typename Take>
-void WalkNewestFirst(const JournalBuffer<Record>& buffer, Take take) {
-    const std::uint32_t capacity = buffer.Capacity();
-    const std::uint32_t oldest = buffer.Oldest();
-    const std::uint32_t write = buffer.WritePosition();
-    if (capacity == 0 || oldest > capacity || write > capacity) {
-        return;
-    }
-    // With both positions within 0..capacity the count never exceeds the capacity, so the walk
-    // visits each slot at most once. A position equal to the capacity is the wrap point, 0.
-    const std::uint32_t count = JournalRecordCount(oldest, write, capacity);
-    std::uint32_t index = write;
-    for (std::uint32_t taken = 0; taken < count; ++taken) {
-        index = (index == 0 ? capacity : index) - 1;
-        if (!buffer.IsPresent(index)) {
-            return;
-        }
-        take(buffer.At(index));
-    }
+constexpr std::uint32_t kAllRecords = std::numeric_limits<std::uint32_t>::max();
+
+bool ShownInMeJournal(const ModbusMeJournalRecord& record, bool thresholdsOnly) {
+    return record.time != kAbsentWord && me_journal::HasAnyReading(record) &&
+           (!thresholdsOnly || me_journal::HasAnyThresholdMark(record));
 }
 
 }  // namespace
 
 SensorJournalContent CopySensorJournalContent(const EventJournalBuffer& buffer) {
     SensorJournalContent content;
-    WalkNewestFirst(buffer, [&](const ModbusJournalRecord& record) { content.push_back(record); });
+    buffer.WalkNewestFirst(0, kAllRecords,
+                           [&](const ModbusJournalRecord& record) { content.push_back(record); });
     return content;
 }
 
 SensorMeJournalContent CopySensorMeJournalContent(const MeJournalBuffer& buffer,
                                                   bool thresholdsOnly) {
     SensorMeJournalContent content;
-    WalkNewestFirst(buffer, [&](const ModbusMeJournalRecord& record) {
-        if (record.time == kAbsentWord || !me_journal::HasAnyReading(record) ||
-            (thresholdsOnly && !me_journal::HasAnyThresholdMark(record))) {
-            return;
+    buffer.WalkNewestFirst(0, kAllRecords, [&](const ModbusMeJournalRecord& record) {
+        if (ShownInMeJournal(record, thresholdsOnly)) {
+            content.push_back(record);
         }
-        content.push_back(record);
     });
     return content;
+}
+
+void AppendSensorJournalContent(SensorJournalContent& content, JournalCursor& taken,
+                                const JournalSlice<ModbusJournalRecord>& slice) {
+    if (slice.StartsOver(taken)) {
+        content.clear();
+    }
+    content.insert(content.end(), slice.records.begin(), slice.records.end());
+    taken = slice.Next();
+}
+
+void AppendSensorMeJournalContent(SensorMeJournalContent& content, JournalCursor& taken,
+                                  const JournalSlice<ModbusMeJournalRecord>& slice,
+                                  bool thresholdsOnly) {
+    if (slice.StartsOver(taken)) {
+        content.clear();
+    }
+    for (const ModbusMeJournalRecord& record : slice.records) {
+        if (ShownInMeJournal(record, thresholdsOnly)) {
+            content.push_back(record);
+        }
+    }
+    taken = slice.Next();
 }
 
 }  // namespace kavrim

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "core/journals/JournalBuffer.h"
 #include "core/journals/JournalRecords.h"
+#include "core/records/JournalBuffer.h"
+#include "core/records/JournalReadState.h"
 
 namespace kavrim {
 
@@ -21,5 +22,14 @@ SensorJournalContent CopySensorJournalContent(const EventJournalBuffer& buffer);
 // and, with thresholdsOnly, records without a threshold mark.
 SensorMeJournalContent CopySensorMeJournalContent(const MeJournalBuffer& buffer,
                                                   bool thresholdsOnly);
+
+// A window's copy growing as the read goes on: the records of a slice taken after `taken`
+// (see JournalReadState::SliceAfter) appended, or in place of the copy when the slice starts
+// over; `taken` moves on. The measurement journal's slice is filtered as above.
+void AppendSensorJournalContent(SensorJournalContent& content, JournalCursor& taken,
+                                const JournalSlice<ModbusJournalRecord>& slice);
+void AppendSensorMeJournalContent(SensorMeJournalContent& content, JournalCursor& taken,
+                                  const JournalSlice<ModbusMeJournalRecord>& slice,
+                                  bool thresholdsOnly);
 
 }  // namespace kavrim

@@ -5,71 +5,11 @@
 namespace kavrim {
 namespace {
 
-std::uint32_t WordAt(std::span<const std::uint8_t> image, std::size_t word) {
-    const std::size_t at = word * 4;
-    return static_cast<std::uint32_t>(image[at]) | static_cast<std::uint32_t>(image[at + 1]) << 8 |
-           static_cast<std::uint32_t>(image[at + 2]) << 16 |
-           static_cast<std::uint32_t>(image[at + 3]) << 24;
-}
-
-void PutWord(std::span<std::uint8_t> image, std::size_t word, std::uint32_t value) {
-    const std::size_t at = word * 4;
-    for (std::size_t i = 0; i < 4; ++i) {
-        image[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
 unsigned SlotShift(int slot) {
     return static_cast<unsigned>(slot);
 }
 
 }  // namespace
-
-std::optional<ModbusJournalRecord> DecodeJournalRecord(std::span<const std::uint8_t> image) {
-    if (image.size() != ModbusJournalRecord::kImageSize) {
-        return std::nullopt;
-    }
-    return ModbusJournalRecord{WordAt(image, 0), WordAt(image, 1), WordAt(image, 2),
-                               WordAt(image, 3)};
-}
-
-std::optional<ModbusMeJournalRecord> DecodeMeJournalRecord(std::span<const std::uint8_t> image) {
-    if (image.size() != ModbusMeJournalRecord::kImageSize) {
-        return std::nullopt;
-    }
-    ModbusMeJournalRecord record;
-    record.time = WordAt(image, 0);
-    for (std::size_t slot = 0; slot < record.readings.size(); ++slot) {
-        record.readings[slot] = WordAt(image, 1 + slot);
-    }
-    record.latitude = WordAt(image, 5);
-    record.longitude = WordAt(image, 6);
-    record.flags = WordAt(image, 7);
-    return record;
-}
-
-std::array<std::uint8_t, ModbusJournalRecord::kImageSize> EncodeJournalRecord(
-    const ModbusJournalRecord& record) {
-    std::array<std::uint8_t, ModbusJournalRecord::kImageSize> image{};
-    PutWord(image, 0, record.time);
-    PutWord(image, 1, record.code);
-    PutWord(image, 2, record.p1);
-    PutWord(image, 3, record.p2);
-    return image;
-}
-
-std::array<std::uint8_t, ModbusMeJournalRecord::kImageSize> EncodeMeJournalRecord(
-    const ModbusMeJournalRecord& record) {
-    std::array<std::uint8_t, ModbusMeJournalRecord::kImageSize> image{};
-    PutWord(image, 0, record.time);
-    for (std::size_t slot = 0; slot < record.readings.size(); ++slot) {
-        PutWord(image, 1 + slot, record.readings[slot]);
-    }
-    PutWord(image, 5, record.latitude);
-    PutWord(image, 6, record.longitude);
-    PutWord(image, 7, record.flags);
-    return image;
-}
 
 namespace me_journal {
 

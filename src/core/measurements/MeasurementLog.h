@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/engine/MeasurementPoints.h"
+#include "core/records/MeasurementPoints.h"
 
 namespace kavrim {
 

@@ -28,6 +28,7 @@ bool ModbusMaster::OpenSerial(const std::string& devicePath) {
         return false;
     }
     connector_ = std::move(serial);
+    connector_->SetStopEvent(pacing_.Time().StopEvent());
     tcpFraming_ = false;
     answerPolls_ = kSerialAnswerPolls;
     return true;
@@ -40,6 +41,7 @@ bool ModbusMaster::OpenTcp(std::uint32_t ipv4, std::uint16_t port) {
     tcpFraming_ = true;
     if (!connector_) {
         connector_ = std::make_unique<ModbusTcpConnector>();
+        connector_->SetStopEvent(pacing_.Time().StopEvent());
     }
     auto* tcp = dynamic_cast<ModbusTcpConnector*>(connector_.get());
     if (tcp == nullptr || !tcp->AddEndpoint(ipv4, port)) {
@@ -52,8 +54,18 @@ bool ModbusMaster::OpenTcp(std::uint32_t ipv4, std::uint16_t port) {
 void ModbusMaster::Attach(std::unique_ptr<IConnector> connector) {
     Close();
     connector_ = std::move(connector);
+    if (connector_) {
+        connector_->SetStopEvent(pacing_.Time().StopEvent());
+    }
     tcpFraming_ = connector_ && !connector_->IsSerial();
     answerPolls_ = tcpFraming_ ? kTcpAnswerPolls : kSerialAnswerPolls;
+}
+
+void ModbusMaster::SetWorkerTime(const WorkerTime& time) {
+    pacing_.SetTime(time);
+    if (connector_) {
+        connector_->SetStopEvent(time.StopEvent());
+    }
 }
 
 void ModbusMaster::Close() {
@@ -96,7 +108,7 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
     }
     const bool serial = !tcpFraming_;
     const int attempts = retry ? kRetryAttempts : 1;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
+    for (int attempt = 0; attempt < attempts && !StopRequested(); ++attempt) {
         NotifySent(request_.data(), request_.size());
         if (!connector_->Write(endpointKey_, request_.data(), request_.size())) {
             if (serial) {
@@ -138,7 +150,9 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
                 break;
             }
         }
-        pacing_.Pause(Pacing::kFailedAttemptPauseMs);
+        if (pacing_.Pause(Pacing::kFailedAttemptPauseMs)) {
+            break;  // stopped: no purge, no further attempt
+        }
         connector_->PurgeInput();
     }
     return kResultNoAnswer;
@@ -149,10 +163,9 @@ std::uint8_t ModbusMaster::RepeatWhileAcknowledged(Write write) {
     std::uint8_t result = write();
     for (int repeat = 0; result == kResultAcknowledge && repeat < kMaxAcknowledgeRepeats;
          ++repeat) {
-        if (stop_ != nullptr && stop_->IsSet()) {
+        if (pacing_.Pause(Pacing::kRepeatedWritePauseMs)) {
             break;
         }
-        pacing_.Pause(Pacing::kRepeatedWritePauseMs);
         result = write();
     }
     return result;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/ManualResetEvent.h"
 #include "core/base/Pacing.h"
+#include "core/base/WorkerTime.h"
 #include "core/modbus/LinkObserver.h"
 #include "core/modbus/ModbusFrame.h"
 #include "core/transport/IConnector.h"
@@ -16,7 +16,9 @@ namespace kavrim {
 
 // Turns register requests into frames on the connector, RTU over the serial link and Modbus TCP
 // over WiFi, collects and checks the answers and retries. Results are the 8-bit codes of
-// ModbusFrame.h. Used by one thread at a time; it has no lock of its own.
+// ModbusFrame.h. Used by one thread at a time; it has no lock of its own. Every wait goes through
+// the worker's time: once its stop event is set, a transaction gives up at its next wait and
+// returns "no valid answer" (0xFF).
 class ModbusMaster {
   public:
     static constexpr int kSerialAnswerPolls = 6;
@@ -53,7 +55,9 @@ class ModbusMaster {
     IConnector* Connector() const { return connector_.get(); }
 
     Pacing& GetPacing() { return pacing_; }
-    void SetStopEvent(const ManualResetEvent* stop) { stop_ = stop; }
+    // The clock and the stop event of every wait, the connector's connects and sends included.
+    void SetWorkerTime(const WorkerTime& time);
+    bool StopRequested() const { return pacing_.StopRequested(); }
     void SetObserver(LinkObserver* observer) { observer_ = observer; }
     LinkObserver* Observer() const { return observer_; }
 
@@ -109,7 +113,6 @@ class ModbusMaster {
     std::int32_t journalPage_ = -1;
     std::uint8_t endpointKey_ = kDefaultEndpointKey;
     Pacing pacing_;
-    const ManualResetEvent* stop_ = nullptr;
     LinkObserver* observer_ = nullptr;
 };
 

@@ -17,15 +17,14 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-ModbusAsciiMaster::ModbusAsciiMaster(Pacing pacing)
-    : ModbusMaster(pacing), logNow_([] { return std::time(nullptr); }) {}
+ModbusAsciiMaster::ModbusAsciiMaster(Pacing pacing) : ModbusMaster(pacing) {}
 
 ModbusAsciiMaster::~ModbusAsciiMaster() {
     CloseExchangeLog();
 }
 
 std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retry,
-                                             std::string& answer) {
+                                             std::string& answer, std::size_t* lineBytes) {
     IConnector* connector = Connector();
     if (connector == nullptr) {
         return kLineNoLink;
@@ -38,7 +37,7 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
     const bool serial = connector->IsSerial();
     const int attempts = retry ? kRetryAttempts : 1;
     LineAssembler line(ReceiveBuffer());
-    for (int attempt = 0; attempt < attempts; ++attempt) {
+    for (int attempt = 0; attempt < attempts && !StopRequested(); ++attempt) {
         NotifySent(transmit.data(), transmit.size());
         if (!connector->Write(EndpointKey(), transmit.data(), transmit.size())) {
             if (serial) {
@@ -64,21 +63,29 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
             }
             if (line.HasLine()) {
                 answer = line.Line();
+                if (lineBytes != nullptr) {
+                    *lineBytes = line.Held() - 2;
+                }
                 return kLineReceived;
             }
         }
-        GetPacing().Pause(Pacing::kFailedAttemptPauseMs);
+        if (GetPacing().Pause(Pacing::kFailedAttemptPauseMs)) {
+            break;  // stopped: no purge, no further attempt
+        }
         connector->PurgeInput();
     }
     return kLineNoAnswer;
 }
 
 std::uint8_t ModbusAsciiMaster::LoggedExchange(std::string_view request, bool retry,
-                                               std::string& answer) {
-    const std::time_t stamp = logOn_ ? logNow_() : 0;
-    const std::uint8_t result = ExchangeLine(request, retry, answer);
+                                               std::string& answer, bool& answered) {
+    const std::time_t stamp = !logOn_ ? 0 : logNow_ ? logNow_() : GetPacing().Time().WallNow();
+    std::size_t lineBytes = 0;
+    const std::uint8_t result = ExchangeLine(request, retry, answer, &lineBytes);
+    // The bytes received count, not the text: a line whose first byte is zero is an answer,
+    // though an empty text.
+    answered = result == kLineReceived && lineBytes > 0;
     if (logOn_ && logFile_ != nullptr) {
-        const bool answered = result == kLineReceived && !answer.empty();
         std::string text = FormatExchangeLogLine(stamp, request, answered ? &answer : nullptr);
         text += "\r\n";
         std::fwrite(text.data(), 1, text.size(), logFile_);
@@ -91,7 +98,8 @@ bool ModbusAsciiMaster::QueryText(std::string_view request, std::string_view pre
                                   std::string& value, bool retry) {
     TCsLock lock(linkLock_);
     std::string answer;
-    if (LoggedExchange(request, retry, answer) != kLineReceived) {
+    bool answered = false;
+    if (LoggedExchange(request, retry, answer, answered) != kLineReceived) {
         return false;
     }
     if (!StartsWith(answer, prefix)) {
@@ -106,7 +114,8 @@ bool ModbusAsciiMaster::QueryTextOrError(std::string_view request, std::string_v
                                          bool& error, bool retry) {
     TCsLock lock(linkLock_);
     std::string answer;
-    if (LoggedExchange(request, retry, answer) != kLineReceived) {
+    bool answered = false;
+    if (LoggedExchange(request, retry, answer, answered) != kLineReceived) {
         return false;
     }
     const std::string_view line(answer);
@@ -127,7 +136,8 @@ bool ModbusAsciiMaster::QueryRawLine(std::string_view request, std::string& answ
     TCsLock lock(linkLock_);
     answer.clear();
     std::string line;
-    if (LoggedExchange(request, false, line) != kLineReceived || line.empty()) {
+    bool answered = false;
+    if (LoggedExchange(request, false, line, answered) != kLineReceived || !answered) {
         return false;
     }
     answer = std::move(line);

@@ -26,8 +26,11 @@ class ModbusAsciiMaster : public ModbusMaster {
     explicit ModbusAsciiMaster(Pacing pacing = Pacing());
     ~ModbusAsciiMaster() override;
 
-    // One exchange without lock or log. On kLineReceived `answer` is the line without CR LF.
-    std::uint8_t ExchangeLine(std::string_view request, bool retry, std::string& answer);
+    // One exchange without lock or log. On kLineReceived `answer` is the line without CR LF,
+    // cut at its first zero byte, and `lineBytes` (when given) the number of bytes received
+    // before the CR LF, zero bytes included.
+    std::uint8_t ExchangeLine(std::string_view request, bool retry, std::string& answer,
+                              std::size_t* lineBytes = nullptr);
 
     // Under the link lock, logged. True when a line arrived that starts with `prefix`; `value`
     // is then the rest, trimmed. On failure `value` is left as it was.
@@ -48,12 +51,14 @@ class ModbusAsciiMaster : public ModbusMaster {
     // Serialises whole text exchanges between the worker and the window thread.
     TCriticalSection& LinkLock() { return linkLock_; }
 
-    // The wall clock of the log's time stamps (tests fix it).
+    // The wall clock of the log's time stamps; the worker time's unless set (tests fix it).
     void SetLogTimeSource(std::function<std::time_t()> now) { logNow_ = std::move(now); }
 
   private:
     // Steps 1-3 of every query: the exchange and its log line. Caller holds the link lock.
-    std::uint8_t LoggedExchange(std::string_view request, bool retry, std::string& answer);
+    // `answered`: a line of at least one byte came back.
+    std::uint8_t LoggedExchange(std::string_view request, bool retry, std::string& answer,
+                                bool& answered);
 
     bool logOn_ = false;
     std::FILE* logFile_ = nullptr;

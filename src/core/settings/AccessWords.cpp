@@ -1,6 +1,6 @@
 #include "core/settings/AccessWords.h"
 
-#include "core/settings/DefaultsFile.h"
+#include "core/base/DefaultsFile.h"
 
 namespace kavrim {
 namespace {

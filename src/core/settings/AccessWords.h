@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/engine/SensorModbusInterface.h"
+#include "core/records/AccessPasswords.h"
 #include "core/settings/KeyValueStore.h"
 
 namespace kavrim {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/engine/LinkSettings.h"
+#include "core/records/LinkSettings.h"
 #include "core/settings/KeyValueStore.h"
 
 namespace kavrim {

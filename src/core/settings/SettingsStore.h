@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/settings/IniFile.h"
+#include "core/base/IniFile.h"
 #include "core/settings/KeyValueStore.h"
 #include "core/settings/SecretProtection.h"
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/base/ManualResetEvent.h"
 #include "core/base/Pacing.h"
 
 namespace kavrim {
@@ -33,6 +34,16 @@ class IConnector : public ReadableSource {
     virtual void PurgeInput() {}
 
     virtual bool IsSerial() const = 0;
+
+    // The worker's stop event: a connect or a send that would wait gives up once it is set.
+    // None: nothing cuts them short.
+    void SetStopEvent(const ManualResetEvent* stop) { stop_ = stop; }
+
+  protected:
+    bool StopRequested() const { return stop_ != nullptr && stop_->IsSet(); }
+
+  private:
+    const ManualResetEvent* stop_ = nullptr;
 };
 
 }  // namespace kavrim

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kInterByteSilenceMs = 2;
 constexpr int kMsPerRequestedByte = 1;
+constexpr std::int64_t kWriteTimeoutMs = 1000;
+// How often a write that waits for room looks at the stop event.
+constexpr std::int64_t kStopSliceMs = 20;
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -127,8 +131,8 @@ bool ModbusComConnector::Write(std::uint8_t, const std::uint8_t* bytes, std::siz
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd_, POLLOUT, 0};
-            if (poll(&p, 1, 1000) <= 0) {
+            // A port that takes nothing for a second is broken; a stop ends the wait sooner.
+            if (!WaitWritable()) {
                 return false;
             }
             continue;
@@ -154,9 +158,10 @@ bool ModbusComConnector::Read(std::uint8_t, std::uint8_t* buffer, std::size_t ca
         if (left <= 0 && received == 0) {
             break;
         }
-        // Before the first byte wait for the whole budget; after it only for line silence.
-        const std::int64_t wait =
-            received == 0 ? left : std::min<std::int64_t>(kInterByteSilenceMs, left < 0 ? 0 : left);
+        // Before and after the first byte alike, only for line silence: the 100 ms before the
+        // read were the wait for the answer, and the stated cost of an unanswered attempt
+        // (six reads 100 ms apart, then 500 ms) holds only if a read adds nothing to it.
+        const std::int64_t wait = std::min<std::int64_t>(kInterByteSilenceMs, left < 0 ? 0 : left);
         if (!PollReadable(fd_, wait)) {
             break;
         }
@@ -172,6 +177,27 @@ bool ModbusComConnector::Read(std::uint8_t, std::uint8_t* buffer, std::size_t ca
         }
     }
     return true;
+}
+
+bool ModbusComConnector::WaitWritable() const {
+    const std::int64_t deadline = NowMs() + kWriteTimeoutMs;
+    for (;;) {
+        if (StopRequested()) {
+            return false;
+        }
+        const std::int64_t left = deadline - NowMs();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd p{fd_, POLLOUT, 0};
+        const int rc = poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, kStopSliceMs)));
+        if (rc > 0) {
+            return true;
+        }
+        if (rc < 0 && errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 void ModbusComConnector::PurgeInput() {

@@ -25,8 +25,10 @@ class ModbusComConnector final : public IConnector {
 
     void Close() override;
     bool Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) override;
-    // Returns what arrived within about 2 ms of line silence after the first byte, and at most
-    // 1 ms per requested byte in all; 0 bytes is a successful read.
+    // Returns what has arrived, and what keeps arriving until the line is silent for about
+    // 2 ms, within 1 ms per requested byte in all; 0 bytes is a successful read. A line that
+    // is silent from the start costs those 2 ms, not a millisecond per requested byte: the
+    // pacing has waited for the answer before it reads.
     bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
               std::size_t& received) override;
     void PurgeInput() override;
@@ -35,6 +37,8 @@ class ModbusComConnector final : public IConnector {
 
   private:
     bool Configure();
+    // Waits for room to write, at most a second and not past a stop; false when there is none.
+    bool WaitWritable() const;
 
     int fd_ = -1;
 };

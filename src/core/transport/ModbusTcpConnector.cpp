@@ -1,16 +1,27 @@
 #include "core/transport/ModbusTcpConnector.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 namespace kavrim {
 namespace {
+
+// How often a connect or a send that waits looks at the stop event.
+constexpr int kStopSliceMs = 20;
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 void SetTimeouts(int socket) {
     timeval tv{};
@@ -99,24 +110,61 @@ bool ModbusTcpConnector::Connect(Endpoint& endpoint) {
     if (s < 0) {
         return false;
     }
-    // The send time-out also bounds connect().
     SetTimeouts(s);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(endpoint.port);
     address.sin_addr.s_addr = htonl(endpoint.ipv4);
-    int rc;
-    do {
-        rc = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0 && errno != EISCONN) {
+    // Without blocking, so that the wait for the detector's answer can look at the stop event.
+    const int flags = fcntl(s, F_GETFL);
+    bool connected = flags >= 0 && fcntl(s, F_SETFL, flags | O_NONBLOCK) == 0;
+    if (connected) {
+        const int rc = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (rc != 0 && (errno == EINPROGRESS || errno == EINTR)) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            connected = WaitReady(s, POLLOUT) &&
+                        getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+            if (!connected && error != 0) {
+                errno = error;
+            }
+        } else {
+            connected = rc == 0 || errno == EISCONN;
+        }
+    }
+    if (!connected || fcntl(s, F_SETFL, flags) != 0) {
         // A fresh socket at the next attempt: a failed connect leaves a socket that not every
         // system lets connect again.
+        const int reason = errno;
         ::close(s);
+        errno = reason;
         return false;
     }
     endpoint.socket = s;
     return true;
+}
+
+bool ModbusTcpConnector::WaitReady(int socket, short events) const {
+    const std::int64_t deadline = NowMs() + kTimeoutMs;
+    for (;;) {
+        if (StopRequested()) {
+            errno = ECANCELED;
+            return false;
+        }
+        const std::int64_t left = deadline - NowMs();
+        if (left <= 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        pollfd p{socket, events, 0};
+        const int rc = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, kStopSliceMs)));
+        if (rc > 0) {
+            return true;
+        }
+        if (rc < 0 && errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 void ModbusTcpConnector::Teardown(Endpoint& endpoint) {
@@ -145,11 +193,16 @@ bool ModbusTcpConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std
     }
     std::size_t sent = 0;
     while (sent < count) {
-        // MSG_NOSIGNAL: a peer that has gone must be a failed write, not a SIGPIPE.
-        const ssize_t n = ::send(endpoint->socket, bytes + sent, count - sent, MSG_NOSIGNAL);
+        // MSG_NOSIGNAL: a peer that has gone must be a failed write, not a SIGPIPE. Without
+        // blocking: a detector that takes nothing in is waited for as long as a connect.
+        const ssize_t n =
+            ::send(endpoint->socket, bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                   WaitReady(endpoint->socket, POLLOUT)) {
             continue;
         } else {
             Teardown(*endpoint);

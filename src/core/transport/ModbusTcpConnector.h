@@ -10,7 +10,8 @@
 namespace kavrim {
 
 // The WiFi link: Modbus TCP to the detector. Sockets connect lazily on first use and again after
-// any error; every blocking send or connect waits at most 5 s.
+// any error; a connect or a send waits at most 5 s, and no longer than until the worker's stop
+// event is set.
 class ModbusTcpConnector final : public IConnector {
   public:
     static constexpr int kTimeoutMs = 5000;
@@ -50,6 +51,9 @@ class ModbusTcpConnector final : public IConnector {
 
     Endpoint* Lookup(std::uint8_t unit) const;
     bool Connect(Endpoint& endpoint);
+    // Waits until the socket is ready for `events`, at most the time-out and not past a stop;
+    // false when it is not.
+    bool WaitReady(int socket, short events) const;
     static void Teardown(Endpoint& endpoint);
 
     std::vector<std::unique_ptr<Endpoint>> endpoints_;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/base/NumberText.h"
-#include "core/modbus/ChannelRecordLayout.h"
+#include "core/modbus/DetectorLayouts.h"
 #include "core/sensorproto/SensorCommandText.h"
 #include "core/sensors/SubstanceCatalogue.h"
 #include "core/sensors/Units.h"
@@ -77,14 +77,15 @@ std::string DefaultSerial(int channel, std::uint64_t seed) {
 SensorModule::SensorModule(const ModuleSetup& setup, int channel, const ChannelRecord& record,
                            std::uint64_t seed, const ModuleSurroundings& start)
     : setup_(setup),
-      typeText_(
-          setup.typeText.value_or(std::string(SensorTypeText(static_cast<SensorType>(std::min<int>(
-              record[channel_record::kSensorType], static_cast<int>(SensorType::Other))))))),
+      typeText_(setup.typeText.value_or(std::string(SensorTypeText(static_cast<SensorType>(
+          std::min<int>(layout::LoadField(record, layout::channel_record::kSensorType),
+                        static_cast<int>(SensorType::Other))))))),
       channel_(channel),
       seed_(seed),
       serial_(setup.serial.value_or(DefaultSerial(channel, seed))) {
     kind_ = &KindOf(SensorTypeFromText(typeText_));
-    const std::optional<float> upper = RecordFloat(record, channel_record::kUpperLimit);
+    const std::optional<float> upper =
+        layout::LoadFloatField(record, layout::channel_record::kUpperLimit);
     upperLimit_ = upper && *upper > 0 ? *upper : kDefaultUpperLimit;
     const auto which = static_cast<std::uint64_t>(channel);
     zero_ = kZeroSignal + kZeroSpread * HashUnit(seed, which, 1);
@@ -93,8 +94,10 @@ SensorModule::SensorModule(const ModuleSetup& setup, int channel, const ChannelR
                  ? kBridgeDriftMin + kBridgeDriftSpread * HashUnit(seed, which, 2)
                  : 0;
 
-    settings_[P::CA] = std::string(SubstanceCas(record[channel_record::kSubstance]));
-    settings_[P::UT] = std::string(UnitIdentifier(record[channel_record::kUnit]));
+    settings_[P::CA] =
+        std::string(SubstanceCas(layout::LoadField(record, layout::channel_record::kSubstance)));
+    settings_[P::UT] =
+        std::string(UnitIdentifier(layout::LoadField(record, layout::channel_record::kUnit)));
     for (const auto& [parameter, value] : kind_->defaults) {
         settings_[parameter] = std::string(value);
     }

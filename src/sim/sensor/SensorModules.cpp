@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/base/ByteOrder.h"
-#include "core/settings/DefaultsFile.h"
+#include "core/base/DefaultsFile.h"
 #include "sim/SimDetector.h"
 
 namespace kavrim::sim {

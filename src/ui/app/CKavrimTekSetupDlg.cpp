@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTime>
+#include <functional>
 
 #include "ui/app/ConnectionDialog.h"
+#include "ui/app/LinkStatusText.h"
 #include "ui/app/PasswordsDlg.h"
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/CalibrationDialog.h"
@@ -14,8 +17,9 @@
 #include "ui/journals/JournalDialog.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/kit/Interaction.h"
 #include "ui/kit/KeyForwarder.h"
-#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/kit/StringTable.h"
 #include "ui/measurements/MeasurementDialog.h"
 #include "ui/sensorproto/TerminalDialog.h"
@@ -24,18 +28,63 @@
 namespace kavrim::ui {
 namespace {
 
-constexpr std::array<ControlSpec, 5> kControls = {{
-    {CKavrimTekSetupDlg::kVersion, ControlKind::kLabel, "version string", 7, 408, 67, 8},
-    {CKavrimTekSetupDlg::kTimer, ControlKind::kButton, "Таймер", 293, 406, 100, 13},
-    {CKavrimTekSetupDlg::kPasswords, ControlKind::kButton, "Пароли", 427, 406, 100, 13},
-    {CKavrimTekSetupDlg::kConnection, ControlKind::kButton, "Настройка соединения", 529, 406, 100,
-     13},
-    {2, ControlKind::kButton, "Закрыть", 631, 406, 50, 13},
+using W = CKavrimTekSetupDlg;
+
+// The status line takes three lines between the version and the first button. When the window
+// narrows, the stopwatch button gives up some of its distance to "Пароли" so that the status
+// line keeps more of its width.
+constexpr Resize kStatusResize{0, 100, 60, 0};
+constexpr Resize kTimerResize{60, 100, 0, 0};
+
+constexpr std::array<ControlSpec, 6> kControls = {{
+    {W::kVersion, ControlKind::kLabel, "version string", 7, 408, 67, 8, kFollowBottom},
+    {W::kLinkStatus, ControlKind::kLabel, "", 78, 399, 211, 26, kStatusResize},
+    {W::kTimer, ControlKind::kButton, "Таймер", 293, 406, 100, 13, kTimerResize},
+    {W::kPasswords, ControlKind::kButton, "Пароли", 427, 406, 100, 13, kFollowBottomRight},
+    {W::kConnection, ControlKind::kButton, "Настройка соединения", 529, 406, 100, 13,
+     kFollowBottomRight},
+    {2, ControlKind::kButton, "Закрыть", 631, 406, 50, 13, kFollowBottomRight},
 }};
 
-// Tab captions by their string numbers, in tab order.
-constexpr std::array<int, CKavrimTekSetupDlg::kTabCount> kTabCaptions = {261, 292, 365, 147,
-                                                                         206, 257, 258};
+// The pages in tab order: the caption's string number and how the page is made.
+struct TabPage {
+    int caption;
+    std::function<Page*(Settings&, QWidget*)> make;
+};
+
+template <typename P>
+Page* Make(Settings& settings, QWidget* parent) {
+    return new P(settings, parent);
+}
+
+const std::array<TabPage, W::kTabCount> kPages = {{
+    {261, Make<MeasurementDialog>},
+    {292, Make<SensorDialog>},
+    {365, Make<TerminalDialog>},
+    {147, Make<ModbusDialog>},
+    {206, Make<CalibrationDialog>},
+    {257, Make<JournalDialog>},
+    {258, Make<MeJournalDialog>},
+}};
+
+// The failure shown with the time it happened.
+QString FailureText(const QString& text, const QTime& time = QTime::currentTime()) {
+    return time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
+}
+
+// The most the status line ever says: what the link does now over the longest failure.
+QString LongestLinkStatus(const QFontMetrics& metrics) {
+    QString now;
+    QString failure;
+    for (std::int32_t state = kLinkClosed; state <= kLastSequence; ++state) {
+        const QString text = LinkStateText(state);
+        QString& longest = IsLinkFailure(state) ? failure : now;
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest)) {
+            longest = text;
+        }
+    }
+    return now + QLatin1Char('\n') + FailureText(failure, QTime(0, 0));
+}
 
 // Text 130, "версия %d.%02d", with the product version's two halves: (major, minor) and
 // (patch, tweak).
@@ -53,45 +102,49 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
       subscriber_(this, settings.Poster(), settings.GetEngine()) {
     setWindowTitle(QStringLiteral("Kavrim-TEK Setup"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(DialogUnits::DialogFont());
-    setFixedSize(DialogSize(this, 687, 426));
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    SetDialogSize(this, 687, 426);
     BuildControls(this, kControls);
-    Control<QLabel>(this, kVersion)->setText(VersionText());
+    RequireControl<QLabel>(this, kVersion)->setText(VersionText());
+    linkStatus_ = RequireControl<QLabel>(this, kLinkStatus);
+    linkStatus_->setWordWrap(true);
+    linkStatus_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    KeepLinkStatusWhole();
+    timerButton_ = RequireControl<QPushButton>(this, kTimer);
+    passwordsButton_ = RequireControl<QPushButton>(this, kPasswords);
+    connectionButton_ = RequireControl<QPushButton>(this, kConnection);
+    closeButton_ = RequireControl<QPushButton>(this, 2);
 
     const DialogUnits units(font());
     tabBar_ = new QTabBar(this);
     tabBar_->setObjectName(QString::number(kTabs));
-    for (const int caption : kTabCaptions) {
-        tabBar_->addTab(Str(caption));
+    tabBar_->setElideMode(Qt::ElideNone);
+    for (const TabPage& page : kPages) {
+        tabBar_->addTab(Str(page.caption));
     }
+    // Every caption stays whole: the window is never narrower than the tabs.
+    tabBar_->setMinimumWidth(tabBar_->sizeHint().width());
     const QRect area = units.Rect(7, 7, 674, 387);
-    tabBar_->setGeometry(area.x(), area.y(), area.width(), tabBar_->sizeHint().height());
-    const QRect display(area.x(), area.y() + tabBar_->height(), area.width(),
-                        area.height() - tabBar_->height());
-
-    Engine& engine = settings.GetEngine();
-    QtMessagePoster& poster = settings.Poster();
-    pages_ = {new MeasurementDialog(engine, poster, this), new SensorDialog(engine, poster, this),
-              new TerminalDialog(engine, poster, this),    new ModbusDialog(engine, poster, this),
-              new CalibrationDialog(engine, poster, this), new JournalDialog(engine, poster, this),
-              new MeJournalDialog(engine, poster, this)};
-    for (Page* page : pages_) {
-        page->setGeometry(display);
+    const QRect header(area.x(), area.y(), area.width(), tabBar_->sizeHint().height());
+    const QRect display(area.x(), header.bottom() + 1, area.width(),
+                        area.height() - header.height());
+    DialogLayout* layout = DialogLayout::Of(this);
+    layout->Add(tabBar_, header, kWiden);
+    for (std::size_t tab = 0; tab < kPages.size(); ++tab) {
+        pages_[tab] = kPages[tab].make(settings, this);
+        layout->Add(pages_[tab], display, kFill);
     }
+    FitIntoScreen(this);
+
     // The first page is the current one from the start; its polling is refused until the
     // engine is idle.
     pages_[0]->SetActive(true);
     connect(tabBar_, &QTabBar::currentChanged, this, &CKavrimTekSetupDlg::SelectTab);
-
-    connect(Control<QPushButton>(this, kConnection), &QPushButton::clicked, this,
+    connect(connectionButton_, &QPushButton::clicked, this,
             &CKavrimTekSetupDlg::RunConnectionDialog);
-    connect(Control<QPushButton>(this, kPasswords), &QPushButton::clicked, this,
-            &CKavrimTekSetupDlg::RunPasswordsDialog);
-    connect(Control<QPushButton>(this, kTimer), &QPushButton::clicked, this,
-            &CKavrimTekSetupDlg::OpenTimer);
-    connect(Control<QPushButton>(this, 2), &QPushButton::clicked, this,
-            &CKavrimTekSetupDlg::reject);
+    connect(passwordsButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::RunPasswordsDialog);
+    connect(timerButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::OpenTimer);
+    connect(closeButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::reject);
 
     qApp->installEventFilter(new KeyForwarder(this));
 }
@@ -159,13 +212,22 @@ bool CKavrimTekSetupDlg::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+// Esc closes the program from the main window's own controls, as the close button does, but
+// never on the measurements tab (which ignores Esc whatever has the focus), never inside a page
+// (the page got the key forwarded) and never while an operation runs.
+bool CKavrimTekSetupDlg::EscapeCloses() const {
+    if (current_ == kMeasurementsTab ||
+        pages_[static_cast<std::size_t>(current_)]->isAncestorOf(QApplication::focusWidget())) {
+        return false;
+    }
+    const std::int32_t state = settings_.GetEngine().State();
+    return state == kEngineLinkClosed || state == kEngineIdle;
+}
+
 void CKavrimTekSetupDlg::keyPressEvent(QKeyEvent* event) {
-    const bool insidePage =
-        pages_[static_cast<std::size_t>(current_)]->isAncestorOf(QApplication::focusWidget());
     switch (event->key()) {
         case Qt::Key_Escape:
-            // Esc inside a page is that page's business (it got the key forwarded).
-            if (!insidePage) {
+            if (EscapeCloses()) {
                 reject();
             }
             event->accept();
@@ -187,32 +249,76 @@ void CKavrimTekSetupDlg::ForwardKey(int key) {
 }
 
 void CKavrimTekSetupDlg::OnNotification(const Notification& notification) {
-    Engine& engine = settings_.GetEngine();
     switch (notification.code) {
         case kSequenceEnded:
-            engine.CompleteOperation();
+            settings_.GetEngine().CompleteOperation();
             break;
-        case kEngineStateChanged: {
-            const bool sensorReadEnded = notification.wparam == kEngineReadSensorParameters &&
-                                         notification.lparam == kEngineIdle;
-            if (!sensorReadEnded || !reportPortProblems_) {
-                break;
-            }
-            const std::int32_t link = engine.LinkState();
-            if (link == kLinkNoPort || link == kLinkOpenFailed) {
-                reportPortProblems_ = false;
-                ShowMessage(this, MessageKind::kWarning, Str(link == kLinkNoPort ? 145 : 146));
-            }
+        case kEngineStateChanged:
+            ShowPortWarning(notification);
             break;
-        }
         default:
             break;
     }
+    if (notification.code == kSequenceEnded || notification.code == kEngineStateChanged) {
+        UpdateLinkStatus();
+    }
+}
+
+void CKavrimTekSetupDlg::ShowPortWarning(const Notification& notification) {
+    const bool sensorReadEnded =
+        notification.wparam == kEngineReadSensorParameters && notification.lparam == kEngineIdle;
+    if (!sensorReadEnded || !reportPortProblems_) {
+        return;
+    }
+    const std::int32_t link = settings_.GetEngine().LinkState();
+    if (link == kLinkNoPort || link == kLinkOpenFailed) {
+        reportPortProblems_ = false;
+        ShowWarning(settings_.Ask(), this, Str(link == kLinkNoPort ? 145 : 146));
+    }
+}
+
+void CKavrimTekSetupDlg::UpdateLinkStatus() {
+    const std::int32_t link = settings_.GetEngine().LinkState();
+    const QString now = LinkStateText(link);
+    if (IsLinkFailure(link)) {
+        lastFailure_ = FailureText(now);
+        linkStatus_->setText(lastFailure_);
+        return;
+    }
+    // The last failure stays in sight under what the link does now.
+    QStringList lines;
+    for (const QString& line : {now, lastFailure_}) {
+        if (!line.isEmpty()) {
+            lines.push_back(line);
+        }
+    }
+    linkStatus_->setText(lines.join(QLatin1Char('\n')));
+}
+
+// The window never becomes so narrow that the status line cuts what it says.
+void CKavrimTekSetupDlg::KeepLinkStatusWhole() {
+    linkStatus_->setText(LongestLinkStatus(linkStatus_->fontMetrics()));
+    int narrow = 1;
+    int wide = linkStatus_->width();
+    while (narrow < wide) {
+        const int middle = (narrow + wide) / 2;
+        if (linkStatus_->heightForWidth(middle) <= linkStatus_->height()) {
+            wide = middle;
+        } else {
+            narrow = middle + 1;
+        }
+    }
+    linkStatus_->setMinimumWidth(wide);
+    linkStatus_->clear();
+}
+
+QString CKavrimTekSetupDlg::LinkStatus() const {
+    return linkStatus_->text();
 }
 
 void CKavrimTekSetupDlg::RunConnectionDialog() {
     ConnectionDialog dialog(settings_.link, this);
-    const bool changed = dialog.exec() == QDialog::Accepted;
+    const bool changed = settings_.Ask().RunModal(dialog) == QDialog::Accepted;
     reportPortProblems_ = true;
     if (!changed) {
         return;
@@ -235,7 +341,7 @@ void CKavrimTekSetupDlg::ApplyLinkSettings() {
 
 void CKavrimTekSetupDlg::RunPasswordsDialog() {
     PasswordsDlg dialog(settings_.passwords, this);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (settings_.Ask().RunModal(dialog) == QDialog::Accepted) {
         settings_.passwords = dialog.Entered();
         settings_.SavePasswords();
         settings_.CopyPasswordsToEngine();

@@ -2,21 +2,25 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
 #include <array>
-#include <memory>
 
+#include "ui/app/Page.h"
 #include "ui/app/Settings.h"
 #include "ui/app/TimerDlg.h"
 #include "ui/kit/NotificationSubscriber.h"
-#include "ui/kit/Page.h"
 
+class QLabel;
+class QPushButton;
 class QTabBar;
 
 namespace kavrim::ui {
 
 // The main window: seven tab pages, the function keys forwarded to the current page, the
-// connection, passwords and stopwatch commands, and the main window's own answers to the
-// engine: the end of an operation and the port warning.
+// connection, passwords and stopwatch commands, the main window's own answers to the engine
+// (the end of an operation, the port warning) and a line that says what the link is doing.
+// It starts at its size in dialog units, or smaller when the screen is smaller, and may be
+// resized: the pages take the room.
 class CKavrimTekSetupDlg final : public QDialog {
     Q_OBJECT
 
@@ -25,6 +29,7 @@ class CKavrimTekSetupDlg final : public QDialog {
         kVersion = 1000,
         kTabs = 1001,
         kConnection = 1002,
+        kLinkStatus = 1003,  // beside the version: the link state and the last failure
         kPasswords = 1025,
         kTimer = 1159,
     };
@@ -51,6 +56,8 @@ class CKavrimTekSetupDlg final : public QDialog {
     int CurrentTab() const { return current_; }
     void SelectTab(int tab);
     TimerDlg* Timer() const { return timer_; }
+    // What the status line says.
+    QString LinkStatus() const;
 
     void accept() override;  // Enter: ignored
     void reject() override;  // "Закрыть", Esc on the main window's controls, closing
@@ -61,7 +68,11 @@ class CKavrimTekSetupDlg final : public QDialog {
 
   private:
     void OnNotification(const Notification& notification);
+    void ShowPortWarning(const Notification& notification);
+    void UpdateLinkStatus();
+    void KeepLinkStatusWhole();
     void ForwardKey(int key);
+    bool EscapeCloses() const;
     void RunConnectionDialog();
     void RunPasswordsDialog();
     void OpenTimer();
@@ -71,11 +82,17 @@ class CKavrimTekSetupDlg final : public QDialog {
     Settings& settings_;
     NotificationSubscriber subscriber_;
     QTabBar* tabBar_ = nullptr;
+    QLabel* linkStatus_ = nullptr;
+    QPushButton* connectionButton_ = nullptr;
+    QPushButton* passwordsButton_ = nullptr;
+    QPushButton* timerButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     std::array<Page*, kTabCount> pages_{};
     int current_ = 0;
     bool reportPortProblems_ = true;
     bool closed_ = false;
     bool initialised_ = false;
+    QString lastFailure_;  // the text of the last failure with its time; empty before one
     QPointer<TimerDlg> timer_;
 };
 

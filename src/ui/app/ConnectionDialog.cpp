@@ -36,72 +36,77 @@ constexpr std::array<ControlSpec, 13> kControls = {{
 }  // namespace
 
 ConnectionDialog::ConnectionDialog(const LinkSettings& stored, QWidget* parent)
-    : QDialog(parent), stored_(stored), result_(stored) {
+    : QDialog(parent),
+      stored_(stored),
+      result_(stored),
+      bluetooth_(
+          RequireControl<QRadioButton>(BuiltFixedDialog(this, 189, 180, kControls), kBluetooth)),
+      wifi_(RequireControl<QRadioButton>(this, kWiFi)),
+      comPort_(RequireControl<QLineEdit>(this, kComPort)),
+      comDevice_(RequireControl<QComboBox>(this, kComDevice)),
+      ipAddress_(RequireControl<IpAddressEdit>(this, kIpAddress)),
+      tcpPort_(RequireControl<QLineEdit>(this, kTcpPort)),
+      fastExchange_(RequireControl<QCheckBox>(this, kFastExchange)),
+      serialFields_{RequireControl<QWidget>(this, kComLabel), comPort_,
+                    RequireControl<QWidget>(this, kDeviceLabel), comDevice_},
+      tcpFields_{RequireControl<QWidget>(this, kIpLabel), ipAddress_,
+                 RequireControl<QWidget>(this, kPortLabel), tcpPort_} {
     setWindowTitle(QStringLiteral("Настройка соединения"));
-    setFont(DialogUnits::DialogFont());
-    BuildControls(this, kControls);
-    setFixedSize(DialogSize(this, 189, 180));
-
-    auto* device = Control<QComboBox>(this, kComDevice);
     for (const std::string& path : ListSerialDevices()) {
-        device->addItem(QString::fromStdString(path));
+        comDevice_->addItem(QString::fromStdString(path));
     }
-    device->setEditText(QString::fromStdString(stored.comDevice));
+    comDevice_->setEditText(QString::fromStdString(stored.comDevice));
 
     if (stored.type == LinkSettings::kSerial) {
-        Control<QRadioButton>(this, kBluetooth)->setChecked(true);
+        bluetooth_->setChecked(true);
     } else if (stored.type == LinkSettings::kTcp) {
-        Control<QRadioButton>(this, kWiFi)->setChecked(true);
+        wifi_->setChecked(true);
     }
     if (stored.comPort > 0) {
-        Control<QLineEdit>(this, kComPort)->setText(QString::number(stored.comPort));
+        comPort_->setText(QString::number(stored.comPort));
     }
     if (stored.ipv4 != 0) {
-        Control<IpAddressEdit>(this, kIpAddress)->SetAddress(stored.ipv4);
+        ipAddress_->SetAddress(stored.ipv4);
     }
     if (stored.tcpPort >= 1 && stored.tcpPort <= 65535) {
-        Control<QLineEdit>(this, kTcpPort)->setText(QString::number(stored.tcpPort));
+        tcpPort_->setText(QString::number(stored.tcpPort));
     }
-    Control<QCheckBox>(this, kFastExchange)->setChecked(stored.fastExchange);
+    fastExchange_->setChecked(stored.fastExchange);
 
-    connect(Control<QPushButton>(this, 1), &QPushButton::clicked, this, &ConnectionDialog::accept);
-    connect(Control<QPushButton>(this, 2), &QPushButton::clicked, this, &QDialog::reject);
-    for (const int id : {kBluetooth, kWiFi}) {
-        connect(Control<QRadioButton>(this, id), &QRadioButton::clicked, this,
-                &ConnectionDialog::UpdateEnabled);
+    connect(RequireControl<QPushButton>(this, 1), &QPushButton::clicked, this,
+            &ConnectionDialog::accept);
+    connect(RequireControl<QPushButton>(this, 2), &QPushButton::clicked, this, &QDialog::reject);
+    for (QRadioButton* choice : {bluetooth_, wifi_}) {
+        connect(choice, &QRadioButton::toggled, this, &ConnectionDialog::UpdateEnabled);
     }
     UpdateEnabled();
 }
 
 int ConnectionDialog::Choice() const {
-    if (Control<QRadioButton>(this, kBluetooth)->isChecked()) {
+    if (bluetooth_->isChecked()) {
         return LinkSettings::kSerial;
     }
-    return Control<QRadioButton>(this, kWiFi)->isChecked() ? LinkSettings::kTcp
-                                                           : LinkSettings::kNone;
+    return wifi_->isChecked() ? LinkSettings::kTcp : LinkSettings::kNone;
 }
 
 void ConnectionDialog::UpdateEnabled() {
     const int choice = Choice();
-    for (const int id : {kComLabel, kComPort, kDeviceLabel, kComDevice}) {
-        Control<QWidget>(this, id)->setEnabled(choice == LinkSettings::kSerial);
+    for (QWidget* field : serialFields_) {
+        field->setEnabled(choice == LinkSettings::kSerial);
     }
-    for (const int id : {kIpLabel, kIpAddress, kPortLabel, kTcpPort}) {
-        Control<QWidget>(this, id)->setEnabled(choice == LinkSettings::kTcp);
+    for (QWidget* field : tcpFields_) {
+        field->setEnabled(choice == LinkSettings::kTcp);
     }
 }
 
 LinkSettings ConnectionDialog::ReadControls() const {
     LinkSettings settings = stored_;
     settings.type = Choice();
-    settings.comPort = static_cast<std::int32_t>(
-        LeadingInteger(Control<QLineEdit>(this, kComPort)->text().toStdString()));
-    settings.comDevice =
-        Control<QComboBox>(this, kComDevice)->currentText().trimmed().toStdString();
-    settings.ipv4 = Control<IpAddressEdit>(this, kIpAddress)->Address();
-    settings.tcpPort = static_cast<std::uint32_t>(
-        LeadingInteger(Control<QLineEdit>(this, kTcpPort)->text().toStdString()));
-    settings.fastExchange = Control<QCheckBox>(this, kFastExchange)->isChecked();
+    settings.comPort = static_cast<std::int32_t>(LeadingInteger(comPort_->text().toStdString()));
+    settings.comDevice = comDevice_->currentText().trimmed().toStdString();
+    settings.ipv4 = ipAddress_->Address();
+    settings.tcpPort = static_cast<std::uint32_t>(LeadingInteger(tcpPort_->text().toStdString()));
+    settings.fastExchange = fastExchange_->isChecked();
     return settings;
 }
 

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
-#include "core/engine/LinkSettings.h"
+#include "core/records/LinkSettings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
 
 namespace kavrim::ui {
+
+class IpAddressEdit;
 
 // "Настройка соединения": Bluetooth (a serial port number or device path) or WiFi (address and
 // port), and fast exchange. exec() returns Accepted only when the user changed the settings;
@@ -42,6 +50,16 @@ class ConnectionDialog final : public QDialog {
 
     LinkSettings stored_;
     LinkSettings result_;
+    QRadioButton* const bluetooth_;
+    QRadioButton* const wifi_;
+    QLineEdit* const comPort_;
+    QComboBox* const comDevice_;
+    IpAddressEdit* const ipAddress_;
+    QLineEdit* const tcpPort_;
+    QCheckBox* const fastExchange_;
+    // The fields of each kind of link, enabled only when it is chosen.
+    std::array<QWidget*, 4> serialFields_;
+    std::array<QWidget*, 4> tcpFields_;
 };
 
 }  // namespace kavrim::ui

@@ -23,23 +23,22 @@ constexpr std::array<ControlSpec, 9> kControls = {{
 
 }  // namespace
 
-PasswordsDlg::PasswordsDlg(const AccessPasswords& passwords, QWidget* parent) : QDialog(parent) {
+PasswordsDlg::PasswordsDlg(const AccessPasswords& passwords, QWidget* parent)
+    : QDialog(parent),
+      device_(RequireControl<QLineEdit>(BuiltFixedDialog(this, 257, 118, kControls), kDevice)),
+      manufacturer_(RequireControl<QLineEdit>(this, kManufacturer)),
+      calibration_(RequireControl<QLineEdit>(this, kCalibration)) {
     setWindowTitle(QStringLiteral("Пароли"));
-    setFont(DialogUnits::DialogFont());
-    BuildControls(this, kControls);
-    setFixedSize(DialogSize(this, 257, 118));
-    Control<QLineEdit>(this, kDevice)->setText(QString::fromStdString(passwords.device));
-    Control<QLineEdit>(this, kManufacturer)
-        ->setText(QString::fromStdString(passwords.manufacturer));
-    Control<QLineEdit>(this, kCalibration)->setText(QString::fromStdString(passwords.calibration));
-    connect(Control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
-    connect(Control<QPushButton>(this, 2), &QPushButton::clicked, this, &QDialog::reject);
+    device_->setText(QString::fromStdString(passwords.device));
+    manufacturer_->setText(QString::fromStdString(passwords.manufacturer));
+    calibration_->setText(QString::fromStdString(passwords.calibration));
+    connect(RequireControl<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
+    connect(RequireControl<QPushButton>(this, 2), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 AccessPasswords PasswordsDlg::Entered() const {
-    return AccessPasswords{Control<QLineEdit>(this, kDevice)->text().toStdString(),
-                           Control<QLineEdit>(this, kManufacturer)->text().toStdString(),
-                           Control<QLineEdit>(this, kCalibration)->text().toStdString()};
+    return AccessPasswords{device_->text().toStdString(), manufacturer_->text().toStdString(),
+                           calibration_->text().toStdString()};
 }
 
 }  // namespace kavrim::ui

@@ -4,6 +4,8 @@
 
 #include "core/engine/SensorModbusInterface.h"
 
+class QLineEdit;
+
 namespace kavrim::ui {
 
 // "Пароли": the device password and the two sensor passwords, masked. OK takes whatever was
@@ -18,6 +20,11 @@ class PasswordsDlg final : public QDialog {
 
     // What the edits hold.
     AccessPasswords Entered() const;
+
+  private:
+    QLineEdit* const device_;
+    QLineEdit* const manufacturer_;
+    QLineEdit* const calibration_;
 };
 
 }  // namespace kavrim::ui

@@ -4,10 +4,9 @@
 #include "core/settings/AccessWords.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/ProfileIo.h"
+#include "ui/kit/QtInteraction.h"
 
 namespace kavrim::ui {
-
-Settings* Settings::instance_ = nullptr;
 
 namespace {
 
@@ -19,18 +18,16 @@ AccessPasswords ForTheLink(const AccessPasswords& passwords) {
 
 }  // namespace
 
-Settings::Settings(std::unique_ptr<SettingsStore> store)
-    : store_(store ? std::move(store) : std::make_unique<SettingsStore>()), engine_(&poster_) {
+Settings::Settings(std::unique_ptr<SettingsStore> store, std::unique_ptr<Interaction> interaction)
+    : store_(store ? std::move(store) : std::make_unique<SettingsStore>()),
+      interaction_(interaction ? std::move(interaction) : std::make_unique<QtInteraction>()),
+      engine_(&poster_) {
     engine_.SetPasswords(ForTheLink(DefaultAccessPasswords()));
-    instance_ = this;
 }
 
 Settings::~Settings() {
     engine_.StopOperation();
     engine_.CloseLink();
-    if (instance_ == this) {
-        instance_ = nullptr;
-    }
 }
 
 void Settings::Load() {

@@ -5,22 +5,23 @@
 #include "core/engine/Engine.h"
 #include "core/settings/ParameterProfile.h"
 #include "core/settings/SettingsStore.h"
+#include "ui/kit/Interaction.h"
 #include "ui/kit/QtMessagePoster.h"
 
 namespace kavrim::ui {
 
-// The one application context: the link settings, the passwords, the settings store and the
-// engine. Created at start before the main window, destroyed at exit (the engine's worker is
-// stopped first); every window reaches it through Settings::Instance().
+// The application context: the link settings, the passwords, the parameter profile, the
+// settings store, the poster that carries engine notifications to windows, the interaction
+// service and the engine. Created at start before the main window and handed to it and to every
+// page through their constructors; destroyed at exit (the engine's worker is stopped first).
 class Settings {
   public:
-    // `store` defaults to the user's settings file.
-    explicit Settings(std::unique_ptr<SettingsStore> store = nullptr);
+    // `store` defaults to the user's settings file, `interaction` to Qt's boxes and dialogs.
+    explicit Settings(std::unique_ptr<SettingsStore> store = nullptr,
+                      std::unique_ptr<Interaction> interaction = nullptr);
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
-
-    static Settings* Instance() { return instance_; }
 
     // Reads "Connection" and "Words".
     void Load();
@@ -41,12 +42,12 @@ class Settings {
 
     SettingsStore& Store() { return *store_; }
     QtMessagePoster& Poster() { return poster_; }
+    Interaction& Ask() { return *interaction_; }
     Engine& GetEngine() { return engine_; }
 
   private:
-    static Settings* instance_;
-
     std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Interaction> interaction_;
     QtMessagePoster poster_;
     Engine engine_;
 };

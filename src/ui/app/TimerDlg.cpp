@@ -26,21 +26,22 @@ std::uint32_t SystemTick() {
 }  // namespace
 
 TimerDlg::TimerDlg(QWidget* parent, std::function<std::uint32_t()> tick)
-    : QDialog(parent), tick_(tick ? std::move(tick) : SystemTick) {
+    : QDialog(parent),
+      start_(RequireControl<QPushButton>(BuiltFixedDialog(this, 215, 108, kControls), kStart)),
+      stop_(RequireControl<QPushButton>(this, kStop)),
+      tick_(tick ? std::move(tick) : SystemTick) {
     setWindowTitle(QStringLiteral("Таймер"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(DialogUnits::DialogFont());
-    BuildControls(this, kControls);
-    setFixedSize(DialogSize(this, 215, 108));
-    display_ = Control<QWidget>(this, kDisplay)->geometry();
+    display_ = RequireControl<QWidget>(this, kDisplay)->geometry();
     surface_ = QImage(display_.size(), QImage::Format_RGB32);
     startTick_ = currentTick_ = tick_();
 
-    connect(Control<QPushButton>(this, kStart), &QPushButton::clicked, this, &TimerDlg::Start);
-    connect(Control<QPushButton>(this, kStop), &QPushButton::clicked, this, &TimerDlg::Stop);
-    connect(Control<QPushButton>(this, kReset), &QPushButton::clicked, this, &TimerDlg::Reset);
+    connect(start_, &QPushButton::clicked, this, &TimerDlg::Start);
+    connect(stop_, &QPushButton::clicked, this, &TimerDlg::Stop);
+    connect(RequireControl<QPushButton>(this, kReset), &QPushButton::clicked, this,
+            &TimerDlg::Reset);
     connect(&timer_, &QTimer::timeout, this, &TimerDlg::OnTimer);
     UpdateButtons();
     Draw();
@@ -75,8 +76,8 @@ void TimerDlg::OnTimer() {
 }
 
 void TimerDlg::UpdateButtons() {
-    Control<QPushButton>(this, kStart)->setEnabled(!running_);
-    Control<QPushButton>(this, kStop)->setEnabled(running_);
+    start_->setEnabled(!running_);
+    stop_->setEnabled(running_);
 }
 
 void TimerDlg::Draw() {

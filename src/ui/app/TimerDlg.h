@@ -8,6 +8,8 @@
 
 #include "ui/kit/TCommonTextDraw.h"
 
+class QPushButton;
+
 namespace kavrim::ui {
 
 // "Таймер": a stopwatch with a large minutes:seconds display. Nothing to do with the detector.
@@ -39,6 +41,8 @@ class TimerDlg final : public QDialog {
     void UpdateButtons();
     void Draw();
 
+    QPushButton* const start_;
+    QPushButton* const stop_;
     std::function<std::uint32_t()> tick_;
     bool running_ = false;
     std::uint32_t startTick_ = 0;

@@ -6,12 +6,13 @@ namespace kavrim::ui {
 namespace {
 
 constexpr std::array<ControlSpec, 1> kControls = {{
-    {ReadWritePage::kRead, ControlKind::kButton, "Прочитать (F2)", 573, 352, 90, 13},
+    {ReadWritePage::kRead, ControlKind::kButton, "Прочитать (F2)", 573, 352, 90, 13,
+     kFollowBottomRight},
 }};
 
 }  // namespace
 
-CalibrationDialog::CalibrationDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent)
-    : ReadWritePage(engine, poster, kControls, false, parent) {}
+CalibrationDialog::CalibrationDialog(Settings& settings, QWidget* parent)
+    : ReadWritePage(settings, kControls, parent) {}
 
 }  // namespace kavrim::ui

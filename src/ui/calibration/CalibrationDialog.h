@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/ReadWritePage.h"
+#include "ui/app/ReadWritePage.h"
 
 namespace kavrim::ui {
 
@@ -9,7 +9,7 @@ class CalibrationDialog final : public ReadWritePage {
     Q_OBJECT
 
   public:
-    CalibrationDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+    explicit CalibrationDialog(Settings& settings, QWidget* parent = nullptr);
 };
 
 }  // namespace kavrim::ui

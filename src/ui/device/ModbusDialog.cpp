@@ -1,8 +1,5 @@
 #include "ui/device/ModbusDialog.h"
 
-#include <QCheckBox>
-#include <QFrame>
-#include <QPushButton>
 #include <array>
 #include <ctime>
 
@@ -10,37 +7,48 @@
 #include "ui/app/Settings.h"
 #include "ui/device/ModbusListCtrl.h"
 #include "ui/device/ModbusRdListCtrl.h"
+#include "ui/kit/WriteOutcomeBox.h"
 
 namespace kavrim::ui {
 namespace {
 
 using D = ModbusDialog;
 
-// The two grids take the places of the frames.
+// The parameter grid takes the room; the read-back grid keeps its width (its short values and
+// bold title need it) and stays at the right.
+constexpr Resize kParameterGridResize{0, 0, 100, 100};
+constexpr Resize kReadBackGridResize{100, 0, 0, 100};
+
 constexpr std::array<ControlSpec, 9> kControls = {{
-    {D::kParameterGrid, ControlKind::kFrame, "", 7, 7, 432, 315},
-    {D::kReadBackGrid, ControlKind::kFrame, "", 447, 7, 216, 315},
+    {D::kParameterGrid, ControlKind::kCustom, "", 7, 7, 432, 315, kParameterGridResize},
+    {D::kReadBackGrid, ControlKind::kCustom, "", 447, 7, 216, 315, kReadBackGridResize},
     {D::kIncrementSerial, ControlKind::kCheckBox, "Инкремент серийного номера прибора", 36, 331, 0,
-     0},
-    {D::kClearJournals, ControlKind::kCheckBox, "Очистка журналов", 206, 331, 0, 0},
-    {D::kSetCurrentTime, ControlKind::kCheckBox, "Установка текущего времени", 314, 331, 0, 0},
-    {D::kLoadProfile, ControlKind::kButton, "Загрузить профиль", 7, 352, 90, 13},
-    {D::kSaveProfile, ControlKind::kButton, "Сохранить профиль", 100, 352, 90, 13},
-    {D::kWrite, ControlKind::kButton, "Записать (F1)", 481, 352, 90, 13},
-    {D::kRead, ControlKind::kButton, "Прочитать (F2)", 573, 352, 90, 13},
+     0, kFollowBottom},
+    {D::kClearJournals, ControlKind::kCheckBox, "Очистка журналов", 206, 331, 0, 0, kFollowBottom},
+    {D::kSetCurrentTime, ControlKind::kCheckBox, "Установка текущего времени", 314, 331, 0, 0,
+     kFollowBottom},
+    {D::kLoadProfile, ControlKind::kButton, "Загрузить профиль", 7, 352, 90, 13, kFollowBottom},
+    {D::kSaveProfile, ControlKind::kButton, "Сохранить профиль", 100, 352, 90, 13, kFollowBottom},
+    {D::kWrite, ControlKind::kButton, "Записать (F1)", 481, 352, 90, 13, kFollowBottomRight},
+    {D::kRead, ControlKind::kButton, "Прочитать (F2)", 573, 352, 90, 13, kFollowBottomRight},
 }};
 
-constexpr int kClockTimerMs = 1000;
-
-template <typename Grid>
-Grid* TakePlaceOf(QWidget* page, int id) {
-    auto* frame = Control<QFrame>(page, id);
-    auto* grid = new Grid(page);
-    grid->setGeometry(frame->geometry());
-    delete frame;
-    grid->setObjectName(QString::number(id));
-    return grid;
+QWidget* MakeGrid(int id, QWidget* parent) {
+    switch (id) {
+        case D::kParameterGrid:
+            return new ModbusListCtrl(parent);
+        case D::kReadBackGrid:
+            return new ModbusRdListCtrl(parent);
+        default:
+            return nullptr;
+    }
 }
+
+// The profile files of both parameter pages.
+const FileRequest kProfileFile{
+    QStringLiteral("profile.ini"), QStringLiteral("ini"), {QStringLiteral("*.ini")}};
+
+constexpr int kClockTimerMs = 1000;
 
 std::int64_t PcTimeNow() {
     return static_cast<std::int64_t>(std::time(nullptr));
@@ -48,32 +56,30 @@ std::int64_t PcTimeNow() {
 
 }  // namespace
 
-ModbusDialog::ModbusDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent)
-    : ReadWritePage(engine, poster, kControls, true, parent),
-      settings_(Settings::Instance()),
-      dialogs_(DefaultDevicePageDialogs()) {
-    grid_ = TakePlaceOf<ModbusListCtrl>(this, kParameterGrid);
-    readBack_ = TakePlaceOf<ModbusRdListCtrl>(this, kReadBackGrid);
-
-    if (settings_ != nullptr) {
-        common_ = ReadDeviceCommonSettings(settings_->Store());
-        settings_->LoadProfile();
-        grid_->SetProfile(settings_->profile);
-    }
+ModbusDialog::ModbusDialog(Settings& settings, QWidget* parent)
+    : ReadWritePage(settings, kControls, parent, MakeGrid),
+      grid_(RequireControl<ModbusListCtrl>(this, kParameterGrid)),
+      readBack_(RequireControl<ModbusRdListCtrl>(this, kReadBackGrid)),
+      incrementSerial_(RequireControl<QCheckBox>(this, kIncrementSerial)),
+      clearJournals_(RequireControl<QCheckBox>(this, kClearJournals)),
+      setCurrentTime_(RequireControl<QCheckBox>(this, kSetCurrentTime)),
+      loadProfile_(RequireControl<QPushButton>(this, kLoadProfile)),
+      saveProfile_(RequireControl<QPushButton>(this, kSaveProfile)) {
+    common_ = ReadDeviceCommonSettings(settings.Store());
+    settings.LoadProfile();
+    grid_->SetProfile(settings.profile);
     grid_->SetSerialNumber(common_.serial);
-    Control<QCheckBox>(this, kIncrementSerial)->setChecked(common_.increment);
-    Control<QCheckBox>(this, kClearJournals)->setChecked(common_.clearJournals);
-    Control<QCheckBox>(this, kSetCurrentTime)->setChecked(common_.setCurrentTime);
+    incrementSerial_->setChecked(common_.increment);
+    clearJournals_->setChecked(common_.clearJournals);
+    setCurrentTime_->setChecked(common_.setCurrentTime);
 
-    connect(Control<QPushButton>(this, kRead), &QPushButton::clicked, this, [this] { Read(); });
-    connect(Control<QPushButton>(this, kWrite), &QPushButton::clicked, this, [this] { Write(); });
-    connect(Control<QPushButton>(this, kLoadProfile), &QPushButton::clicked, this,
-            [this] { LoadProfileCommand(); });
-    connect(Control<QPushButton>(this, kSaveProfile), &QPushButton::clicked, this,
-            [this] { SaveProfileCommand(); });
-    for (const int id : {kIncrementSerial, kClearJournals, kSetCurrentTime}) {
-        connect(Control<QCheckBox>(this, id), &QCheckBox::toggled, this,
-                [this, id](bool checked) { OnCheckBox(id, checked); });
+    connect(ReadButton(), &QPushButton::clicked, this, [this] { Read(); });
+    connect(WriteButton(), &QPushButton::clicked, this, [this] { Write(); });
+    connect(loadProfile_, &QPushButton::clicked, this, [this] { LoadProfileCommand(); });
+    connect(saveProfile_, &QPushButton::clicked, this, [this] { SaveProfileCommand(); });
+    for (QCheckBox* box : {incrementSerial_, clearJournals_, setCurrentTime_}) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, box](bool checked) { OnCheckBox(box, checked); });
     }
     connect(grid_, &ModbusListCtrl::Edited, this, &ModbusDialog::OnGridEdited);
 
@@ -130,7 +136,7 @@ void ModbusDialog::OnNotification(const Notification& notification) {
 }
 
 void ModbusDialog::Read() {
-    if (!IsIdleEngineState(GetEngine().State())) {
+    if (!MayStart(Operation::kReadDeviceParameters)) {
         return;
     }
     grid_->ClearResultImages();
@@ -143,7 +149,7 @@ bool ModbusDialog::WriteAllowed() const {
 }
 
 void ModbusDialog::Write() {
-    if (!IsIdleEngineState(GetEngine().State()) || !WriteAllowed()) {
+    if (!MayStart(Operation::kWriteDeviceParameters) || !WriteAllowed()) {
         return;
     }
     // Built before column 3 goes: the request starts from the blocks last read.
@@ -158,9 +164,7 @@ void ModbusDialog::Write() {
 void ModbusDialog::ShowWriteOutcome() {
     const DeviceWriteResult result = GetEngine().CopyWriteResult();
     const WriteOutcome outcome = ClassifyWriteResult(result);
-    if (dialogs_.writeOutcome) {
-        dialogs_.writeOutcome(this, outcome, WriteOutcomeText(outcome));
-    }
+    kavrim::ui::ShowWriteOutcome(Ask(), this, outcome);
     // The next detector gets the next number, once this one has taken its own.
     if (outcome == WriteOutcome::kSucceeded && common_.increment &&
         result.status[kItemSerialNumber] == kWritten) {
@@ -188,70 +192,63 @@ void ModbusDialog::OnGridEdited(bool serialNumberChanged) {
     if (serialNumberChanged) {
         common_.serial = grid_->SerialNumber();
         SaveDeviceCommon();
-    } else if (settings_ != nullptr) {
+    } else {
         // Only the device part: the sensor part of the profile belongs to the sensor page.
-        settings_->profile.deviceGroups = grid_->Profile().deviceGroups;
-        settings_->profile.device = grid_->Profile().device;
-        settings_->SaveProfile();
+        Settings& settings = Context();
+        settings.profile.deviceGroups = grid_->Profile().deviceGroups;
+        settings.profile.device = grid_->Profile().device;
+        settings.SaveProfile();
     }
     grid_->ClearResultImages();
     UpdateControls();
 }
 
-void ModbusDialog::OnCheckBox(int id, bool checked) {
-    switch (id) {
-        case kIncrementSerial:
-            common_.increment = checked;
-            break;
-        case kClearJournals:
-            common_.clearJournals = checked;
-            break;
-        case kSetCurrentTime:
-            common_.setCurrentTime = checked;
-            break;
-        default:
-            return;
+void ModbusDialog::OnCheckBox(QCheckBox* box, bool checked) {
+    if (box == incrementSerial_) {
+        common_.increment = checked;
+    } else if (box == clearJournals_) {
+        common_.clearJournals = checked;
+    } else {
+        common_.setCurrentTime = checked;
     }
     SaveDeviceCommon();
     UpdateControls();
 }
 
 void ModbusDialog::SaveDeviceCommon() {
-    if (settings_ != nullptr) {
-        WriteDeviceCommonSettings(settings_->Store(), common_);
-        settings_->Store().Save();
-    }
+    WriteDeviceCommonSettings(Context().Store(), common_);
+    Context().Store().Save();
 }
 
 void ModbusDialog::LoadProfileCommand() {
-    const QString path = dialogs_.openProfile ? dialogs_.openProfile(this) : QString();
-    if (path.isEmpty() || settings_ == nullptr) {
+    const QString path = Ask().OpenFile(this, kProfileFile);
+    if (path.isEmpty()) {
         return;
     }
-    settings_->profile = LoadProfileFile(path.toStdString());
-    settings_->SaveProfile();
-    grid_->SetProfile(settings_->profile);
+    Settings& settings = Context();
+    settings.profile = LoadProfileFile(path.toStdString());
+    settings.SaveProfile();
+    grid_->SetProfile(settings.profile);
     UpdateControls();
 }
 
 void ModbusDialog::SaveProfileCommand() {
-    const QString path = dialogs_.saveProfile ? dialogs_.saveProfile(this) : QString();
-    if (path.isEmpty() || settings_ == nullptr) {
+    const QString path = Ask().SaveFile(this, kProfileFile);
+    if (path.isEmpty()) {
         return;
     }
-    SaveProfileFile(path.toStdString(), settings_->profile);
+    SaveProfileFile(path.toStdString(), Context().profile);
 }
 
 void ModbusDialog::UpdateControls() {
+    ReadButton()->setEnabled(MayStart(Operation::kReadDeviceParameters));
+    WriteButton()->setEnabled(MayStart(Operation::kWriteDeviceParameters) && WriteAllowed());
     const std::int32_t state = GetEngine().State();
-    const bool idle = IsIdleEngineState(state);
-    Control<QPushButton>(this, kRead)->setEnabled(idle);
-    Control<QPushButton>(this, kWrite)->setEnabled(idle && WriteAllowed());
     const bool writing =
         state == kEngineWriteSensorParameters || state == kEngineWriteDeviceParameters;
-    for (const int id :
-         {kIncrementSerial, kClearJournals, kSetCurrentTime, kLoadProfile, kSaveProfile}) {
-        Control<QWidget>(this, id)->setEnabled(!writing);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             incrementSerial_, clearJournals_, setCurrentTime_, loadProfile_, saveProfile_}) {
+        control->setEnabled(!writing);
     }
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "core/settings/DeviceCommonSettings.h"
-#include "ui/device/DevicePageDialogs.h"
-#include "ui/kit/ReadWritePage.h"
+#include "ui/app/ReadWritePage.h"
 
 namespace kavrim::ui {
 
 class ModbusListCtrl;
 class ModbusRdListCtrl;
-class Settings;
 
 // The device parameter tab: reads the detector's identification and parameters, writes the
 // checked parameter groups back (optionally clearing the journals and setting the clock), counts
@@ -29,9 +29,8 @@ class ModbusDialog final : public ReadWritePage {
         kSetCurrentTime = 1024,
     };
 
-    ModbusDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+    explicit ModbusDialog(Settings& settings, QWidget* parent = nullptr);
 
-    void SetDialogs(DevicePageDialogs dialogs) { dialogs_ = std::move(dialogs); }
     ModbusListCtrl* ParameterGrid() const { return grid_; }
     ModbusRdListCtrl* ReadBackGrid() const { return readBack_; }
 
@@ -48,17 +47,20 @@ class ModbusDialog final : public ReadWritePage {
     void ClearReadValues();
     void ShowDeviceState();
     void OnGridEdited(bool serialNumberChanged);
-    void OnCheckBox(int id, bool checked);
+    void OnCheckBox(QCheckBox* box, bool checked);
     void SaveDeviceCommon();
     void LoadProfileCommand();
     void SaveProfileCommand();
     void UpdateControls();
 
-    Settings* settings_;
     DeviceCommonSettings common_;
-    DevicePageDialogs dialogs_;
-    ModbusListCtrl* grid_ = nullptr;
-    ModbusRdListCtrl* readBack_ = nullptr;
+    ModbusListCtrl* const grid_;
+    ModbusRdListCtrl* const readBack_;
+    QCheckBox* const incrementSerial_;
+    QCheckBox* const clearJournals_;
+    QCheckBox* const setCurrentTime_;
+    QPushButton* const loadProfile_;
+    QPushButton* const saveProfile_;
     QTimer clockTimer_;
 };
 

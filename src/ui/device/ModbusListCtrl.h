@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/device/DeviceIdentification.h"
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 #include "core/settings/ParameterProfile.h"
 #include "ui/kit/GridList.h"
 

@@ -33,6 +33,7 @@ ModbusRdListCtrl::ModbusRdListCtrl(QWidget* parent) : GridList(parent) {
         GridRow{{QStringLiteral("Время прибора")}, 0},
     });
     SetBoldHook([](int row, int) { return row == kTitleRow; });
+    SetTitleRow(kTitleRow);
     FitColumns();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/engine/DeviceState.h"
+#include "core/records/DeviceState.h"
 #include "ui/kit/GridList.h"
 
 namespace kavrim::ui {

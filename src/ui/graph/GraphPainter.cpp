@@ -100,17 +100,24 @@ void PaintGraphPicture(QPainter& painter, const GraphPicture& picture) {
     painter.restore();
 }
 
+QImage PictureImage(const GraphPicture& picture, QSize size) {
+    if (size.isEmpty()) {
+        return {};
+    }
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintGraphPicture(painter, picture);
+    return image;
+}
+
 QImage RenderGraph(GraphModel model, QSize size) {
     if (size.isEmpty()) {
         return {};
     }
     model.SetClientSize(size.width(), size.height());
     model.Recompute(GraphFontMeasurer());
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintGraphPicture(painter, model.Picture());
-    return image;
+    return PictureImage(model.Picture(), size);
 }
 
 }  // namespace kavrim::ui

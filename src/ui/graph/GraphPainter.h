@@ -15,6 +15,9 @@ namespace kavrim::ui {
 // as the picture placed them.
 void PaintGraphPicture(QPainter& painter, const GraphPicture& picture);
 
+// The picture drawn on white into an image of `size`; an empty size gives a null image.
+QImage PictureImage(const GraphPicture& picture, QSize size);
+
 // The pane drawn off-screen at the given size from a copy of its inputs (for export and tests).
 // An empty size gives a null image.
 QImage RenderGraph(GraphModel model, QSize size);

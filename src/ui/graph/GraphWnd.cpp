@@ -20,6 +20,7 @@ GraphWnd::GraphWnd(QWidget* parent) : QFrame(parent) {
     setLineWidth(1);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
+    Redraw();
 }
 
 void GraphWnd::SetSeries(const SlotIds& ids, int timeStep) {
@@ -33,8 +34,16 @@ void GraphWnd::ClearSeries() {
 }
 
 void GraphWnd::RecomputeAndRepaint() {
-    stale_ = true;
+    Redraw();
     update();
+}
+
+void GraphWnd::Redraw() {
+    const QSize client = contentsRect().size();
+    model_.SetClientSize(client.width(), client.height());
+    model_.Recompute(GraphFontMeasurer());
+    image_ = PictureImage(model_.Picture(), client);
+    ++drawings_;
 }
 
 QImage GraphWnd::Render(QSize size) const {
@@ -47,23 +56,13 @@ QSize GraphWnd::sizeHint() const {
 
 void GraphWnd::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    stale_ = true;
+    Redraw();
 }
 
 void GraphWnd::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);  // the edge
-    const QRect client = contentsRect();
-    const GraphArea& area = model_.Area();
-    if (stale_ || area.client.Width() != client.width() ||
-        area.client.Height() != client.height()) {
-        model_.SetClientSize(client.width(), client.height());
-        model_.Recompute(GraphFontMeasurer());
-        stale_ = false;
-    }
     QPainter painter(this);
-    painter.setClipRect(client);
-    painter.translate(client.topLeft());
-    PaintGraphPicture(painter, model_.Picture());
+    painter.drawImage(contentsRect().topLeft(), image_);
 }
 
 }  // namespace kavrim::ui

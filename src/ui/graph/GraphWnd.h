@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/calibration/GraphModel.h"
 
@@ -14,8 +15,8 @@ namespace kavrim::ui {
 // given a time step, a time axis.
 //
 // The owner fills the inputs (points, slots, time step, style, title) and asks for a recompute;
-// SetSeries and ClearSeries ask for it themselves. The picture is computed again only after such
-// a request or a change of size, when the pane is next painted.
+// SetSeries and ClearSeries ask for it themselves. A recompute, and a change of size, draw the
+// whole picture at once into an off-screen image, shown or not; painting only copies the image.
 class GraphWnd final : public QFrame {
     Q_OBJECT
 
@@ -47,8 +48,11 @@ class GraphWnd final : public QFrame {
 
     void RecomputeAndRepaint();
 
-    // The inputs and, after the last paint, what was computed from them.
+    // The inputs and what was last computed from them.
     const GraphModel& Model() const { return model_; }
+    // The picture as last drawn, and how many times it has been drawn.
+    const QImage& Image() const { return image_; }
+    std::uint64_t Drawings() const { return drawings_; }
 
     // The pane's picture at another size, drawn off-screen (export).
     QImage Render(QSize size) const;
@@ -60,8 +64,11 @@ class GraphWnd final : public QFrame {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void Redraw();
+
     GraphModel model_;
-    bool stale_ = true;
+    QImage image_;
+    std::uint64_t drawings_ = 0;
 };
 
 }  // namespace kavrim::ui

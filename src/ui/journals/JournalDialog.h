@@ -9,7 +9,7 @@ class JournalDialog final : public JournalPageBase {
     Q_OBJECT
 
   public:
-    JournalDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+    explicit JournalDialog(Settings& settings, QWidget* parent = nullptr);
 
   protected:
     bool StartRead() override;
@@ -20,7 +20,7 @@ class MeJournalDialog final : public JournalPageBase {
     Q_OBJECT
 
   public:
-    MeJournalDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+    explicit MeJournalDialog(Settings& settings, QWidget* parent = nullptr);
 
   protected:
     bool StartRead() override;

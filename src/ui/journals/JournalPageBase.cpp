@@ -1,21 +1,35 @@
 #include "ui/journals/JournalPageBase.h"
 
-#include <QPushButton>
-
-#include "ui/kit/ButtonPage.h"
 #include "ui/kit/KeyForwarder.h"
+#include "ui/kit/PressButton.h"
 
 namespace kavrim::ui {
+namespace {
 
-JournalPageBase::JournalPageBase(Engine& engine, QtMessagePoster& poster, const Journal& journal,
-                                 QWidget* parent)
-    : Page(engine, poster, parent), journal_(journal) {}
+QWidget* Built(QWidget* page, std::span<const ControlSpec> controls) {
+    BuildControls(page, controls);
+    return page;
+}
+
+}  // namespace
+
+JournalPageBase::JournalPageBase(Settings& settings, const Journal& journal,
+                                 std::span<const ControlSpec> controls, QWidget* parent)
+    : Page(settings, parent),
+      journal_(journal),
+      read_(RequireControl<QPushButton>(Built(this, controls), kRead)),
+      abort_(RequireControl<QPushButton>(this, kAbort)),
+      clear_(RequireControl<QPushButton>(this, kClear)) {
+    connect(read_, &QPushButton::clicked, this, [this] { Read(); });
+    connect(abort_, &QPushButton::clicked, this,
+            [this] { GetEngine().AbortOperation(journal_.engineState, journal_.sequence); });
+}
 
 void JournalPageBase::OnKey(int key) {
     if (key == ForwardedKeyEvent::kF2) {
-        PressButton(this, kRead);
+        PressButton(read_);
     } else if (key == ForwardedKeyEvent::kEscape) {
-        PressButton(this, kAbort);
+        PressButton(abort_);
     }
 }
 
@@ -40,17 +54,9 @@ void JournalPageBase::OnNotification(const Notification& notification) {
 }
 
 void JournalPageBase::UpdateControls() {
-    const std::int32_t state = GetEngine().State();
-    if (auto* read = Control<QPushButton>(this, kRead)) {
-        read->setEnabled(IsIdleEngineState(state));
-    }
-    if (auto* abort = Control<QPushButton>(this, kAbort)) {
-        abort->setEnabled(state == journal_.engineState);
-    }
-    if (auto* clear = Control<QPushButton>(this, kClear)) {
-        clear->setEnabled(state == 1 || state == 3 || state == 11 || state == 14 || state == 16 ||
-                          state == 19);
-    }
+    read_->setEnabled(MayStart(journal_.operation));
+    abort_->setEnabled(GetEngine().State() == journal_.engineState);
+    clear_->setEnabled(MayStart(Operation::kClearJournals));
 }
 
 }  // namespace kavrim::ui

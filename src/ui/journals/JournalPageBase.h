@@ -1,6 +1,10 @@
 #pragma once
 
-#include "ui/kit/Page.h"
+#include <QPushButton>
+#include <span>
+
+#include "ui/app/Page.h"
+#include "ui/kit/ControlTable.h"
 
 namespace kavrim::ui {
 
@@ -22,14 +26,16 @@ class JournalPageBase : public Page {
     };
 
     struct Journal {
+        Operation operation;
         std::int32_t engineState;
         std::int32_t sequence;
         std::uint32_t progressCode;
         std::uint32_t recordsCode;
     };
 
-    JournalPageBase(Engine& engine, QtMessagePoster& poster, const Journal& journal,
-                    QWidget* parent);
+    // Builds the page's control table, which holds the buttons above.
+    JournalPageBase(Settings& settings, const Journal& journal,
+                    std::span<const ControlSpec> controls, QWidget* parent);
 
     void OnKey(int key) override;
     // The read command (button 1006).
@@ -46,6 +52,11 @@ class JournalPageBase : public Page {
     void UpdateControls();
 
     const Journal journal_;
+
+  private:
+    QPushButton* const read_;
+    QPushButton* const abort_;
+    QPushButton* const clear_;
 };
 
 }  // namespace kavrim::ui

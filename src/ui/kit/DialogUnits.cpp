@@ -20,9 +20,7 @@ DialogUnits::DialogUnits(const QFont& font) {
 }
 
 QFont DialogUnits::DialogFont() {
-    QFont font = QGuiApplication::font();
-    font.setPointSize(8);
-    return font;
+    return QGuiApplication::font();
 }
 
 }  // namespace kavrim::ui

@@ -20,7 +20,8 @@ class DialogUnits {
     int BaseX() const { return baseX_; }
     int BaseY() const { return baseY_; }
 
-    // The dialog font: the platform's sans-serif at 8 points, as dialogs are laid out for.
+    // The dialog font: the desktop's own, so that the dialogs grow and shrink with the font the
+    // user chose.
     static QFont DialogFont();
 
   private:

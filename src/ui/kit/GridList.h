@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QTableView>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "ui/kit/GridModel.h"
 #include "ui/kit/GridTraits.h"
+#include "ui/kit/ListView.h"
 
 namespace kavrim::ui {
 
@@ -20,7 +20,7 @@ class GridDelegate;
 // The owner hears of the user's doings through two callbacks: an edit ended in a cell
 // (SetEditComplete, called once per committed edit with the text or the chosen key) and a
 // check box toggled (SetCheckToggled). Changes made through this interface call neither.
-class GridList : public QTableView {
+class GridList : public ListView {
     Q_OBJECT
 
   public:
@@ -30,9 +30,6 @@ class GridList : public QTableView {
     // Replaces the columns; the sort order is dropped.
     void SetColumns(std::vector<GridColumn> columns);
     int ColumnCount() const { return model_->ColumnCount(); }
-    // The width inside the frame that columns share, for widths given as shares of it.
-    int ClientWidth() const;
-    int ScrollBarWidth() const;
 
     // The row index the new row got (the last one unless the list is sorted).
     int AppendRow(GridRow row) { return model_->AppendRow(std::move(row)); }
@@ -64,8 +61,14 @@ class GridList : public QTableView {
         model_->SetCellEditor(row, column, std::move(editor));
     }
     const EditorTrait& CellEditor(int row, int column) const { return model_->Editor(row, column); }
-    // A group row: bold title and a check box in the first column, nothing to edit elsewhere.
-    void SetGroupRow(int row, bool checked) { model_->SetGroupRow(row, checked); }
+    // A group row: bold title and a check box in the first column, nothing to edit elsewhere;
+    // the title may run on over the empty cells of the row.
+    void SetGroupRow(int row, bool checked) {
+        model_->SetGroupRow(row, checked);
+        SetTitleRow(row);
+    }
+    // A row whose first cell runs on over the row's other cells, so that a long title is not cut.
+    void SetTitleRow(int row) { setSpan(row, 0, 1, ColumnCount()); }
     bool IsGroupRow(int row) const { return model_->IsGroupRow(row); }
 
     void SetItemData(int row, std::int64_t value) { model_->SetItemData(row, value); }
@@ -80,13 +83,6 @@ class GridList : public QTableView {
     void SetRowsSelectable(bool selectable);
     bool RowsSelectable() const { return model_->RowsSelectable(); }
 
-    // Drawn in the middle of the list while it has no rows.
-    void SetEmptyText(const QString& text);
-    const QString& EmptyText() const { return emptyText_; }
-
-    // Row height as a factor of the font's line height.
-    void SetCellMargin(double factor);
-
     void SetEditComplete(GridModel::EditCallback callback) {
         model_->SetEditCallback(std::move(callback));
     }
@@ -99,8 +95,6 @@ class GridList : public QTableView {
     void SetBoldHook(GridModel::BoldHook hook) { model_->SetBoldHook(std::move(hook)); }
     void RefreshCells() { model_->RefreshCells(); }
 
-    // Sorts as a click on the header of a sortable column does; other columns are ignored.
-    void SortBy(int column, Qt::SortOrder order);
     // -1 while the rows are in the order they were added.
     int SortColumn() const { return model_->SortColumn(); }
     Qt::SortOrder SortOrder() const { return model_->SortOrder(); }
@@ -109,22 +103,20 @@ class GridList : public QTableView {
     const GridModel& Model() const { return *model_; }
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool Sortable(int column) const override { return model_->Column(column).sortable; }
+    int SortedColumn() const override { return model_->SortColumn(); }
+    Qt::SortOrder SortedOrder() const override { return model_->SortOrder(); }
+    int Rows() const override { return model_->RowCount(); }
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     void KeepCurrentUnlessSelectable(const std::function<void()>& handle);
-    void OnHeaderClicked(int section);
-    void ShowSortIndicator();
-    void ApplyRowHeight();
 
     GridModel* model_;
     GridDelegate* delegate_;
-    QString emptyText_;
-    double cellMargin_ = 1.2;
 };
 
 }  // namespace kavrim::ui

@@ -7,13 +7,11 @@
 #include <numeric>
 #include <utility>
 
+#include "core/device/TextCharacters.h"
 #include "ui/kit/GridCellImages.h"
 
 namespace kavrim::ui {
 namespace {
-
-// One mask character per character of a password, as a password edit shows it.
-constexpr char16_t kMaskCharacter = u'\u25CF';
 
 bool IsCheckImage(CellImage image) {
     return image == CellImage::kChecked || image == CellImage::kUnchecked;
@@ -127,8 +125,9 @@ QString GridModel::ShownText(int row, int column) const {
     if (cell == nullptr) {
         return {};
     }
+    // The same mask as the values the core masks, such as a password read from the detector.
     if (Editor(row, column).kind == EditorKind::kMasked) {
-        return QString(cell->text.size(), QChar(kMaskCharacter));
+        return QString::fromStdString(MaskedText(cell->text.toStdString()));
     }
     return Text(row, column);
 }
@@ -423,13 +422,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount()) {
         return {};
     }
-    if (role == Qt::DisplayRole) {
-        return Column(section).title;
-    }
-    if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    }
-    return {};
+    return ColumnHeaderData(Column(section), role);
 }
 
 }  // namespace kavrim::ui

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -97,6 +98,17 @@ struct GridColumn {
     bool bold = false;  // every cell of the column in the bold font
     EditorTrait editor;
 };
+
+// What the header of a column shows: its title, left-aligned.
+inline QVariant ColumnHeaderData(const GridColumn& column, int role) {
+    if (role == Qt::DisplayRole) {
+        return column.title;
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    return {};
+}
 
 // A row to append: its cell texts from the first column on (missing ones are empty) and the
 // value the owner keeps with it, which stays with the row when the list is sorted.

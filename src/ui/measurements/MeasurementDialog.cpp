@@ -4,8 +4,8 @@
 
 namespace kavrim::ui {
 
-MeasurementDialog::MeasurementDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent)
-    : Page(engine, poster, parent) {}
+MeasurementDialog::MeasurementDialog(Settings& settings, QWidget* parent)
+    : Page(settings, parent) {}
 
 void MeasurementDialog::Activate() {
     Subscriber().Subscribe({kEngineStateChanged, kSequenceEnded, kDeviceStateChanged});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/Page.h"
+#include "ui/app/Page.h"
 
 namespace kavrim::ui {
 
@@ -10,7 +10,7 @@ class MeasurementDialog final : public Page {
     Q_OBJECT
 
   public:
-    MeasurementDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+    explicit MeasurementDialog(Settings& settings, QWidget* parent = nullptr);
 
     void OnKey(int key) override;
 

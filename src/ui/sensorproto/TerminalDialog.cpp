@@ -2,7 +2,6 @@
 
 namespace kavrim::ui {
 
-TerminalDialog::TerminalDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent)
-    : Page(engine, poster, parent) {}
+TerminalDialog::TerminalDialog(Settings& settings, QWidget* parent) : Page(settings, parent) {}
 
 }  // namespace kavrim::ui

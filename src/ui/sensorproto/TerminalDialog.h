@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/Page.h"
+#include "ui/app/Page.h"
 
 namespace kavrim::ui {
 
@@ -9,7 +9,7 @@ class TerminalDialog final : public Page {
     Q_OBJECT
 
   public:
-    TerminalDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+    explicit TerminalDialog(Settings& settings, QWidget* parent = nullptr);
 };
 
 }  // namespace kavrim::ui

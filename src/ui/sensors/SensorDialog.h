@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/ReadWritePage.h"
+#include "ui/app/ReadWritePage.h"
 
 namespace kavrim::ui {
 
@@ -9,7 +9,7 @@ class SensorDialog final : public ReadWritePage {
     Q_OBJECT
 
   public:
-    SensorDialog(Engine& engine, QtMessagePoster& poster, QWidget* parent = nullptr);
+    explicit SensorDialog(Settings& settings, QWidget* parent = nullptr);
 };
 
 }  // namespace kavrim::ui

@@ -36,6 +36,8 @@ TEST(ManualResetEventTest, StaysSetUntilReset) {
     EXPECT_FALSE(event.WaitFor(1ms));
 }
 
+// Every waiter is inside its wait before the event is set, so each of them is woken by Set
+// rather than finding the event already set.
 TEST(ManualResetEventTest, SetWakesEveryWaiter) {
     ManualResetEvent event;
     std::atomic<int> woken{0};
@@ -47,12 +49,21 @@ TEST(ManualResetEventTest, SetWakesEveryWaiter) {
             }
         });
     }
+    const auto deadline = std::chrono::steady_clock::now() + kGenerousWait;
+    while (event.Waiting() < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    const int waitingBeforeSet = event.Waiting();
+    const int wokenBeforeSet = woken.load();
 
     event.Set();
     for (std::thread& waiter : waiters) {
         waiter.join();
     }
+    EXPECT_EQ(waitingBeforeSet, 3);
+    EXPECT_EQ(wokenBeforeSet, 0);
     EXPECT_EQ(woken.load(), 3);
+    EXPECT_EQ(event.Waiting(), 0);
 }
 
 TEST(ManualResetEventTest, WaitReturnsWhenAnotherThreadSets) {

@@ -69,7 +69,29 @@ TEST(PacingTest, FastReadsAsSoonAsBytesAreThere) {
 
     ASSERT_TRUE(polls.Next());
     EXPECT_EQ(clock.NowMs(), 30);
-    EXPECT_EQ(link.Keys(), (std::vector<std::uint8_t>{7}));
+    // Asked in slices, so that a stop is seen between them; always with the caller's key.
+    ASSERT_FALSE(link.Keys().empty());
+    EXPECT_EQ(link.Keys(), std::vector<std::uint8_t>(link.Keys().size(), 7));
+}
+
+// A stop ends the waits of an attempt at once, in both modes.
+TEST(PacingTest, AStopEndsTheWaitOfAnAttempt) {
+    for (const PacingMode mode : {PacingMode::kFixed, PacingMode::kFast}) {
+        VirtualClock clock;
+        ManualResetEvent stop;
+        const Pacing pacing(WorkerTime(clock, &stop), mode);
+        ReadableAt silent(clock, kNever);
+        auto polls = pacing.StartAnswerPolls(silent, 1, kPolls);
+        ASSERT_TRUE(polls.Next());
+        polls.NoteRead(0);
+        const std::int64_t stoppedAt = clock.NowMs();
+
+        stop.Set();
+
+        EXPECT_FALSE(polls.Next());
+        EXPECT_TRUE(pacing.Pause(Pacing::kFailedAttemptPauseMs));
+        EXPECT_EQ(clock.NowMs(), stoppedAt);
+    }
 }
 
 TEST(PacingTest, FastSpendsTheSameBudgetOnASilentLink) {

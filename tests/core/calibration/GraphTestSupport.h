@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/calibration/GraphTextMeasurer.h"
-#include "core/engine/MeasurementPoints.h"
+#include "core/records/MeasurementPoints.h"
 
 namespace kavrim::test {
 

@@ -22,6 +22,9 @@ TEST(HexBytesTest, TextToBytes) {
         {"0102030405", {0x01, 0x02, 0x03, 0x04}},  // digits beyond the field are dropped
         {"  12 34", {0x12, 0, 0, 0}},              // stops at white space after the digits
         {"1", {0x10, 0, 0, 0}},
+        // A blank at the end takes no digit away from the front.
+        {"ABCD ", {0xAB, 0xCD, 0, 0}},
+        {" \t12\r\n", {0x12, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes(4, 0xEE);
@@ -34,6 +37,9 @@ TEST(HexBytesTest, TextToNumberAndChecks) {
     EXPECT_EQ(HexTextToUInt32(" 1a2B"), 0x1A2Bu);
     EXPECT_EQ(HexTextToUInt32("FFFFFFFF"), 0xFFFFFFFFu);
     EXPECT_EQ(HexTextToUInt32(""), 0u);
+    EXPECT_EQ(HexTextToUInt32("12 "), 0x12u);
+    EXPECT_EQ(HexTextToUInt32("  26011BDA  "), 0x26011BDAu);
+    EXPECT_EQ(HexTextToUInt32("   "), 0u);
     EXPECT_TRUE(IsHexText("0aF9", 4));
     EXPECT_FALSE(IsHexText("0aF9", 3));
     EXPECT_FALSE(IsHexText("", 4));

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "JournalTestSupport.h"
 #include "core/base/Cp1251.h"
 #include "core/journals/EventMessages.h"
 #include "core/journals/JournalCsv.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim {
 namespace {
@@ -16,22 +14,11 @@ namespace {
 using test::Bits;
 using test::SlotFlags;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
-class JournalCsvTest : public testing::Test {
+class JournalCsvTest : public test::TemporaryFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "journal-csv-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     const test::ScopedTimeZone utc_{"UTC"};
-    std::filesystem::path dir_;
 
     // Newest first, as copied from the engine.
     const SensorJournalContent events_ = {

@@ -55,6 +55,20 @@ TEST_F(TransactTest, CrcErrorEndsTheAttemptAndTheRetryFollowsAPauseAndAPurge) {
     EXPECT_EQ(link_->Purges(), 1);
 }
 
+// A stop while the detector is silent: the wait it comes in ends, and with it the transaction,
+// without the pause, the purge and the attempts that would follow.
+TEST_F(TransactTest, AStopEndsTheTransactionInTheWaitItComesIn) {
+    ManualResetEvent stop;
+    master_.SetWorkerTime(WorkerTime(clock_, &stop));
+    UseLink(Framing::kTcp).OnWrite([&](std::size_t) { stop.Set(); });
+
+    EXPECT_EQ(Read(true), kResultNoAnswer);
+
+    EXPECT_EQ(link_->Writes().size(), 1u);
+    EXPECT_EQ(link_->Purges(), 0);
+    EXPECT_EQ(clock_.NowMs(), 0);
+}
+
 TEST_F(TransactTest, CrcErrorWithoutRetryIsNoAnswer) {
     Bytes corrupt = GoodRead(Framing::kRtu);
     corrupt.back() ^= 0x01;

@@ -207,7 +207,7 @@ TEST_P(AcknowledgeTest, RepetitionIsBounded) {
 
 TEST_P(AcknowledgeTest, StopEventEndsTheRepetition) {
     ManualResetEvent stop;
-    master_.SetStopEvent(&stop);
+    master_.SetWorkerTime(WorkerTime(clock_, &stop));
     link_->OnWrite([&stop](std::size_t index) {
         if (index == 2) {
             stop.Set();
@@ -215,7 +215,9 @@ TEST_P(AcknowledgeTest, StopEventEndsTheRepetition) {
     });
     AnswerAcknowledge(10);
 
-    EXPECT_EQ(GetParam().write(master_), kResultAcknowledge);
+    // The stop comes with the third write: its wait for the answer ends at once, and nothing is
+    // written again.
+    EXPECT_EQ(GetParam().write(master_), kResultNoAnswer);
     EXPECT_EQ(link_->Writes().size(), 3u);
 }
 

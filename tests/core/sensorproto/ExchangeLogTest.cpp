@@ -16,6 +16,7 @@
 #include "../CaseName.h"
 #include "ScriptedTextLink.h"
 #include "core/sensorproto/ExchangeLogFormat.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim::test {
 namespace {
@@ -107,25 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
 class ExchangeLogTest : public ScriptedTextLinkTest {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kavrim-exchange-log-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         master_.SetLogTimeSource([] { return March5th(); });
     }
-    void TearDown() override {
-        master_.CloseExchangeLog();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { master_.CloseExchangeLog(); }
 
     std::string LogPath(const char* name = "log.txt") const { return (dir_ / name).string(); }
 
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string Contents(const std::string& path) { return ReadFile(path); }
 
     FixedZone utc_{"UTC"};
-    fs::path dir_;
+    TemporaryFolder folder_{"kavrim-exchange-log"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(ExchangeLogTest, EachQueryWritesOneLineWithCrLf) {
@@ -147,6 +140,16 @@ TEST_F(ExchangeLogTest, EachQueryWritesOneLineWithCrLf) {
               "2024.03.05 07:08:09 @RRDT -> @RAXX 2 \r\n"
               "2024.03.05 07:08:09 @WCAV ***,1\r\n"
               "2024.03.05 07:08:09 @IRID\r\n");
+}
+
+TEST_F(ExchangeLogTest, AnAnswerWhoseFirstByteIsZeroIsLoggedAsAnAnswer) {
+    UseLink(Link::kSerial).ReplyWhole(Bytes{0x00, 'x', '\r', '\n'});
+    ASSERT_TRUE(master_.OpenExchangeLog(LogPath()));
+    std::string raw;
+
+    master_.QueryRawLine("@RRAV", raw);
+
+    EXPECT_EQ(Contents(LogPath()), "2024.03.05 07:08:09 @RRAV -> \r\n");
 }
 
 TEST_F(ExchangeLogTest, TimeIsTakenBeforeTheRequestIsSent) {

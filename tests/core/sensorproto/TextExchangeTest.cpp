@@ -143,6 +143,21 @@ TEST_P(SilentSensorTest, EveryAttemptIsPausedAndPurged) {
 INSTANTIATE_TEST_SUITE_P(BothLinks, SilentSensorTest, ::testing::ValuesIn(kSilenceCases),
                          CaseName());
 
+// The worker asked to stop as the request goes out: the wait for the answer ends at once, and no
+// further attempt is made, whatever the retry flag, so that the window thread is not held up.
+TEST_P(SilentSensorTest, AStopEndsTheExchangeAtOnce) {
+    const SilenceCase& c = GetParam();
+    ManualResetEvent stop;
+    master_.SetWorkerTime(WorkerTime(clock_, &stop));
+    UseLink(c.link).OnWrite([&](std::size_t) { stop.Set(); });
+
+    EXPECT_EQ(Exchange(c.retry), ModbusAsciiMaster::kLineNoAnswer);
+
+    EXPECT_EQ(link_->Writes().size(), 1u);
+    EXPECT_EQ(clock_.NowMs(), 0);
+    EXPECT_EQ(link_->Purges(), 0);
+}
+
 TEST_F(TextExchangeTest, NoLinkSendsNothing) {
     EXPECT_EQ(Exchange(true), ModbusAsciiMaster::kLineNoLink);
     EXPECT_EQ(clock_.NowMs(), 0);

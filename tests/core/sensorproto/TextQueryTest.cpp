@@ -124,11 +124,13 @@ TEST_F(ScriptedTextLinkTest, RawLineMakesOneAttemptAndEmptiesTheAnswer) {
     EXPECT_EQ(link_->Writes().size(), 1u);
 }
 
-TEST_F(ScriptedTextLinkTest, RawLineThatIsEmptyAfterTheZeroCutFails) {
+// The bytes received make an answer, not the text they become: a line whose first byte is zero
+// is an answer line, whose text is empty.
+TEST_F(ScriptedTextLinkTest, RawLineThatIsEmptyAfterTheZeroCutIsStillAnAnswer) {
     UseLink(Link::kSerial).ReplyWhole(Bytes{0x00, 'x', '\r', '\n'});
     std::string answer = "old";
 
-    EXPECT_FALSE(master_.QueryRawLine("@RRAV", answer));
+    EXPECT_TRUE(master_.QueryRawLine("@RRAV", answer));
     EXPECT_EQ(answer, "");
 }
 

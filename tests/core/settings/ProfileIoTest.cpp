@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "../CaseName.h"
-#include "TemporaryFolder.h"
 #include "core/base/NumberText.h"
 #include "core/device/DeviceParameters.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/ProfileIo.h"
 #include "core/settings/SettingsStore.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim {
 namespace {
@@ -246,7 +246,7 @@ TEST_F(ProfileRoundTripTest, ProfileFile) {
     ASSERT_TRUE(SaveProfileFile(path, written));
     ExpectSameToSixDecimals(LoadProfileFile(path), written);
 
-    const std::string text = ReadFile(path);
+    const std::string text = test::ReadFile(path);
     // Passwords travel as plain text in a profile file; floats have six decimals.
     EXPECT_NE(text.find("WiFiPass=long password !\r\n"), std::string::npos);
     EXPECT_NE(text.find("ThDn1=0.000000\r\n"), std::string::npos);
@@ -260,7 +260,7 @@ TEST_F(ProfileRoundTripTest, SettingsStore) {
     ASSERT_TRUE(store.Save());
     ExpectSameToSixDecimals(ReadParameterProfile(SettingsStore(dir_ / "settings.ini")), written);
     // ...and there the passwords and keys are kept protected.
-    const std::string text = ReadFile(dir_ / "settings.ini");
+    const std::string text = test::ReadFile(dir_ / "settings.ini");
     EXPECT_EQ(text.find("long password"), std::string::npos);
     EXPECT_EQ(text.find("00112233445566778899aabbccddeeff"), std::string::npos);
     EXPECT_NE(text.find("WiFiPass=enc:"), std::string::npos);
@@ -270,7 +270,7 @@ TEST_F(ProfileRoundTripTest, SettingsStore) {
 TEST_F(ProfileRoundTripTest, WrittenInStoredOrder) {
     const auto path = dir_ / "profile.ini";
     ASSERT_TRUE(SaveProfileFile(path, ParameterProfile()));
-    const std::string text = ReadFile(path);
+    const std::string text = test::ReadFile(path);
     const auto at = [&text](const std::string& line) {
         const std::size_t position = text.find(line + "\r\n");
         EXPECT_NE(position, std::string::npos) << line;
@@ -294,11 +294,11 @@ TEST_F(ProfileRoundTripTest, WrittenInStoredOrder) {
 
 TEST_F(ProfileRoundTripTest, SavingKeepsTheRestOfAFile) {
     const auto path = dir_ / "profile.ini";
-    WriteFile(path, "; prepared for line 3\r\n[Notes]\r\nBy=me\r\n[Device]\r\nMqttQos=2\r\n");
+    test::WriteFile(path, "; prepared for line 3\r\n[Notes]\r\nBy=me\r\n[Device]\r\nMqttQos=2\r\n");
     ParameterProfile profile;
     profile.device.mqttQos = 1;
     ASSERT_TRUE(SaveProfileFile(path, profile));
-    const std::string text = ReadFile(path);
+    const std::string text = test::ReadFile(path);
     EXPECT_EQ(text.rfind("; prepared for line 3\r\n[Notes]\r\nBy=me\r\n", 0), 0u);
     EXPECT_EQ(LoadProfileFile(path).device.mqttQos, 1);
 }

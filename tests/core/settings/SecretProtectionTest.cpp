@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "TemporaryFolder.h"
 #include "core/settings/SecretProtection.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim {
 namespace {
@@ -64,7 +64,7 @@ TEST_F(SecretProtectionTest, WhatDoesNotOpenIsPlainText) {
 }
 
 TEST_F(SecretProtectionTest, KeyFileOfTheWrongSizeIsReplaced) {
-    WriteFile(KeyFile(), "short");
+    test::WriteFile(KeyFile(), "short");
     const SecretProtection protection(KeyFile());
     const auto sealed = protection.Protect("x");
     ASSERT_TRUE(sealed.has_value());

@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
-#include "TemporaryFolder.h"
 #include "core/settings/AccessWords.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/DeviceCommonSettings.h"
 #include "core/settings/PolyProfiles.h"
 #include "core/settings/ProfileIo.h"
 #include "core/settings/SettingsStore.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(SettingsStoreTest, DamagedFilesGiveDefaults) {
     std::filesystem::create_directories(SettingsFile().parent_path());
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text.substr(0, 40));
-        WriteFile(SettingsFile(), text);
+        test::WriteFile(SettingsFile(), text);
         SettingsStore store(SettingsFile());
         ExpectDefaults(store);
         // The next save puts good values in place.
@@ -95,7 +95,7 @@ TEST_F(SettingsStoreTest, SectionsRoundTrip) {
     EXPECT_EQ(words.manufacturer, "");  // an empty password is a password
     EXPECT_EQ(words.calibration, "калибровка");
 
-    const std::string text = ReadFile(SettingsFile());
+    const std::string text = test::ReadFile(SettingsFile());
     EXPECT_NE(text.find("IP=3232235777\r\n"), std::string::npos);
     EXPECT_NE(text.find("Serial=41\r\n"), std::string::npos);
     EXPECT_NE(text.find("MbWr=enc:"), std::string::npos);
@@ -104,9 +104,9 @@ TEST_F(SettingsStoreTest, SectionsRoundTrip) {
 
 TEST_F(SettingsStoreTest, StoredValuesOutsideTheirRange) {
     std::filesystem::create_directories(SettingsFile().parent_path());
-    WriteFile(SettingsFile(),
-              "[Connection]\nType=7\nIP=-1062730652\nIpPort=99999999999\n"
-              "[DeviceCommon]\nSerial=-5\nIncrement=0\nClearJournals=3\n");
+    test::WriteFile(SettingsFile(),
+                    "[Connection]\nType=7\nIP=-1062730652\nIpPort=99999999999\n"
+                    "[DeviceCommon]\nSerial=-5\nIncrement=0\nClearJournals=3\n");
     const SettingsStore store(SettingsFile());
     const LinkSettings link = ReadConnectionSettings(store);
     EXPECT_EQ(link.type, 7);            // the dialog decides what to make of it
@@ -121,7 +121,7 @@ TEST_F(SettingsStoreTest, StoredValuesOutsideTheirRange) {
 
 TEST_F(SettingsStoreTest, PlainAndForeignSecretsReadAsTheyStand) {
     std::filesystem::create_directories(SettingsFile().parent_path());
-    WriteFile(SettingsFile(), "[Words]\nMbWr=plain123\nWr=enc:!!notbase64\nSt=enc:AAAA\n");
+    test::WriteFile(SettingsFile(), "[Words]\nMbWr=plain123\nWr=enc:!!notbase64\nSt=enc:AAAA\n");
     const AccessPasswords words = ReadAccessPasswords(SettingsStore(SettingsFile()));
     EXPECT_EQ(words.device, "plain123");
     EXPECT_EQ(words.manufacturer, "enc:!!notbase64");
@@ -167,14 +167,14 @@ TEST_F(SettingsStoreTest, SavingReplacesTheFileInOneStep) {
     SettingsStore store(SettingsFile());
     WriteDeviceCommonSettings(store, {1, true, true, true});
     ASSERT_TRUE(store.Save());
-    const std::string first = ReadFile(SettingsFile());
+    const std::string first = test::ReadFile(SettingsFile());
     const auto held = dir_ / "held.ini";
     std::filesystem::create_hard_link(SettingsFile(), held);
 
     WriteDeviceCommonSettings(store, {2, true, true, true});
     WritePolyProfiles(store, PolyProfileList::kLmp, {{"A", {"1", "2", "3", "4", "5"}}});
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ReadFile(held), first);
+    EXPECT_EQ(test::ReadFile(held), first);
     EXPECT_EQ(ReadDeviceCommonSettings(SettingsStore(SettingsFile())).serial, 2u);
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SettingsFile().parent_path())) {
@@ -186,10 +186,10 @@ TEST_F(SettingsStoreTest, SavingReplacesTheFileInOneStep) {
 
 TEST_F(SettingsStoreTest, PolyProfileListsSkipEmptyNamesAndRenumber) {
     std::filesystem::create_directories(SettingsFile().parent_path());
-    WriteFile(SettingsFile(),
-              "[LmpProfiles]\nCount=3\nName_0=A\nValue_0_0=1.5\nValue_0_4=-2\nName_1=\n"
-              "Value_1_0=9\nName_2=B\nValue_2_1=7\n"
-              "[OksikLmpProfiles]\nCount=1\nName_0=O2\n");
+    test::WriteFile(SettingsFile(),
+                    "[LmpProfiles]\nCount=3\nName_0=A\nValue_0_0=1.5\nValue_0_4=-2\nName_1=\n"
+                    "Value_1_0=9\nName_2=B\nValue_2_1=7\n"
+                    "[OksikLmpProfiles]\nCount=1\nName_0=O2\n");
     SettingsStore store(SettingsFile());
     const auto lamps = ReadPolyProfiles(store, PolyProfileList::kLmp);
     ASSERT_EQ(lamps.size(), 2u);
@@ -209,7 +209,7 @@ TEST_F(SettingsStoreTest, PolyProfileListsSkipEmptyNamesAndRenumber) {
 
 TEST_F(SettingsStoreTest, PolyProfileCountIsBounded) {
     std::filesystem::create_directories(SettingsFile().parent_path());
-    WriteFile(SettingsFile(), "[LmpProfiles]\nCount=2000000000\nName_0=A\nName_999=Z\n");
+    test::WriteFile(SettingsFile(), "[LmpProfiles]\nCount=2000000000\nName_0=A\nName_999=Z\n");
     const auto lamps = ReadPolyProfiles(SettingsStore(SettingsFile()), PolyProfileList::kLmp);
     ASSERT_EQ(lamps.size(), 2u);
     EXPECT_EQ(lamps[1].name, "Z");

@@ -2,7 +2,6 @@
 // the serial number and verification date of the options, the items a detector does not take,
 // and the usage errors that stop the command before it opens the link.
 #include <algorithm>
-#include <fstream>
 
 #include "e2e/cli/CliEngineFixture.h"
 
@@ -63,17 +62,15 @@ const std::vector<ExpectedField> kWrittenFields = {
     {"lorawan", "LoRaDataRate", 4},
 };
 
-// The kavrim-sim trace records of requests with `function`, in order.
-std::vector<Json> TracedRequests(const std::string& tracePath, int function) {
-    std::vector<Json> requests;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);) {
-        Json request = Json::parse(line, nullptr, false);
-        if (request.value("function", 0) == function) {
-            requests.push_back(std::move(request));
+// The function 16 writes of kavrim-sim's trace, in order.
+std::vector<TracedRequest> BlockWrites(const std::string& tracePath) {
+    std::vector<TracedRequest> writes;
+    for (const TracedRequest& request : ReadRequestTrace(tracePath)) {
+        if (request.function == 16) {
+            writes.push_back(request);
         }
     }
-    return requests;
+    return writes;
 }
 
 // The object a "device read --json" printed; not an object when the read failed.
@@ -149,8 +146,8 @@ TEST_P(CliAgainstSim, DeviceWriteWithAWrongDevicePasswordChangesNothing) {
               "(KAVRIM_DEVICE_PASSWORD); nothing was written\n");
 
     // The only write that reached the detector was the refused unlock.
-    for (const Json& write : TracedRequests(File("trace.jsonl"), 16)) {
-        EXPECT_EQ(write.value("address", 0), 0x090E) << write.dump();
+    for (const TracedRequest& write : BlockWrites(File("trace.jsonl"))) {
+        EXPECT_EQ(write.address, 0x090E);
     }
     const ProgramRun after = Cli(read);
     EXPECT_EQ(after.out, before.out);
@@ -169,12 +166,11 @@ TEST_P(CliAgainstSim, DeviceWriteMarksTheBlockTheDetectorDidNotTakeAsFailed) {
               "lorawan: written\n");
     EXPECT_EQ(run.err,
               "kavrim-cli: error: the detector refused or did not confirm: communication\n");
-    const std::vector<Json> writes = TracedRequests(File("trace.jsonl"), 16);
-    const auto dropped = std::find_if(writes.begin(), writes.end(), [](const Json& write) {
-        return write.value("dropped", false);
-    });
+    const std::vector<TracedRequest> writes = BlockWrites(File("trace.jsonl"));
+    const auto dropped = std::find_if(writes.begin(), writes.end(),
+                                      [](const TracedRequest& write) { return write.dropped; });
     ASSERT_NE(dropped, writes.end());
-    EXPECT_EQ(dropped->value("address", 0), 0x1500) << "the lost request was not the block's";
+    EXPECT_EQ(dropped->address, 0x1500) << "the lost request was not the block's";
 
     const Json after = ReadOutput(Cli({"device", "read", "--json", "--show-secrets"}));
     ASSERT_TRUE(after.is_object());
@@ -191,7 +187,7 @@ TEST_P(CliAgainstSim, DeviceWriteToADetectorThatDoesNotAnswerExitsWithThree) {
     EXPECT_EQ(run.err,
               "kavrim-cli: error: the detector did not answer the identification; nothing was "
               "written\n");
-    EXPECT_TRUE(TracedRequests(File("trace.jsonl"), 16).empty());
+    EXPECT_TRUE(BlockWrites(File("trace.jsonl")).empty());
 }
 
 // Usage errors end the command before it opens the link: the link of these runs refuses
@@ -220,7 +216,7 @@ class CliDeviceWriteUsage : public ::testing::TestWithParam<UsageCase> {
         return args;
     }
 
-    TempDir dir_;
+    TemporaryFolder dir_;
 };
 
 TEST_P(CliDeviceWriteUsage, ExitsWithOneAndOneLine) {

@@ -7,17 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "e2e/TestFiles.h"
 #include "support/ChildProcess.h"
+#include "support/RequestTraceReader.h"
 #include "support/SimProcess.h"
+#include "support/TemporaryFolder.h"
 
 namespace kavrim::e2e {
 
 using Json = nlohmann::json;
 using test::ChildProcess;
 using test::ProgramRun;
+using test::ReadFile;
+using test::ReadRequestTrace;
 using test::RunProgram;
 using test::SimProcess;
+using test::SplitLines;
+using test::TemporaryFolder;
+using test::TracedRequest;
+using test::WriteFile;
 
 // The real kavrim-cli against the real kavrim-sim, over TCP or the pseudo-terminal (the test's
 // parameter: true for TCP).
@@ -50,7 +57,7 @@ class CliAgainstSim : public ::testing::TestWithParam<bool> {
   private:
     std::vector<std::string> Arguments(const std::vector<std::string>& words) const;
 
-    TempDir dir_;
+    TemporaryFolder dir_{"kavrim-cli"};
     Json state_;
     std::unique_ptr<SimProcess> sim_;
 };

@@ -45,11 +45,9 @@ DetectorJournals JournalsOf(const Json& state) {
 // Function 16 writes of the command register, as their data, from kavrim-sim's trace.
 std::vector<std::string> CommandWrites(const std::string& tracePath) {
     std::vector<std::string> writes;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);) {
-        const Json request = Json::parse(line, nullptr, false);
-        if (request.value("function", 0) == 16 && request.value("address", 0) == 0x3202) {
-            writes.push_back(request.value("data", ""));
+    for (const TracedRequest& request : ReadRequestTrace(tracePath)) {
+        if (request.function == 16 && request.address == 0x3202) {
+            writes.push_back(request.data);
         }
     }
     return writes;

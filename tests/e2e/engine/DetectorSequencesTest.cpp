@@ -77,17 +77,6 @@ const JournalCase kJournalCases[] = {
      kMeJournalProgress, kMeJournalRecords, 6},
 };
 
-struct JournalProgress {
-    std::int32_t status = -1;
-    std::uint32_t read = 0;
-    std::uint32_t toRead = 0;
-};
-
-template <typename ReadState>
-JournalProgress ProgressOf(const ReadState& state) {
-    return {state.status, state.recordsRead, state.recordsToRead};
-}
-
 // True when the engine holds exactly the detector's records 0..39 of the ring of 100.
 template <typename Buffer, typename Decode>
 ::testing::AssertionResult HoldsTheDetectorsRecords(const Buffer& buffer,
@@ -135,22 +124,19 @@ TEST_P(JournalReadOverLinks, ReadsEveryRecordWithProgressAndRecordHooks) {
               (StateChangeList{{1, journal.engineState}, {journal.engineState, 1}}));
     EXPECT_EQ(engine.LinkState(), kLinkReady);
 
-    TCsLock lock(engine.DataLock());
     const bool events = journal.start == &Engine::ReadEventJournal;
     const JournalProgress progress =
-        events ? ProgressOf(engine.EventJournal()) : ProgressOf(engine.MeJournal());
-    EXPECT_EQ(progress.status, kJournalReadFinished);
-    EXPECT_EQ(progress.read, 40u);
-    EXPECT_EQ(progress.toRead, 40u);
+        events ? engine.CopyEventJournalProgress() : engine.CopyMeJournalProgress();
+    EXPECT_EQ(progress, (JournalProgress{40, 40, kJournalReadFinished}));
     WithDetector([&](sim::SimDetector& detector) {
-        if (events) {
-            EXPECT_TRUE(HoldsTheDetectorsRecords(engine.EventJournal().buffer,
-                                                 detector.Model().EventJournal(),
-                                                 DecodeJournalRecord));
-        } else {
-            EXPECT_TRUE(HoldsTheDetectorsRecords(
-                engine.MeJournal().buffer, detector.Model().MeJournal(), DecodeMeJournalRecord));
-        }
+        EXPECT_TRUE(engine.WithRecords([&](const EngineRecords& records) {
+            return events ? HoldsTheDetectorsRecords(records.eventJournal.buffer,
+                                                     detector.Model().EventJournal(),
+                                                     DecodeJournalRecord)
+                          : HoldsTheDetectorsRecords(records.meJournal.buffer,
+                                                     detector.Model().MeJournal(),
+                                                     DecodeMeJournalRecord);
+        }));
     });
 }
 
@@ -199,17 +185,11 @@ TEST_P(EngineOverLinks, ClearJournalsPollsTheCommandUntilDoneThenLocksAndEmpties
     EXPECT_GE(clear.size() - 3, 4u);  // three polls while executing, one after
     EXPECT_TRUE(clear.back().IsWrite(detector::kAccess));
 
-    {
-        TCsLock lock(engine.DataLock());
-        for (const JournalProgress& progress :
-             {ProgressOf(engine.EventJournal()), ProgressOf(engine.MeJournal())}) {
-            EXPECT_EQ(progress.status, kJournalNotRead);
-            EXPECT_EQ(progress.read, 0u);
-            EXPECT_EQ(progress.toRead, 0u);
-        }
-        EXPECT_FALSE(engine.EventJournal().buffer.IsValid());
-        EXPECT_FALSE(engine.MeJournal().buffer.IsValid());
-    }
+    EXPECT_EQ(engine.CopyEventJournalProgress(), JournalProgress{});
+    EXPECT_EQ(engine.CopyMeJournalProgress(), JournalProgress{});
+    EXPECT_FALSE(engine.WithRecords([](const EngineRecords& records) {
+        return records.eventJournal.buffer.IsValid() || records.meJournal.buffer.IsValid();
+    }));
     WithDetector([](sim::SimDetector& detector) {
         EXPECT_EQ(detector.Model().EventJournal().Count(), 0u);
         EXPECT_EQ(detector.Model().MeJournal().Count(), 0u);
@@ -234,7 +214,7 @@ TEST_P(EngineOverLinks, DeviceWriteWritesTheItemsInOrderBetweenUnlockAndLock) {
     request.writeCommon = true;
     SetCommonField(request.common, CommonField::kTimezone, 7200);
     request.writeChannelRecord[1] = true;
-    request.channelRecords[1][channel_record::kAutoCalibration] = 0;
+    layout::StoreField(request.channelRecords[1], layout::channel_record::kAutoCalibration, 0);
 
     const auto before = static_cast<std::uint32_t>(std::time(nullptr));
     const auto notes = RunToEnd([&](Engine& e) { return e.WriteDeviceParameters(request); });

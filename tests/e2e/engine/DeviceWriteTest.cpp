@@ -262,11 +262,16 @@ TEST_P(DeviceWriteOverLinks, AStopHalfWayLeavesTheRestNotAttemptedAndPostsNoHook
     }
     EXPECT_GE(written, 1u);
     EXPECT_LT(written, std::size(order));
-    for (std::size_t i = written; i < std::size(order); ++i) {
+    // The item whose answer the stop cut short, if any, is not confirmed: failed.
+    const std::size_t cut = status[order[written]] == kWriteFailed ? 1 : 0;
+    for (std::size_t i = written + cut; i < std::size(order); ++i) {
         EXPECT_EQ(status[order[i]], kNotAttempted) << "item " << order[i];
     }
-    // The detector saw the unlock and exactly the items marked written.
-    EXPECT_EQ(Writes().size(), 1 + written);
+    // The detector saw the unlock, exactly the items attempted, and the lock last.
+    const std::vector<TracedRequest> writes = Writes();
+    EXPECT_EQ(writes.size(), 1 + written + cut + 1);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_TRUE(writes.back().IsWrite(detector::kAccess));
 }
 
 TEST_P(DeviceWriteOverLinks, ADetectorAtAddress17IsIdentifiedReadAndWritten) {

@@ -1,40 +1,16 @@
 #include "e2e/engine/EngineSimFixture.h"
 
-#include <fstream>
 #include <thread>
 
 namespace kavrim::e2e {
 namespace {
 
-constexpr std::uint32_t kLoopback = 0x7F000001;  // 127.0.0.1
 constexpr std::chrono::milliseconds kTakeSlice{100};
-
-int IntOr(const Json& record, const char* key, int fallback) {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
-
-std::string TextOr(const Json& record, const char* key) {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 }  // namespace
 
 std::string LinkName(Link link) {
     return link == Link::kTcp ? "Tcp" : "Pty";
-}
-
-bool TracedRequest::IsRead(std::uint16_t at) const {
-    return kind == "modbus" && function == 4 && address == at;
-}
-
-bool TracedRequest::IsWrite(std::uint16_t at) const {
-    return kind == "modbus" && (function == 6 || function == 16) && address == at;
-}
-
-bool TracedRequest::IsAnyWrite() const {
-    return kind == "modbus" && (function == 6 || function == 16);
 }
 
 EngineSimFixture::EngineSimFixture() {
@@ -64,29 +40,18 @@ void EngineSimFixture::StartDetector(Link link, const Json& state, const sim::Fa
     for (const auto& [key, value] : state.items()) {
         whole[key] = value;
     }
-    WriteFile(dir_.File("state.json"), whole.dump());
+    test::WriteFile(sim_.StateFile(), whole.dump());
 
-    options_ = sim::SimOptions{};
-    options_.tcpPort = tcpPort;
-    options_.servePty = true;
-    options_.stateFile = dir_.File("state.json");
-    options_.traceFile = dir_.File("trace.jsonl");
-    options_.faults = faults;
-    sim::SetupFailure failure;
-    const std::optional<sim::SimEndpoints> endpoints = sim_.Start(options_, &failure);
-    ASSERT_TRUE(endpoints.has_value()) << failure.message;
-    endpoints_ = *endpoints;
+    sim::SimOptions options = test::InProcessSim::DefaultOptions();
+    options.tcpPort = tcpPort;
+    options.servePty = true;
+    options.seed.reset();  // the state file's
+    options.stateFile = sim_.StateFile();
+    options.faults = faults;
+    std::string failure;
+    ASSERT_TRUE(sim_.Start(options, &failure)) << failure;
 
-    LinkSettings settings;
-    settings.fastExchange = true;
-    if (link == Link::kTcp) {
-        settings.type = LinkSettings::kTcp;
-        settings.ipv4 = kLoopback;
-        settings.tcpPort = endpoints_.tcpPort;
-    } else {
-        settings.type = LinkSettings::kSerial;
-        settings.comDevice = endpoints_.ptyPath;
-    }
+    const LinkSettings settings = link == Link::kTcp ? sim_.TcpLink() : sim_.PtyLink();
     if (engine.State() == kEngineLinkClosed) {
         engine.SetLinkSettings(settings);
         engine.SetState(kEngineIdle);
@@ -153,34 +118,6 @@ std::vector<Notification> EngineSimFixture::StopAndDrain() {
         seen.push_back(*late);
     }
     return seen;
-}
-
-std::vector<TracedRequest> EngineSimFixture::Trace() const {
-    std::vector<TracedRequest> requests;
-    std::ifstream in(options_.traceFile);
-    for (std::string line; std::getline(in, line);) {
-        const Json record = Json::parse(line, nullptr, false);
-        if (record.is_discarded()) {
-            ADD_FAILURE() << "unreadable trace line: " << line;
-            continue;
-        }
-        TracedRequest request;
-        request.kind = TextOr(record, "kind");
-        request.unit = IntOr(record, "unit", -1);
-        request.function = IntOr(record, "function", -1);
-        request.address = IntOr(record, "address", -1);
-        request.count = IntOr(record, "count", -1);
-        request.data = TextOr(record, "data");
-        request.result = IntOr(record, "result", -1);
-        request.text = TextOr(record, "request");
-        if (const auto answer = record.find("answer");
-            answer != record.end() && answer->is_string()) {
-            request.answer = answer->get<std::string>();
-        }
-        request.closed = record.value("closed", false);
-        requests.push_back(request);
-    }
-    return requests;
 }
 
 bool EngineSimFixture::WaitForRequests(

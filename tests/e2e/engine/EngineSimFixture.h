@@ -13,8 +13,8 @@
 
 #include "core/engine/Engine.h"
 #include "core/engine/QueueMessagePoster.h"
-#include "e2e/TestFiles.h"
 #include "sim/SimThread.h"
+#include "support/InProcessSim.h"
 
 namespace kavrim::e2e {
 
@@ -24,23 +24,7 @@ enum class Link { kTcp, kPty };
 
 std::string LinkName(Link link);
 
-// One request as the detector's trace recorded it (see sim/RequestTrace.h).
-struct TracedRequest {
-    std::string kind;  // "modbus", "text" or "bad-crc"
-    int unit = -1;
-    int function = -1;
-    int address = -1;
-    int count = -1;
-    std::string data;  // the bytes of a short function 16 write, as hex
-    int result = -1;   // -1: no answer went out
-    std::string text;  // a text request
-    std::optional<std::string> answer;
-    bool closed = false;  // the detector closed the connection after answering
-
-    bool IsRead(std::uint16_t address) const;
-    bool IsWrite(std::uint16_t address) const;  // function 6 or 16
-    bool IsAnyWrite() const;
-};
+using test::TracedRequest;
 
 // The engine of the tool, exactly as a window uses it, against the stand-in detector running in
 // this process. The test's window is subscribed to every notification the engine has.
@@ -62,7 +46,7 @@ class EngineSimFixture : public ::testing::Test {
                        const sim::FaultOptions& faults = {}, std::uint16_t tcpPort = 0);
     // The detector goes away: its links close and nobody answers any more.
     void StopDetector();
-    std::uint16_t TcpPort() const { return endpoints_.tcpPort; }
+    std::uint16_t TcpPort() const { return sim_.TcpPort(); }
 
     // Starts an operation and serves its notifications exactly as the main window does (4124 is
     // answered with CompleteOperation) until the engine state returns to idle. Returns every
@@ -75,7 +59,7 @@ class EngineSimFixture : public ::testing::Test {
     // ended.
     std::vector<Notification> StopAndDrain();
 
-    std::vector<TracedRequest> Trace() const;
+    std::vector<TracedRequest> Trace() const { return sim_.Trace(); }
     // Waits until the detector has been asked `count` times for what `matches`; false when it
     // was not within the limit.
     bool WaitForRequests(std::size_t count,
@@ -86,10 +70,7 @@ class EngineSimFixture : public ::testing::Test {
     Engine engine{&poster};
 
   private:
-    TempDir dir_;
-    sim::SimThread sim_;
-    sim::SimEndpoints endpoints_;
-    sim::SimOptions options_;
+    test::InProcessSim sim_;
 };
 
 // The same, run once over TCP and once over the pseudo-terminal.

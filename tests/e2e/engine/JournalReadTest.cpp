@@ -123,21 +123,20 @@ TEST_P(EventJournalChunks, AsksForTheRecordsNewestFirst) {
     EXPECT_EQ(asked.size(), chunks.records);
     EXPECT_EQ(std::set<std::uint32_t>(asked.begin(), asked.end()).size(), chunks.records);
 
-    TCsLock lock(engine.DataLock());
-    EXPECT_EQ(engine.EventJournal().status, kJournalReadFinished);
-    EXPECT_EQ(engine.EventJournal().recordsRead, chunks.records);
-    EXPECT_EQ(engine.EventJournal().recordsToRead, chunks.records);
+    EXPECT_EQ(engine.CopyEventJournalProgress(),
+              (JournalProgress{chunks.records, chunks.records, kJournalReadFinished}));
 }
 
 // The present records of the engine's event journal copy.
 std::uint32_t PresentRecords(Engine& engine) {
-    TCsLock lock(engine.DataLock());
-    const EventJournalBuffer& buffer = engine.EventJournal().buffer;
-    std::uint32_t present = 0;
-    for (std::uint32_t index = 0; index < buffer.Capacity(); ++index) {
-        present += buffer.IsPresent(index) ? 1 : 0;
-    }
-    return present;
+    return engine.WithRecords([](const EngineRecords& records) {
+        const EventJournalBuffer& buffer = records.eventJournal.buffer;
+        std::uint32_t present = 0;
+        for (std::uint32_t index = 0; index < buffer.Capacity(); ++index) {
+            present += buffer.IsPresent(index) ? 1 : 0;
+        }
+        return present;
+    });
 }
 
 TEST_F(EngineSimFixture, ADroppedConnectionIsConnectedAgainWithinTheRead) {
@@ -149,11 +148,7 @@ TEST_F(EngineSimFixture, ADroppedConnectionIsConnectedAgainWithinTheRead) {
 
     RunToEnd([](Engine& e) { return e.ReadEventJournal(); });
 
-    {
-        TCsLock lock(engine.DataLock());
-        EXPECT_EQ(engine.EventJournal().status, kJournalReadFinished);
-        EXPECT_EQ(engine.EventJournal().recordsRead, 100u);
-    }
+    EXPECT_EQ(engine.CopyEventJournalProgress(), (JournalProgress{100, 100, kJournalReadFinished}));
     EXPECT_EQ(PresentRecords(engine), 100u);
     EXPECT_EQ(engine.LinkState(), kLinkReady);
     std::size_t closed = 0;
@@ -182,13 +177,10 @@ TEST_F(EngineSimFixture, ADetectorGoneInTheMiddleFailsTheReadKeepsItsRecordsAndI
 
     EXPECT_EQ(engine.LinkState(), kLinkFailed);
     EXPECT_EQ(CountCode(notes, kSequenceEnded), 1u);
-    std::uint32_t read = 0;
-    {
-        TCsLock lock(engine.DataLock());
-        EXPECT_EQ(engine.EventJournal().status, kJournalReadFailed);
-        read = engine.EventJournal().recordsRead;
-        EXPECT_EQ(engine.EventJournal().recordsToRead, 300u);
-    }
+    const JournalProgress progress = engine.CopyEventJournalProgress();
+    EXPECT_EQ(progress.status, kJournalReadFailed);
+    EXPECT_EQ(progress.recordsToRead, 300u);
+    const std::uint32_t read = progress.recordsRead;
     EXPECT_GE(read, 15u);
     EXPECT_LT(read, 300u);
     EXPECT_EQ(PresentRecords(engine), read);

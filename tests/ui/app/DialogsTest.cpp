@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/PageTest.h"
 #include "ui/app/ConnectionDialog.h"
 #include "ui/app/PasswordsDlg.h"
 #include "ui/app/TimerDlg.h"
@@ -35,6 +36,39 @@ TEST(ConnectionDialog, FirstStartShowsTheDefaultAddressButNoChoice) {
                          ConnectionDialog::kIpAddress, ConnectionDialog::kTcpPort}) {
         EXPECT_FALSE(Control<QWidget>(&dialog, id)->isEnabled()) << id;
     }
+}
+
+// Bluetooth and WiFi are one choice: choosing one clears the other and enables only its own
+// fields, both ways round, so that a user who tried Bluetooth first can still choose WiFi.
+TEST(ConnectionDialog, BluetoothAndWiFiAreOneChoice) {
+    ConnectionDialog dialog(FirstStart());
+    dialog.show();
+    auto* bluetooth = Control<QRadioButton>(&dialog, ConnectionDialog::kBluetooth);
+    auto* wifi = Control<QRadioButton>(&dialog, ConnectionDialog::kWiFi);
+    const auto expectChosen = [&](bool serial) {
+        EXPECT_EQ(bluetooth->isChecked(), serial);
+        EXPECT_EQ(wifi->isChecked(), !serial);
+        for (const int id : {ConnectionDialog::kComPort, ConnectionDialog::kComDevice}) {
+            EXPECT_EQ(Control<QWidget>(&dialog, id)->isEnabled(), serial) << id;
+        }
+        for (const int id : {ConnectionDialog::kIpAddress, ConnectionDialog::kTcpPort}) {
+            EXPECT_EQ(Control<QWidget>(&dialog, id)->isEnabled(), !serial) << id;
+        }
+    };
+    bluetooth->click();
+    expectChosen(true);
+    wifi->click();
+    expectChosen(false);
+    test::Screenshot(dialog, "connection-dialog-wifi-after-bluetooth");
+    EXPECT_EQ(test::CutOffTexts(dialog), std::vector<QString>{});
+    bluetooth->click();
+    expectChosen(true);
+
+    // The first start's way out: WiFi after all, with the default address.
+    wifi->click();
+    Control<QPushButton>(&dialog, 1)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Result().type, LinkSettings::kTcp);
 }
 
 struct OkCase {
@@ -115,6 +149,8 @@ TEST(ConnectionDialog, StoredBluetoothWithPort0ShowsAnEmptyComField) {
 
 TEST(PasswordsDlg, ShowsMaskedPasswordsAndReturnsWhatWasTyped) {
     PasswordsDlg dialog(AccessPasswords{"wolf7314", "40862253", "907354"});
+    dialog.show();
+    EXPECT_EQ(test::CutOffTexts(dialog), std::vector<QString>{});
     auto* device = Control<QLineEdit>(&dialog, PasswordsDlg::kDevice);
     EXPECT_EQ(device->echoMode(), QLineEdit::Password);
     EXPECT_EQ(device->text(), "wolf7314");
@@ -135,6 +171,11 @@ class TimerDlgTest : public ::testing::Test {
     void Press(int id) { Control<QPushButton>(&timer_, id)->click(); }
     bool Enabled(int id) { return Control<QPushButton>(&timer_, id)->isEnabled(); }
 };
+
+TEST_F(TimerDlgTest, ShowsEveryTextWhole) {
+    timer_.show();
+    EXPECT_EQ(test::CutOffTexts(timer_), std::vector<QString>{});
+}
 
 TEST_F(TimerDlgTest, CountsMinutesAndSecondsBeyondTwoDigits) {
     EXPECT_EQ(timer_.Text(), "00:00");

@@ -1,139 +1,91 @@
-// The main window: start-up, tabs, the function keys, the port warning and the close sequence.
+// The main window: start-up, tabs, the function keys, Esc, the port warning, the status line and
+// the close sequence.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
-#include <QTimer>
 
+#include "core/settings/ConnectionSettings.h"
 #include "ui/NotificationRecorder.h"
-#include "ui/UiFixture.h"
-#include "ui/app/CKavrimTekSetupDlg.h"
+#include "ui/PageTest.h"
 #include "ui/app/ConnectionDialog.h"
 #include "ui/app/PasswordsDlg.h"
 #include "ui/kit/ControlTable.h"
-#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/KeyForwarder.h"
 
 namespace kavrim::ui {
 namespace {
 
+using test::DeliverPosted;
 using test::NotificationRecorder;
-using test::WaitFor;
+using test::WaitUntil;
+using W = CKavrimTekSetupDlg;
 
-// Runs `action` on the next modal dialog that opens, from inside its own event loop.
-void OnNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
-
-class StartTest : public ::testing::Test {
-  protected:
-    test::TemporarySettings folder_;
-};
+class StartTest : public test::PageTest {};
 
 TEST_F(StartTest, FirstStartAsksForTheLinkAndCancellingEndsTheProgram) {
-    Settings settings(folder_.MakeStore());
-    settings.Load();
-    CKavrimTekSetupDlg window(settings);
-    bool asked = false;
-    OnNextModal([&](QWidget* modal) {
-        asked = qobject_cast<ConnectionDialog*>(modal) != nullptr;
-        static_cast<QDialog*>(modal)->reject();
-    });
+    CKavrimTekSetupDlg& window = MakeWindow();
     EXPECT_FALSE(window.Initialise());
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(settings.GetEngine().State(), kEngineLinkClosed);
+    ASSERT_EQ(Ask().Calls().size(), 1u);
+    EXPECT_EQ(Ask().Calls()[0].dialogTitle, "Настройка соединения");
+    EXPECT_EQ(Engine().State(), kEngineLinkClosed);
 }
 
 TEST_F(StartTest, ATcpLinkWithoutPortIsNotUsable) {
-    Settings settings(folder_.MakeStore());
-    settings.link.type = LinkSettings::kTcp;
-    settings.link.ipv4 = 0x7F000001;
-    settings.link.tcpPort = 0;
-    CKavrimTekSetupDlg window(settings);
-    bool asked = false;
-    OnNextModal([&](QWidget* modal) {
-        asked = true;
-        static_cast<QDialog*>(modal)->reject();
-    });
-    EXPECT_FALSE(window.Initialise());
-    EXPECT_TRUE(asked);
+    UseTheDetector();
+    Context().link.tcpPort = 0;
+    EXPECT_FALSE(MakeWindow().Initialise());
+    ASSERT_EQ(Ask().Calls().size(), 1u);
+    EXPECT_EQ(Ask().Calls()[0].kind, test::ScriptedInteraction::CallKind::kModal);
 }
 
 TEST_F(StartTest, ALinkChosenAtFirstStartIsStoredAndPollingStarts) {
-    test::SimOnLoopback sim;
-    {
-        Settings settings(folder_.MakeStore());
-        settings.Load();
-        CKavrimTekSetupDlg window(settings);
-        OnNextModal([&](QWidget* modal) {
-            Control<QAbstractButton>(modal, ConnectionDialog::kWiFi)->click();
-            Control<QLineEdit>(modal, ConnectionDialog::kIpAddress)->setText("127.0.0.1");
-            Control<QLineEdit>(modal, ConnectionDialog::kTcpPort)
-                ->setText(QString::number(sim.Port()));
-            Control<QPushButton>(modal, 1)->click();
-        });
-        ASSERT_TRUE(window.Initialise());
-        EXPECT_EQ(settings.GetEngine().State(), kEngineMeasurements);
-        EXPECT_EQ(settings.GetEngine().LinkState(), kSeqMeasurements);
-    }
-    Settings again(folder_.MakeStore());
-    again.Load();
-    EXPECT_EQ(again.link.type, LinkSettings::kTcp);
-    EXPECT_EQ(again.link.tcpPort, sim.Port());
+    Ask().AnswerModal([&](QDialog& dialog) {
+        Control<QAbstractButton>(&dialog, ConnectionDialog::kWiFi)->click();
+        Control<QLineEdit>(&dialog, ConnectionDialog::kIpAddress)->setText("127.0.0.1");
+        Control<QLineEdit>(&dialog, ConnectionDialog::kTcpPort)
+            ->setText(QString::number(Sim().TcpPort()));
+        Control<QPushButton>(&dialog, 1)->click();
+    });
+    ASSERT_TRUE(MakeWindow().Initialise());
+    EXPECT_EQ(Engine().State(), kEngineMeasurements);
+    EXPECT_EQ(Engine().LinkState(), kSeqMeasurements);
+
+    const LinkSettings stored = ReadConnectionSettings(*StoredSettings());
+    EXPECT_EQ(stored.type, LinkSettings::kTcp);
+    EXPECT_EQ(stored.tcpPort, Sim().TcpPort());
 }
 
-// A main window started against the stand-in detector.
-class MainWindowTest : public ::testing::Test {
+// A main window started against the stand-in detector, on the measurements tab.
+class MainWindowTest : public test::PageTest {
   protected:
     void SetUp() override {
-        settings_ = std::make_unique<Settings>(folder_.MakeStore());
-        settings_->link = sim_.Link();
-        window_ = std::make_unique<CKavrimTekSetupDlg>(*settings_);
+        StartOn(W::kMeasurementsTab);
         recorder_ = std::make_unique<NotificationRecorder>(
-            settings_->Poster(), Engine(),
+            Context().Poster(), Engine(),
             std::initializer_list<std::uint32_t>{kEngineStateChanged});
-        ASSERT_TRUE(window_->Initialise());
-        window_->show();
-        Settle();
-        SetMessageSink([this](MessageKind, const QString& text) { messages_.push_back(text); });
     }
-    void TearDown() override {
-        SetMessageSink(nullptr);
-        window_.reset();
-        recorder_.reset();
-        settings_.reset();
-    }
+    void TearDown() override { recorder_.reset(); }
 
-    kavrim::Engine& Engine() { return settings_->GetEngine(); }
     // Lets every notification posted so far arrive, then forgets them.
     void Settle() {
-        QTest::qWait(50);
+        DeliverPosted();
         recorder_->Clear();
     }
-    void Key(QWidget* target, Qt::Key key) {
+    void KeyOn(QWidget* target, Qt::Key key) {
         QTest::keyClick(target, key);
-        QCoreApplication::processEvents();
+        DeliverPosted();
     }
 
-    test::TemporarySettings folder_;
-    test::SimOnLoopback sim_;
-    std::unique_ptr<Settings> settings_;
-    std::unique_ptr<CKavrimTekSetupDlg> window_;
     std::unique_ptr<NotificationRecorder> recorder_;
-    std::vector<QString> messages_;
 };
 
 TEST_F(MainWindowTest, SevenTabsInOrderAndTheFirstPollsFromTheStart) {
-    auto* tabs = Control<QTabBar>(window_.get(), CKavrimTekSetupDlg::kTabs);
+    auto* tabs = Control<QTabBar>(&Window(), W::kTabs);
     ASSERT_NE(tabs, nullptr);
     const QStringList captions = {"Измерения",         "Параметры сенсора",  "Терминал",
                                   "Параметры прибора", "Калибровка сенсора", "Журнал событий",
@@ -141,106 +93,157 @@ TEST_F(MainWindowTest, SevenTabsInOrderAndTheFirstPollsFromTheStart) {
     ASSERT_EQ(tabs->count(), captions.size());
     for (int i = 0; i < tabs->count(); ++i) {
         EXPECT_EQ(tabs->tabText(i), captions[i]);
-        EXPECT_EQ(window_->PageAt(i)->isEnabled(), i == 0) << i;
+        EXPECT_EQ(Window().PageAt(i)->isEnabled(), i == 0) << i;
     }
-    EXPECT_EQ(Control<QWidget>(window_.get(), CKavrimTekSetupDlg::kVersion)->property("text"),
-              "версия 1.00");
+    EXPECT_EQ(Control<QLabel>(&Window(), W::kVersion)->text(), "версия 1.00");
     EXPECT_EQ(Engine().State(), kEngineMeasurements);
 }
 
 TEST_F(MainWindowTest, SwitchingTabsStopsTheOldPageAndSelectingTheCurrentOneChangesNothing) {
-    window_->SelectTab(CKavrimTekSetupDlg::kMeasurementsTab);
-    QTest::qWait(50);
+    Settle();
+    Window().SelectTab(W::kMeasurementsTab);
+    DeliverPosted();
     EXPECT_TRUE(recorder_->Seen().empty());
     EXPECT_EQ(Engine().State(), kEngineMeasurements);
 
-    window_->SelectTab(CKavrimTekSetupDlg::kTerminalTab);
+    Window().SelectTab(W::kTerminalTab);
     EXPECT_EQ(Engine().State(), kEngineIdle);
-    EXPECT_FALSE(window_->PageAt(0)->isEnabled());
-    EXPECT_TRUE(window_->PageAt(CKavrimTekSetupDlg::kTerminalTab)->isEnabled());
+    EXPECT_FALSE(Window().PageAt(0)->isEnabled());
+    EXPECT_TRUE(Window().PageAt(W::kTerminalTab)->isEnabled());
 }
 
 TEST_F(MainWindowTest, F2OnTheTerminalTabDoesNothing) {
-    window_->SelectTab(CKavrimTekSetupDlg::kTerminalTab);
+    Window().SelectTab(W::kTerminalTab);
     Settle();
-    Key(window_->PageAt(CKavrimTekSetupDlg::kTerminalTab), Qt::Key_F2);
-    QTest::qWait(50);
+    KeyOn(Window().PageAt(W::kTerminalTab), Qt::Key_F2);
     EXPECT_TRUE(recorder_->Seen().empty());
     EXPECT_EQ(Engine().State(), kEngineIdle);
 }
 
 TEST_F(MainWindowTest, F2OnTheMeasurementsTabRestartsPollingWhenIdle) {
     Engine().StopOperation();
-    Key(window_->PageAt(0), Qt::Key_F2);
+    KeyOn(Window().PageAt(0), Qt::Key_F2);
     EXPECT_EQ(Engine().State(), kEngineMeasurements);
 }
 
 TEST_F(MainWindowTest, EscOnAJournalTabAbortsItsRead) {
     // Paced as a real link, the read lasts long enough to be aborted.
-    settings_->link.fastExchange = false;
-    settings_->CopyLinkToEngine();
-    window_->SelectTab(CKavrimTekSetupDlg::kEventJournalTab);
+    Context().link.fastExchange = false;
+    Context().CopyLinkToEngine();
+    Window().SelectTab(W::kEventJournalTab);
     ASSERT_EQ(Engine().State(), kEngineReadEventJournal);
-    ASSERT_TRUE(WaitFor([&] { return Engine().LinkState() == kSeqReadEventJournal; }));
+    ASSERT_TRUE(WaitUntil([&] { return Engine().LinkState() == kSeqReadEventJournal; }));
     Settle();
     // The user is working in the page: Esc is the page's abort, not the window's close.
-    QWidget* list = Control<QWidget>(window_->PageAt(CKavrimTekSetupDlg::kEventJournalTab), 1003);
+    QWidget* list = Control<QWidget>(Window().PageAt(W::kEventJournalTab), 1003);
     list->setFocus();
-    Key(list, Qt::Key_Escape);
+    KeyOn(list, Qt::Key_Escape);
     EXPECT_EQ(Engine().State(), kEngineIdle);
-    EXPECT_TRUE(WaitFor([&] { return recorder_->SawState(kEngineReadEventJournal, kEngineIdle); }));
-    EXPECT_TRUE(window_->isVisible());  // Esc inside a page does not close the window
+    EXPECT_TRUE(
+        WaitUntil([&] { return recorder_->SawState(kEngineReadEventJournal, kEngineIdle); }));
+    EXPECT_TRUE(Window().isVisible());  // Esc inside a page does not close the window
+}
+
+// Esc on the main window's own buttons: the measurements tab ignores it whatever has the focus,
+// and no tab closes the program while an operation runs; on another tab with the engine idle it
+// closes, as "Закрыть" does.
+TEST_F(MainWindowTest, EscClosesOnlyOffTheMeasurementsTabAndWhileNothingRuns) {
+    QPushButton* timer = Control<QPushButton>(&Window(), W::kTimer);
+    timer->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return timer->hasFocus(); }));
+    KeyOn(timer, Qt::Key_Escape);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Engine().State(), kEngineMeasurements);
+
+    // The terminal page has nothing that takes the focus; a read runs on the device tab.
+    Window().SelectTab(W::kDeviceTab);
+    ASSERT_EQ(Engine().State(), kEngineReadDeviceParameters);
+    timer->setFocus();
+    KeyOn(timer, Qt::Key_Escape);
+    EXPECT_TRUE(Window().isVisible());
+    ASSERT_TRUE(WaitForIdle());
+
+    Window().SelectTab(W::kTerminalTab);
+    timer->setFocus();
+    KeyOn(timer, Qt::Key_Escape);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(Engine().State(), kEngineLinkClosed);
 }
 
 TEST_F(MainWindowTest, F2InsideAModalDialogStillReachesTheCurrentPage) {
-    window_->SelectTab(CKavrimTekSetupDlg::kDeviceTab);
+    Window().SelectTab(W::kDeviceTab);
+    ASSERT_TRUE(WaitForIdle());
     Settle();
-    OnNextModal([](QWidget* modal) {
-        QTest::keyClick(Control<QLineEdit>(modal, PasswordsDlg::kDevice), Qt::Key_F2);
-        QTimer::singleShot(100, modal, [modal] { static_cast<QDialog*>(modal)->reject(); });
+    Ask().AnswerModal([](QDialog& dialog) {
+        QTest::keyClick(Control<QLineEdit>(&dialog, PasswordsDlg::kDevice), Qt::Key_F2);
     });
-    Control<QPushButton>(window_.get(), CKavrimTekSetupDlg::kPasswords)->click();
+    Control<QPushButton>(&Window(), W::kPasswords)->click();
     EXPECT_TRUE(
-        WaitFor([&] { return recorder_->SawState(kEngineIdle, kEngineReadDeviceParameters); }));
+        WaitUntil([&] { return recorder_->SawState(kEngineIdle, kEngineReadDeviceParameters); }));
 }
 
 TEST_F(MainWindowTest, ThePortWarningIsShownOnceUntilTheConnectionDialogRuns) {
     // A sensor read that ended (2 -> 1) on a link whose port cannot be opened.
-    settings_->link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false};
-    settings_->CopyLinkToEngine();
+    Context().link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false};
+    Context().CopyLinkToEngine();
     Engine().StartMeasurements();
     ASSERT_EQ(Engine().LinkState(), kLinkOpenFailed);
     Engine().Post(kEngineStateChanged, kEngineReadSensorParameters, kEngineIdle);
     Engine().Post(kEngineStateChanged, kEngineReadSensorParameters, kEngineIdle);
-    QTest::qWait(50);
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0],
+    DeliverPosted();
+    ASSERT_EQ(Ask().Messages().size(), 1u);
+    EXPECT_EQ(Ask().Messages()[0],
               "Нет доступа к порту обмена.\nПорт не найден или занят другим приложением.\n"
               "Опрос прибора невозможен.");
+    EXPECT_EQ(Ask().Calls()[0].box.caption, "Внимание!");
+    EXPECT_EQ(Ask().Calls()[0].box.icon, MessageIcon::kWarning);
 
-    OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-    Control<QPushButton>(window_.get(), CKavrimTekSetupDlg::kConnection)->click();
+    Control<QPushButton>(&Window(), W::kConnection)->click();  // closed without a change
     Engine().Post(kEngineStateChanged, kEngineReadSensorParameters, kEngineIdle);
-    QTest::qWait(50);
-    EXPECT_EQ(messages_.size(), 2u);
+    DeliverPosted();
+    EXPECT_EQ(Ask().Messages().size(), 2u);
+}
+
+// The status line says in the pages' words what the link does, and keeps the last failure in
+// sight with its time.
+TEST_F(MainWindowTest, TheStatusLineShowsTheLinkStateAndTheLastFailure) {
+    ASSERT_TRUE(WaitUntil([&] { return Window().LinkStatus() == "Производится чтение..."; }));
+
+    Sim().Stop();  // the detector stops answering
+    ASSERT_TRUE(WaitUntil([&] {
+        return Window().LinkStatus().endsWith(
+            "Ошибка обмена! Прибор не подключен или не отвечает.");
+    }));
+    EXPECT_TRUE(Window().LinkStatus().contains(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d ")));
+    Screenshot("main-window-link-failure");
+
+    // Settings that name no port: polling is refused.
+    Context().link = LinkSettings{LinkSettings::kSerial, 0, "", 0, 0, false};
+    Context().CopyLinkToEngine();
+    Engine().StopOperation();
+    Engine().CloseLink();
+    Engine().StartMeasurements();
+    DeliverPosted();
+    EXPECT_TRUE(Window().LinkStatus().endsWith("В настройках приложения не задан порт обмена!"))
+        << Window().LinkStatus().toStdString();
 }
 
 TEST_F(MainWindowTest, TheStopwatchOpensOnce) {
-    auto* button = Control<QPushButton>(window_.get(), CKavrimTekSetupDlg::kTimer);
+    auto* button = Control<QPushButton>(&Window(), W::kTimer);
     button->click();
-    TimerDlg* first = window_->Timer();
+    TimerDlg* first = Window().Timer();
     ASSERT_NE(first, nullptr);
     button->click();
-    EXPECT_EQ(window_->Timer(), first);
+    EXPECT_EQ(Window().Timer(), first);
 }
 
 TEST_F(MainWindowTest, ClosingStopsTheWorkerAndClosesTheLink) {
-    Control<QPushButton>(window_.get(), 2)->click();
-    EXPECT_FALSE(window_->isVisible());
+    Control<QPushButton>(&Window(), 2)->click();
+    EXPECT_FALSE(Window().isVisible());
     EXPECT_EQ(Engine().State(), kEngineLinkClosed);
     EXPECT_EQ(Engine().LinkState(), kLinkClosed);
     EXPECT_TRUE(
-        WaitFor([&] { return recorder_->SawState(kEngineMeasurements, kEngineLinkClosed); }));
+        WaitUntil([&] { return recorder_->SawState(kEngineMeasurements, kEngineLinkClosed); }));
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The device parameter tab against the stand-in detector: reading, writing the checked groups,
-// the write outcome and its marks, the serial number count and leaving the tab during a read.
-#include <QDir>
+// the write outcome and its marks, the serial number count, leaving the tab during a read, F2
+// in the grid and how masked values look.
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 #include "DevicePageFixture.h"
 #include "core/device/DeviceParameterCatalogue.h"
+#include "core/device/DeviceTestSupport.h"
 #include "core/modbus/DetectorBlocks.h"
 #include "core/modbus/DetectorRegisters.h"
 #include "core/settings/DeviceCommonSettings.h"
@@ -17,7 +22,10 @@
 namespace kavrim::ui::test {
 namespace {
 
+using kavrim::test::RowOfKey;
+
 constexpr int kAccessRegister = 0x090E;
+const int kSerialRow = DeviceGroupRow(DeviceGroup::kCommons) + 1;
 
 int Row(DeviceGroup group) {
     return DeviceGroupRow(group);
@@ -47,14 +55,18 @@ TEST_F(DevicePageTest, F2FillsTheReadColumnAndTheReadBackGrid) {
         int row;
         const char* shown;
     } reads[] = {
-        {1, "00000041"}, {3, "+3:00"},          {7, "11111"},
-        {30, "WiFi"},    {38, "192.168.4.100"}, {39, "502"},
+        {kSerialRow, "00000041"},
+        {RowOfKey("Timezone"), "+3:00"},
+        {RowOfKey("SensorsMask"), "11111"},
+        {RowOfKey("CommMode"), "WiFi"},
+        {RowOfKey("DeviceIp"), "192.168.4.100"},
+        {RowOfKey("DevicePort"), "502"},
     };
     for (const auto& read : reads) {
         EXPECT_EQ(Grid()->CellText(read.row, ModbusListCtrl::kReadColumn), read.shown)
             << "row " << read.row;
     }
-    const QString password = Grid()->CellText(36, ModbusListCtrl::kReadColumn);
+    const QString password = Grid()->CellText(RowOfKey("WiFiPass"), ModbusListCtrl::kReadColumn);
     EXPECT_FALSE(password.isEmpty());
     EXPECT_FALSE(password.contains(QRegularExpression("[0-9A-Za-z]")));       // bullets only
     EXPECT_TRUE(Grid()->CellText(0, ModbusListCtrl::kReadColumn).isEmpty());  // group row
@@ -69,7 +81,7 @@ TEST_F(DevicePageTest, F2FillsTheReadColumnAndTheReadBackGrid) {
     EXPECT_TRUE(ReadBack()
                     ->CellText(ModbusRdListCtrl::kClockRow, 1)
                     .contains(QRegularExpression(R"(^\d\d\.\d\d\.\d\d \d\d:\d\d:\d\d$)")));
-    EXPECT_TRUE(Control<QPushButton>(Page(), ModbusDialog::kWrite)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(&Page(), ModbusDialog::kWrite)->isEnabled());
 }
 
 TEST_F(DevicePageTest, OnlyTheLoRaGroupWritesOnlyTheLoRaWanBlock) {
@@ -80,14 +92,15 @@ TEST_F(DevicePageTest, OnlyTheLoRaGroupWritesOnlyTheLoRaWanBlock) {
     }
     Click(ModbusDialog::kClearJournals);
     Click(ModbusDialog::kSetCurrentTime);
-    EditValue(53, "1234abcd");  // DevAddr
+    const int devAddr = RowOfKey("LoRaDevAddr");
+    EditValue(devAddr, "1234abcd");
     const std::size_t writesBefore = TracedWrites().size();
 
     Key(Qt::Key_F1);
-    ASSERT_TRUE(WaitFor([&] { return !outcomes_.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
 
-    EXPECT_EQ(outcomes_[0].outcome, WriteOutcome::kSucceeded);
     EXPECT_EQ(outcomes_[0].text, "Запись выполнена успешно.");
+    EXPECT_EQ(outcomes_[0].icon, MessageIcon::kInformation);
     for (int row = 0; row < kDeviceCatalogueRowCount; ++row) {
         if (!Grid()->IsGroupRow(row)) {
             EXPECT_EQ(outcomes_[0].images[static_cast<std::size_t>(row)],
@@ -96,49 +109,49 @@ TEST_F(DevicePageTest, OnlyTheLoRaGroupWritesOnlyTheLoRaWanBlock) {
         }
     }
     // Unlock, the block, lock: nothing else was written.
-    std::vector<TracedWrite> writes = TracedWrites();
+    std::vector<TracedRequest> writes = TracedWrites();
     writes.erase(writes.begin(), writes.begin() + static_cast<std::ptrdiff_t>(writesBefore));
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0].address, kAccessRegister);
     EXPECT_EQ(writes[1].address, detector::kLoRaWanBlock);
     EXPECT_EQ(writes[1].result, 0);
     EXPECT_EQ(writes[2].address, kAccessRegister);
-    WithDetector([](sim::SimDetector& detector) {
+    ASSERT_TRUE(Sim().WithDetector([](sim::SimDetector& detector) {
         const LoRaWanBlock& block = detector.Model().Blocks().LoRaWan();
         EXPECT_EQ(GetNumberField(block, *FindBlockField(kLoRaWanBlockFields, "LoRaDevAddr")),
                   0x1234ABCDu);
-    });
+    }));
 
     // The marks go and the detector is read again, showing what it took.
-    EXPECT_EQ(Grid()->CellImageAt(53, 0), CellImage::kNone);
+    EXPECT_EQ(Grid()->CellImageAt(devAddr, 0), CellImage::kNone);
     WaitForRead();
-    EXPECT_EQ(Grid()->CellText(53, ModbusListCtrl::kReadColumn), "1234ABCD");
+    EXPECT_EQ(Grid()->CellText(devAddr, ModbusListCtrl::kReadColumn), "1234ABCD");
 }
 
 TEST_F(DevicePageTest, ARefusedBlockMakesAPartialWriteWithItsRowsMarkedFailed) {
     StartOnDeviceTab();
     WaitForRead();
-    WithDetector([](sim::SimDetector& detector) {
+    ASSERT_TRUE(Sim().WithDetector([](sim::SimDetector& detector) {
         detector.Bank().MapHolding(detector::kCommonBlock, detector::kCommonBlockRegisters,
                                    [](std::uint16_t, std::span<const std::uint16_t>) {
                                        return sim::kExceptionDeviceFailure;
                                    });
-    });
+    }));
     SetGroup(Row(DeviceGroup::kChannels), false);
     Click(ModbusDialog::kClearJournals);
 
     Key(Qt::Key_F1);
-    ASSERT_TRUE(WaitFor([&] { return !outcomes_.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
 
-    EXPECT_EQ(outcomes_[0].outcome, WriteOutcome::kPartlySucceeded);
     EXPECT_EQ(outcomes_[0].text, "Запись выполнена частично!");
+    EXPECT_EQ(outcomes_[0].icon, MessageIcon::kError);
     const auto image = [&](int row) { return outcomes_[0].images[static_cast<std::size_t>(row)]; };
-    EXPECT_EQ(image(1), CellImage::kWritten);  // serial number
-    EXPECT_EQ(image(2), CellImage::kWritten);  // verification date
+    EXPECT_EQ(image(kSerialRow), CellImage::kWritten);
+    EXPECT_EQ(image(kSerialRow + 1), CellImage::kWritten);  // verification date
     for (const DeviceGroup group :
          {DeviceGroup::kCommons, DeviceGroup::kSound, DeviceGroup::kScreen, DeviceGroup::kGnss}) {
         for (const int row : RowsOf(group)) {
-            if (row > 2) {
+            if (row > kSerialRow + 1) {
                 EXPECT_EQ(image(row), CellImage::kFailed) << "row " << row;
             }
         }
@@ -153,52 +166,99 @@ TEST_F(DevicePageTest, ARefusedBlockMakesAPartialWriteWithItsRowsMarkedFailed) {
     }
     // Not a success: the serial number stays for this detector.
     EXPECT_EQ(ReadDeviceCommonSettings(*StoredSettings()).serial, 0u);
-    EXPECT_EQ(Grid()->CellImageAt(3, 0), CellImage::kNone);
+    EXPECT_EQ(Grid()->CellImageAt(RowOfKey("Timezone"), 0), CellImage::kNone);
     // And the detector is read again, showing the serial number it took.
-    EXPECT_TRUE(
-        WaitFor([&] { return Grid()->CellText(1, ModbusListCtrl::kReadColumn) == "00000000"; }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Grid()->CellText(kSerialRow, ModbusListCtrl::kReadColumn) == "00000000"; }));
 }
 
 TEST_F(DevicePageTest, ASuccessfulWriteCountsTheSerialNumberOn) {
     DeviceCommonSettings common;
     common.serial = 41;
-    WriteDeviceCommonSettings(settings_->Store(), common);
+    WriteDeviceCommonSettings(Context().Store(), common);
     StartOnDeviceTab();
     WaitForRead();
-    EXPECT_EQ(Grid()->CellText(1, ModbusListCtrl::kValueColumn), "00000041");
+    EXPECT_EQ(Grid()->CellText(kSerialRow, ModbusListCtrl::kValueColumn), "00000041");
 
     Key(Qt::Key_F1);
-    ASSERT_TRUE(WaitFor([&] { return !outcomes_.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
 
-    ASSERT_EQ(outcomes_[0].outcome, WriteOutcome::kSucceeded);
-    EXPECT_EQ(Grid()->CellText(1, ModbusListCtrl::kValueColumn), "00000042");
+    ASSERT_EQ(outcomes_[0].text, "Запись выполнена успешно.");
+    EXPECT_EQ(Grid()->CellText(kSerialRow, ModbusListCtrl::kValueColumn), "00000042");
     EXPECT_EQ(ReadDeviceCommonSettings(*StoredSettings()).serial, 42u);
     WaitForRead();
-    EXPECT_EQ(Grid()->CellText(1, ModbusListCtrl::kReadColumn), "00000041");
+    EXPECT_EQ(Grid()->CellText(kSerialRow, ModbusListCtrl::kReadColumn), "00000041");
 
     // Without group 0 the serial number is not written, and not counted on.
     outcomes_.clear();
     SetGroup(Row(DeviceGroup::kCommons), false);
     ForwardedKey(ForwardedKeyEvent::kF1);
-    ASSERT_TRUE(WaitFor([&] { return !outcomes_.empty(); }));
-    EXPECT_EQ(outcomes_[0].outcome, WriteOutcome::kSucceeded);
-    EXPECT_EQ(Grid()->CellText(1, ModbusListCtrl::kValueColumn), "00000042");
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
+    EXPECT_EQ(outcomes_[0].text, "Запись выполнена успешно.");
+    EXPECT_EQ(Grid()->CellText(kSerialRow, ModbusListCtrl::kValueColumn), "00000042");
     EXPECT_EQ(ReadDeviceCommonSettings(*StoredSettings()).serial, 42u);
 }
 
 TEST_F(DevicePageTest, LeavingTheTabDuringAReadStopsItWithoutAnUpdate) {
     StartOnDeviceTab(false);  // paced as a real link, so that the read is still running
     ASSERT_EQ(Engine().State(), kEngineReadDeviceParameters);
-    ASSERT_TRUE(WaitFor([&] { return Engine().LinkState() == kSeqReadDeviceParameters; }));
+    ASSERT_TRUE(WaitUntil([&] { return Engine().LinkState() == kSeqReadDeviceParameters; }));
 
-    window_->SelectTab(CKavrimTekSetupDlg::kTerminalTab);
+    Window().SelectTab(CKavrimTekSetupDlg::kTerminalTab);
     EXPECT_EQ(Engine().State(), kEngineIdle);
     EXPECT_NE(Engine().LinkState(), kSeqReadDeviceParameters);  // the worker has ended
-    QTest::qWait(300);
+    // What the worker posted before it ended reaches the page, which shows none of it.
+    DeliverPosted();
     for (int row = 0; row < Grid()->RowCount(); ++row) {
         EXPECT_TRUE(Grid()->CellText(row, ModbusListCtrl::kReadColumn).isEmpty()) << row;
     }
     EXPECT_TRUE(ReadBack()->CellText(ModbusRdListCtrl::kClockRow, 1).isEmpty());
+}
+
+// F2 is the page's read, wherever the focus is: in the grid it opens no cell editor.
+TEST_F(DevicePageTest, F2InTheFocusedGridReadsAndOpensNoEditor) {
+    StartOnDeviceTab();
+    WaitForRead();
+    const int name = RowOfKey("CommName");
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(Grid()->Model().index(name, ModbusListCtrl::kValueColumn));
+    ASSERT_TRUE(WaitUntil([&] { return Grid()->hasFocus(); }));
+
+    const auto editorOpen = [&] {
+        const QList<QLineEdit*> editors = Grid()->viewport()->findChildren<QLineEdit*>();
+        return std::any_of(editors.begin(), editors.end(),
+                           [](const QLineEdit* editor) { return editor->isVisible(); });
+    };
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Engine().State(), kEngineReadDeviceParameters);
+    EXPECT_FALSE(editorOpen());
+    WaitForRead();
+    EXPECT_FALSE(editorOpen());
+}
+
+// A password or key looks the same in the value to write and in the value read: one bullet per
+// character, the same bullet, and at the page's starting size whole in both columns or cut in
+// both (the read column is narrower by the scroll bar, the value column bold).
+TEST_F(DevicePageTest, MaskedValuesLookAlikeInBothColumns) {
+    StartOnDeviceTab();
+    WaitForRead();
+    for (const char* key : {"WiFiPass", "MqttPassword", "LoRaAppKey", "LoRaNwkKey"}) {
+        const int row = RowOfKey(key);
+        const QString toWrite = Grid()->ShownText(row, ModbusListCtrl::kValueColumn);
+        const QString read = Grid()->CellText(row, ModbusListCtrl::kReadColumn);
+        ASSERT_FALSE(read.isEmpty()) << key;
+        EXPECT_EQ(QSet<QChar>(toWrite.begin(), toWrite.end()), QSet<QChar>{QChar(0x2022)}) << key;
+        EXPECT_EQ(QSet<QChar>(read.begin(), read.end()), QSet<QChar>{QChar(0x2022)}) << key;
+        std::vector<bool> whole;
+        for (const int column : {ModbusListCtrl::kValueColumn, ModbusListCtrl::kReadColumn}) {
+            QFont font = Grid()->font();
+            font.setBold(column == ModbusListCtrl::kValueColumn);
+            const QString& shown = column == ModbusListCtrl::kValueColumn ? toWrite : read;
+            whole.push_back(QFontMetrics(font).horizontalAdvance(shown) + 8 <=
+                            Grid()->columnWidth(column));
+        }
+        EXPECT_EQ(whole[0], whole[1]) << key;
+    }
 }
 
 // The page as a user sees it after a read, for a person to look at.
@@ -206,9 +266,8 @@ TEST_F(DevicePageTest, RendersTheReadPage) {
     StartOnDeviceTab();
     WaitForRead();
     SetGroup(Row(DeviceGroup::kScreen), false);  // grey values
-    QDir().mkpath(QStringLiteral(KAVRIM_TEST_OUTPUT_DIR));
-    const QString file = QStringLiteral(KAVRIM_TEST_OUTPUT_DIR "/device-page.png");
-    ASSERT_TRUE(window_->grab().save(file));
+    Screenshot("device-page");
+    EXPECT_EQ(CutOffTexts(Window()), std::vector<QString>{});
     // Every column of the parameter grid can be seen.
     for (int column = 0; column < 3; ++column) {
         EXPECT_GT(Grid()->columnWidth(column), 100) << column;

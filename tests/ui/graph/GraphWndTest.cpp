@@ -1,5 +1,6 @@
 // The graph pane as a window: it paints the same picture as the off-screen rendering inside its
-// edge, computes anew after a size change or a request, and keeps the owner's inputs.
+// edge, draws anew into its image at once after a size change or a request, shown or not, paints
+// by copying that image, and keeps the owner's inputs.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -82,6 +83,30 @@ TEST_F(GraphWndTest, ClearingTheSeriesEmptiesThePaneAndKeepsTheTimeStep) {
     EXPECT_EQ(pane_.Model().Slots(), (GraphWnd::SlotIds{-1, -1, -1, -1}));
     EXPECT_EQ(pane_.Model().TimeStep(), 500);
     EXPECT_FALSE(pane_.Model().Series()[0].drawn);
+}
+
+// A pane that has never been shown has its picture ready all the same.
+TEST(GraphWndHidden, AChangeIsDrawnAtOnceShownOrNot) {
+    GraphWnd pane;
+    pane.resize(302, 152);
+    pane.SetPoints(Ramp(20, 64, 0, 5));
+    pane.SetSeries({20, -1, -1, -1}, -1);
+    ASSERT_FALSE(pane.isVisible());
+    EXPECT_TRUE(pane.Model().Series()[0].drawn);
+    EXPECT_EQ(pane.Image().size(), QSize(300, 150));
+    EXPECT_EQ(pane.Image(), pane.Render(QSize(300, 150)).convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(GraphWndTest, PaintingOnlyCopiesThePicture) {
+    pane_.SetPoints(Ramp(4, 10, 3500, 16800));
+    pane_.SetSeries({4, -1, -1, -1}, -1);
+    const std::uint64_t drawn = pane_.Drawings();
+    const QImage first = Shown(pane_);
+    pane_.repaint();
+    EXPECT_EQ(Shown(pane_), first);
+    EXPECT_EQ(pane_.Drawings(), drawn);
+    pane_.RecomputeAndRepaint();
+    EXPECT_EQ(pane_.Drawings(), drawn + 1);
 }
 
 TEST_F(GraphWndTest, ThePaneTitleNamesTheChannelsInTheLegend) {

@@ -99,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"FloatWithComma", EditorTrait::Float(), "-12,5e", "-12,5", "-12,5"},
         TypingCase{"FloatWithOneSeparator", EditorTrait::Float(), "3.1.4", "3.14", "3.14"},
         TypingCase{"MaskedShowsBullets", EditorTrait::Masked(6), "wolf7314", "wolf73",
-                   "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF"}),
+                   "\u2022\u2022\u2022\u2022\u2022\u2022"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(GridEditors, PasswordEditorHidesWhatItHoldsButEditsTheRealText) {
     grid_.SetCellEditor(1, 1, EditorTrait::Masked(31));
     grid_.SetCellText(1, 1, "8073916425");
-    EXPECT_EQ(grid_.ShownText(1, 1), QString(10, QChar(0x25CF)));
+    EXPECT_EQ(grid_.ShownText(1, 1), QString(10, QChar(0x2022)));
     auto* edit = qobject_cast<QLineEdit*>(OpenEditor(1, 1));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);

@@ -1,0 +1,48 @@
+#include "core/base/DefaultsFile.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace kavrim {
+namespace {
+
+std::filesystem::path ExecutableDirectory() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::filesystem::path FindDefaultsFile() {
+    if (const char* chosen = std::getenv("KAVRIM_DEFAULTS_FILE"); chosen != nullptr && *chosen) {
+        return IsFile(chosen) ? std::filesystem::path(chosen) : std::filesystem::path();
+    }
+    const std::filesystem::path candidates[] = {
+        ExecutableDirectory() / "../share/kavrim-setup/kavrim-defaults.ini",
+        std::filesystem::path(KAVRIM_DEFAULTS_SOURCE_FILE),
+    };
+    for (const auto& candidate : candidates) {
+        if (IsFile(candidate)) {
+            return candidate.lexically_normal();
+        }
+    }
+    return {};
+}
+
+const IniFile& Defaults() {
+    static const IniFile defaults = [] {
+        const auto path = FindDefaultsFile();
+        return path.empty() ? IniFile() : IniFile::Load(path);
+    }();
+    return defaults;
+}
+
+}  // namespace kavrim

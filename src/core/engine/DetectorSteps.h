@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/engine/WorkerContext.h"
+
+// The detector's read steps, shared by the sequence modules. Each checks the stop event, runs
+// its exchange without the data lock, stores the result with its valid flag under the lock and
+// posts hook 2. A mandatory step retries and, when it fails, ends the sequence (link state 3,
+// hook 0); the others store an invalid item and go on. Each returns true to go on and false to
+// end the sequence.
+namespace kavrim::steps {
+
+bool Identify(WorkerContext& context, bool mandatory);
+bool ReadFirmwareVersion(WorkerContext& context);
+bool ReadModuleFirmwareVersion(WorkerContext& context);
+bool ReadClock(WorkerContext& context, bool mandatory);
+bool ReadVerificationDate(WorkerContext& context);
+bool ReadSerialNumber(WorkerContext& context);
+bool ReadDevEui(WorkerContext& context);
+bool ReadCommonBlock(WorkerContext& context, bool mandatory);
+bool ReadCommunicationBlock(WorkerContext& context);
+bool ReadLoRaWanBlock(WorkerContext& context);
+bool ReadChannelRecord(WorkerContext& context, int slot);
+// Channel records 0 .. polled channels - 1.
+bool ReadChannelRecords(WorkerContext& context);
+bool ReadJournalIndexes(WorkerContext& context, bool mandatory);
+bool ReadEnvironment(WorkerContext& context, bool mandatory);
+bool ReadPosition(WorkerContext& context, bool mandatory);
+bool ReadChannelStatus(WorkerContext& context, bool mandatory);
+bool ReadChannelValues(WorkerContext& context, bool mandatory);
+
+}  // namespace kavrim::steps

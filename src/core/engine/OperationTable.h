@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace kavrim {
+
+// The operations a window may ask the engine for.
+enum class Operation {
+    kReadSensorParameters,
+    kWriteSensorParameters,
+    kReadEventJournal,
+    kReadMeasurementJournal,
+    kClearJournals,
+    kReadDeviceParameters,
+    kWriteDeviceParameters,
+    kStartMeasurements,
+    kRereadSensor,
+    kSetLoopRequest,
+    kReadSensorValue,
+    kWriteSensorValue,
+    kStartSensorLog,
+    kSendTerminalCommand,
+    kLoadFactorySettings,
+    kSaveFactorySettings,
+};
+
+// Whether the running worker is stopped before the operation starts.
+enum class StopBefore {
+    kAlways,
+    kUnlessIdle,  // from the idle state nothing runs that needs a stop
+};
+
+// Whether opening the link starts the records over (identification, device and sensor state,
+// write result).
+enum class LinkOpening { kWithReset, kWithoutReset };
+
+// While the engine is in an operation's hand-over state, the sequence that runs there (the
+// calibration loop) is first offered the new operation's inputs.
+enum class HandOver {
+    kNever,
+    kOfferThenStart,  // taken: done, nothing restarts; refused: stop it and start as usual
+    kOfferOnly,       // taken: done; refused: the operation is refused
+};
+
+// One operation, described once: its engine state, the link state of its sequence, the engine
+// states it may start from and how it starts.
+struct OperationRow {
+    Operation operation;
+    std::int32_t engineState;
+    std::int32_t sequence;
+    std::span<const std::int32_t> accepted;
+    StopBefore stop;
+    LinkOpening opening;
+    bool storesInputs;  // the operation's inputs are stored under the data lock before the start
+    HandOver handOver;
+    std::int32_t handOverState;  // with HandOver::kNever: 0
+    // Refused in engine state 16 while the calibration loop is busy with a queued calibration.
+    bool refusedWhileLoopBusy;
+};
+
+const OperationRow& OperationRowOf(Operation operation);
+std::span<const OperationRow> OperationRows();
+// True for the engine state of some operation: the state CompleteOperation brings back to idle.
+bool IsOperationState(std::int32_t engineState);
+
+// How a start goes, as the table says for the engine's state at that moment.
+struct StartPlan {
+    bool offerToRunning = false;  // hand the inputs to the running sequence first
+    bool stopWorker = true;
+    bool resetRecords = true;
+    bool storeInputs = true;
+};
+
+// The plan of a start from `engineState`; nothing when the operation is refused there.
+std::optional<StartPlan> PlanStart(const OperationRow& row, std::int32_t engineState,
+                                   bool loopBusy);
+
+}  // namespace kavrim

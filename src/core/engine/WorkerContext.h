@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/base/CriticalSection.h"
+#include "core/base/ManualResetEvent.h"
+#include "core/base/WorkerTime.h"
+#include "core/engine/EngineRecords.h"
+#include "core/engine/EngineStates.h"
+#include "core/sensorproto/ModbusAsciiMaster.h"
+
+namespace kavrim {
+
+// The notification hooks through which worker code tells the windows (NotificationCodes.h).
+class WorkerHooks {
+  public:
+    virtual void OnSequenceEnded() = 0;                               // hook 0
+    virtual void OnSensorStateChanged() = 0;                          // hook 1
+    virtual void OnDeviceStateChanged() = 0;                          // hook 2
+    virtual void OnDeviceWriteResultChanged() = 0;                    // hook 3
+    virtual void OnEventJournalProgress() = 0;                        // hook 4
+    virtual void OnEventJournalRecords() = 0;                         // hook 5
+    virtual void OnMeJournalProgress() = 0;                           // hook 6
+    virtual void OnMeJournalRecords() = 0;                            // hook 7
+    virtual void OnPointListChanged() = 0;                            // hook 10
+    virtual void OnIntlogChanged(std::uint32_t records) = 0;          // hook 11
+    virtual void OnTerminalExchangeEnded(std::uint32_t entries) = 0;  // hook 12
+
+  protected:
+    ~WorkerHooks() = default;
+};
+
+// What a worker sequence works with: the master and the link state, the worker's time with its
+// stop event, the data lock and the records it guards, and the hooks. The sequence modules get
+// it and nothing else; the operation layer owns it.
+class WorkerContext {
+  public:
+    explicit WorkerContext(WorkerHooks& hooks);
+    WorkerContext(const WorkerContext&) = delete;
+    WorkerContext& operator=(const WorkerContext&) = delete;
+
+    ModbusAsciiMaster& Master() { return master_; }
+    const WorkerTime& Time() const { return time_; }
+    WorkerHooks& Hooks() { return hooks_; }
+    ManualResetEvent& StopEvent() { return stopEvent_; }
+    // Every wait of the worker and of its link on this clock from now on (tests give a
+    // virtual one); only while no worker runs.
+    void UseClock(Clock& clock);
+    // Runs `exchange` with waits that a stop does not cut short: for the few exchanges that
+    // must happen even on the way out, such as locking the detector again.
+    template <typename Exchange>
+    void DespiteStop(Exchange exchange) {
+        master_.SetWorkerTime(WorkerTime(time_.GetClock()));
+        exchange();
+        master_.SetWorkerTime(time_);
+    }
+
+    // The records, only under the data lock: `Locked` runs `access` while holding it.
+    TCriticalSection& DataLock() { return dataLock_; }
+    EngineRecords& Records() { return records_; }
+    template <typename Access>
+    decltype(auto) Locked(Access access) {
+        TCsLock lock(dataLock_);
+        return access(records_);
+    }
+
+    std::int32_t LinkState() const { return linkState_.load(); }
+    void SetLinkState(std::int32_t state) { linkState_ = state; }
+    // The detector's unit identifier of every Modbus request, and whether the last
+    // identification succeeded.
+    std::uint8_t Unit() const { return unit_.load(); }
+    void SetUnit(std::uint8_t unit) { unit_ = unit; }
+    bool Identified() const { return identified_.load(); }
+    void SetIdentified(bool identified) { identified_ = identified; }
+
+    // The step frame. True when the stop event is set; the link state is then 4 (ready).
+    bool StopRequested();
+    // A mandatory step failed: link state 3, hook 0; returns false to end the sequence. A step
+    // whose exchange a stop cut short ends as stopped instead: link state 4, no hook.
+    bool FailSequence();
+    // The sequence's last words: the link state and hook 0.
+    void EndSequence(std::int32_t linkState);
+
+  private:
+    WorkerHooks& hooks_;
+    ManualResetEvent stopEvent_;
+    WorkerTime time_;
+    ModbusAsciiMaster master_;
+    TCriticalSection dataLock_;
+    EngineRecords records_;
+    std::atomic<std::int32_t> linkState_{kLinkClosed};
+    std::atomic<std::uint8_t> unit_{1};
+    std::atomic<bool> identified_{false};
+};
+
+}  // namespace kavrim

@@ -1,0 +1,47 @@
+#include "ui/app/LinkStatusText.h"
+
+#include <array>
+
+#include "core/engine/EngineStates.h"
+
+namespace kavrim::ui {
+namespace {
+
+struct StateText {
+    std::int32_t linkState;
+    const char* text;
+};
+
+constexpr const char* kReading = "Производится чтение...";
+
+constexpr std::array<StateText, 12> kTexts = {{
+    {kLinkNoPort, "В настройках приложения не задан порт обмена!"},
+    {kLinkOpenFailed, "Нет доступа к порту обмена! Порт отсутствует или занят другим приложением."},
+    {kLinkFailed, "Ошибка обмена! Прибор не подключен или не отвечает."},
+    {kSeqReadSensorParameters, kReading},
+    {kSeqReadEventJournal, kReading},
+    {kSeqReadMeasurementJournal, kReading},
+    {kSeqReadDeviceParameters, kReading},
+    {kSeqMeasurements, kReading},
+    {kSeqRereadSensor, kReading},
+    {kSeqCalibrationLoop, kReading},
+    {kSeqReadSensorValue, kReading},
+    {kSeqSensorLog, kReading},
+}};
+
+}  // namespace
+
+QString LinkStateText(std::int32_t linkState) {
+    for (const StateText& entry : kTexts) {
+        if (entry.linkState == linkState) {
+            return QString::fromUtf8(entry.text);
+        }
+    }
+    return {};
+}
+
+bool IsLinkFailure(std::int32_t linkState) {
+    return linkState == kLinkNoPort || linkState == kLinkOpenFailed || linkState == kLinkFailed;
+}
+
+}  // namespace kavrim::ui

@@ -1,0 +1,39 @@
+#include "ui/kit/ScreenFit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+namespace kavrim::ui {
+
+QSize FrameReserve(const QWidget* window) {
+    // Before a window is shown Qt only guesses its frame; window systems draw borders of a few
+    // pixels and a title bar about two lines high. The larger of the two.
+    const QSize framed = window->frameGeometry().size() - window->geometry().size();
+    const QStyle* style = window->style();
+    const int border =
+        2 * std::max(4, style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, window));
+    const int titleBar = std::max(style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
+                                  2 * window->fontMetrics().height());
+    return framed.expandedTo(QSize(border, border + titleBar));
+}
+
+void FitIntoScreen(QWidget* window) {
+    const QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    const QSize reserve = FrameReserve(window);
+    const QSize room = free.size() - reserve;
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    window->resize(size);
+    const QSize outer = size + reserve;
+    window->move(free.x() + std::max(0, (free.width() - outer.width()) / 2),
+                 free.y() + std::max(0, (free.height() - outer.height()) / 2));
+}
+
+}  // namespace kavrim::ui

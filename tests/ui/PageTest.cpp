@@ -1,0 +1,167 @@
+#include "PageTest.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTimer>
+
+#include "ui/kit/ControlTable.h"
+#include "ui/kit/KeyForwarder.h"
+
+namespace kavrim::ui::test {
+
+bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        // The event loop runs (and sleeps while nothing happens) for a slice, then the condition
+        // is looked at again.
+        QEventLoop slice;
+        QTimer::singleShot(5, &slice, &QEventLoop::quit);
+        slice.exec();
+    }
+    return true;
+}
+
+void DeliverPosted() {
+    // Twice: a notification reaches its window through one more posted event.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QString Screenshot(QWidget& widget, const QString& name) {
+    QDir().mkpath(QStringLiteral(KAVRIM_TEST_OUTPUT_DIR));
+    const QString file = QStringLiteral(KAVRIM_TEST_OUTPUT_DIR "/") + name + ".png";
+    EXPECT_TRUE(widget.grab().save(file)) << file.toStdString();
+    return file;
+}
+
+std::vector<QString> CutOffTexts(const QWidget& root) {
+    std::vector<QString> cut;
+    const auto note = [&](const QWidget* control, const QString& text) {
+        cut.push_back(control->objectName() + QStringLiteral(": ") + text);
+    };
+    for (const QWidget* control : root.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&root) || control->width() == 0) {
+            continue;
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            if (!button->text().isEmpty() && button->sizeHint().width() > button->width()) {
+                note(button, button->text());
+            }
+        } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            const bool fits = label->wordWrap()
+                                  ? label->heightForWidth(label->width()) <= label->height()
+                                  : label->sizeHint().width() <= label->width();
+            if (!label->text().isEmpty() && !fits) {
+                note(label, label->text());
+            }
+        } else if (const auto* list = qobject_cast<const QAbstractItemView*>(control);
+                   list != nullptr && qobject_cast<const QHeaderView*>(control) == nullptr) {
+            // The cells in sight, each as wide as its delegate wants it.
+            const QAbstractItemModel* model = list->model();
+            const int first = std::max(0, list->indexAt(QPoint(1, 1)).row());
+            for (int row = first; model != nullptr && row < model->rowCount(); ++row) {
+                if (list->visualRect(model->index(row, 0)).top() > list->viewport()->height()) {
+                    break;
+                }
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex cell = model->index(row, column);
+                    const QRect place = list->visualRect(cell);
+                    QStyleOptionViewItem option;
+                    option.initFrom(list);
+                    option.rect = place;
+                    option.features |= QStyleOptionViewItem::HasDisplay;
+                    const QAbstractItemDelegate* delegate = list->itemDelegateForIndex(cell);
+                    if (delegate != nullptr && !place.isEmpty() &&
+                        delegate->sizeHint(option, cell).width() > place.width()) {
+                        note(list, cell.data().toString());
+                    }
+                }
+            }
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(control)) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab));
+                if (tabs->tabRect(tab).width() < needed) {
+                    note(tabs, tabs->tabText(tab));
+                }
+            }
+        }
+    }
+    return cut;
+}
+
+PageTest::PageTest() {
+    std::string failure;
+    EXPECT_TRUE(sim_.Start(kavrim::test::InProcessSim::DefaultOptions(), &failure)) << failure;
+    auto interaction = std::make_unique<ScriptedInteraction>();
+    interaction_ = interaction.get();
+    settings_ = std::make_unique<Settings>(
+        std::make_unique<SettingsStore>(folder_.Path() / "kavrim-setup.ini"),
+        std::move(interaction));
+    settings_->Load();  // the passwords the detector knows
+}
+
+PageTest::~PageTest() {
+    window_.reset();
+    settings_.reset();
+    sim_.Stop();
+}
+
+std::unique_ptr<SettingsStore> PageTest::StoredSettings() const {
+    return std::make_unique<SettingsStore>(folder_.Path() / "kavrim-setup.ini");
+}
+
+void PageTest::UseTheDetector(bool fastExchange) {
+    settings_->link = sim_.TcpLink(fastExchange);
+}
+
+CKavrimTekSetupDlg& PageTest::MakeWindow() {
+    window_ = std::make_unique<CKavrimTekSetupDlg>(*settings_);
+    return *window_;
+}
+
+void PageTest::StartOn(int tab, bool fastExchange) {
+    UseTheDetector(fastExchange);
+    MakeWindow();
+    ASSERT_TRUE(window_->Initialise());
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->SelectTab(tab);
+}
+
+bool PageTest::WaitForIdle() {
+    return WaitUntil([&] {
+        const std::int32_t link = Engine().LinkState();
+        return Engine().State() == kEngineIdle && (link < kFirstSequence || link > kLastSequence);
+    });
+}
+
+// Only the forwarded key is delivered: what the key started is seen before its first
+// notification arrives.
+void PageTest::Key(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &CurrentPage(), key);
+    QCoreApplication::sendPostedEvents(window_.get(), ForwardedKeyEvent::EventType());
+}
+
+void PageTest::ForwardedKey(int code) {
+    QCoreApplication::postEvent(window_.get(), new ForwardedKeyEvent(code));
+    QCoreApplication::sendPostedEvents(window_.get(), ForwardedKeyEvent::EventType());
+}
+
+void PageTest::Click(int id) {
+    RequireControl<QAbstractButton>(&CurrentPage(), id)->click();
+}
+
+}  // namespace kavrim::ui::test
