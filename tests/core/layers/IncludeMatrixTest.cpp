@@ -40,7 +40,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
             {"core/calibration", {"core/base", "core/records"}},
             {"core/engine",
              {"core/base", "core/transport", "core/modbus", "core/sensorproto", "core/records",
-              "core/measurements", "core/journals", "core/settings"}},
+              "core/measurements", "core/journals", "core/settings", "core/calibration"}},
             {"cli", kCore},
             {"ui", kCore},
         };
