@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string raw = "old";
     if (answered(1)->master.QueryRawLine("@RRAV", raw)) {
-        KAVRIM_FUZZ_ASSERT(!raw.empty() && raw.size() <= kLongestLine);
+        // A line whose first byte is zero is an answer with an empty text.
+        KAVRIM_FUZZ_ASSERT(raw.size() <= kLongestLine);
     } else {
         KAVRIM_FUZZ_ASSERT(raw.empty());
     }

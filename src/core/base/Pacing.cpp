@@ -6,11 +6,11 @@ namespace kavrim {
 
 Pacing::AnswerPolls::AnswerPolls(const Pacing& pacing, ReadableSource& source,
                                  std::uint8_t endpointKey, int polls)
-    : pacing_(pacing), source_(source), endpointKey_(endpointKey), polls_(polls) {
-    if (pacing_.Mode() == PacingMode::kFast) {
-        deadline_ = pacing_.Time().NowMs() + polls_ * kReadIntervalMs;
-    }
-}
+    : pacing_(pacing),
+      source_(source),
+      endpointKey_(endpointKey),
+      polls_(polls),
+      deadline_(pacing_.Time().NowMs() + polls_ * kReadIntervalMs) {}
 
 bool Pacing::AnswerPolls::Next() {
     const WorkerTime& time = pacing_.Time();
@@ -32,31 +32,33 @@ bool Pacing::AnswerPolls::Next() {
         if (time.WaitOrStop(std::min(kReadIntervalMs, remaining))) {
             return false;
         }
-    } else if (!WaitForBytes(remaining)) {
+    } else if (pacing_.AwaitBytes(source_, endpointKey_, remaining)) {
         return false;
     }
     ++pollsDone_;
     return true;
 }
 
-bool Pacing::AnswerPolls::WaitForBytes(std::int64_t remaining) {
-    const WorkerTime& time = pacing_.Time();
-    while (remaining > 0) {
-        switch (source_.WaitReadable(endpointKey_, std::min(kStopSliceMs, remaining))) {
+bool Pacing::AwaitBytes(ReadableSource& source, std::uint8_t endpointKey, std::int64_t ms) const {
+    if (mode_ == PacingMode::kFixed || time_.StopRequested()) {
+        return time_.WaitOrStop(ms);
+    }
+    const std::int64_t deadline = time_.NowMs() + ms;
+    for (std::int64_t remaining = ms; remaining > 0; remaining = deadline - time_.NowMs()) {
+        switch (source.WaitReadable(endpointKey, std::min(kStopSliceMs, remaining))) {
             case ReadableWait::kReadable:
-                return !time.StopRequested();
+                return time_.StopRequested();
             case ReadableWait::kUnsupported:
-                return !time.WaitOrStop(std::min(kReadIntervalMs, remaining));
+                return time_.WaitOrStop(std::min(kReadIntervalMs, remaining));
             case ReadableWait::kTimedOut:
                 break;
         }
-        if (time.StopRequested()) {
-            return false;
+        if (time_.StopRequested()) {
+            return true;
         }
-        remaining = deadline_ - time.NowMs();
     }
-    // The budget is used up: one last read takes whatever came with its end.
-    return true;
+    // The time is used up: the read that follows takes whatever came with its end.
+    return time_.StopRequested();
 }
 
 }  // namespace kavrim

@@ -55,6 +55,10 @@ class Pacing {
     // A pause that is the same in both modes; true when it ended because of a stop.
     bool Pause(std::int64_t ms) const { return time_.WaitOrStop(ms); }
 
+    // Waits at most `ms` before a read: fixed pacing sleeps the whole time, fast pacing ends as
+    // soon as bytes are readable. True when it ended because of a stop.
+    bool AwaitBytes(ReadableSource& source, std::uint8_t endpointKey, std::int64_t ms) const;
+
     // The reads of one attempt: `polls` reads, each after kReadIntervalMs. In fast mode the
     // attempt has the same total budget, but each wait ends as soon as bytes are readable.
     class AnswerPolls {
@@ -66,12 +70,10 @@ class Pacing {
         bool Next();
         // Tells how many bytes the read after the last wait brought.
         void NoteRead(std::size_t bytes) { lastReadEmpty_ = bytes == 0; }
+        // When the attempt's answer time ends, on the worker's clock.
+        std::int64_t DeadlineMs() const { return deadline_; }
 
       private:
-        // Fast pacing: waits until bytes are readable or the budget is used, in stop slices;
-        // false when stopped.
-        bool WaitForBytes(std::int64_t remaining);
-
         const Pacing& pacing_;
         ReadableSource& source_;
         std::uint8_t endpointKey_;

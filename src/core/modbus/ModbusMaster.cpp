@@ -74,6 +74,7 @@ void ModbusMaster::Close() {
         connector_.reset();
     }
     journalPage_ = -1;
+    owedAnswerUntilMs_.reset();
 }
 
 void ModbusMaster::NotifySent(const std::uint8_t* bytes, std::size_t count) const {
@@ -108,6 +109,7 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
     }
     const bool serial = !tcpFraming_;
     const int attempts = retry ? kRetryAttempts : 1;
+    SettleOwedAnswer();
     for (int attempt = 0; attempt < attempts && !StopRequested(); ++attempt) {
         NotifySent(request_.data(), request_.size());
         if (!connector_->Write(endpointKey_, request_.data(), request_.size())) {
@@ -150,12 +152,61 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
                 break;
             }
         }
-        if (pacing_.Pause(Pacing::kFailedAttemptPauseMs)) {
-            break;  // stopped: no purge, no further attempt
+        if (!EndFailedAttempt(polls.DeadlineMs())) {
+            break;  // stopped: no further attempt
         }
-        connector_->PurgeInput();
     }
     return kResultNoAnswer;
+}
+
+bool ModbusMaster::EndFailedAttempt(std::int64_t answerDeadlineMs) {
+    if (pacing_.Pause(Pacing::kFailedAttemptPauseMs)) {
+        owedAnswerUntilMs_ = answerDeadlineMs;
+        return false;
+    }
+    connector_->PurgeInput();
+    return true;
+}
+
+void ModbusMaster::SettleOwedAnswer() {
+    if (!owedAnswerUntilMs_ || !connector_) {
+        return;
+    }
+    const std::int64_t deadline = *owedAnswerUntilMs_;
+    const WorkerTime& time = pacing_.Time();
+    // A link that never falls silent is not read for ever.
+    const std::int64_t giveUp = std::max(deadline, time.NowMs()) + Pacing::kReadIntervalMs;
+    bool heard = false;
+    bool askLink = true;  // false after the link said "readable" and then gave nothing
+    for (;;) {
+        const std::int64_t left = deadline - time.NowMs();
+        bool endedEarly = false;
+        if (left > 0) {
+            const std::int64_t wait = std::min(Pacing::kReadIntervalMs, left);
+            const std::int64_t start = time.NowMs();
+            const bool stopped =
+                askLink ? pacing_.AwaitBytes(*connector_, endpointKey_, wait) : pacing_.Pause(wait);
+            if (stopped) {
+                return;  // still owed; the exchange that follows sends nothing either
+            }
+            endedEarly = time.NowMs() - start < wait;
+        }
+        answer_.resize(kBufferReserve);
+        std::size_t received = 0;
+        const bool ok = connector_->Read(endpointKey_, answer_.data(), answer_.size(), received);
+        NotifyReceived(answer_.data(), received);
+        answer_.clear();
+        heard = heard || received > 0;
+        askLink = received > 0 || !endedEarly;
+        // Bytes, then a read interval of silence: the answer is over. Past the answer time what
+        // has not come is not waited for; a failed read is the next exchange's to report.
+        const bool silent = received == 0 && (heard || left <= 0);
+        if (!ok || silent || time.NowMs() >= giveUp) {
+            break;
+        }
+    }
+    connector_->PurgeInput();
+    owedAnswerUntilMs_.reset();
 }
 
 template <typename Write>

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,9 @@ namespace kavrim {
 // over WiFi, collects and checks the answers and retries. Results are the 8-bit codes of
 // ModbusFrame.h. Used by one thread at a time; it has no lock of its own. Every wait goes through
 // the worker's time: once its stop event is set, a transaction gives up at its next wait and
-// returns "no valid answer" (0xFF).
+// returns "no valid answer" (0xFF). The stop itself never waits for the detector; a request
+// that went out unanswered leaves the link owing its answer, and the next exchange on the link
+// takes that late answer off it first (SettleOwedAnswer).
 class ModbusMaster {
   public:
     static constexpr int kSerialAnswerPolls = 6;
@@ -99,6 +102,16 @@ class ModbusMaster {
     void NotifySent(const std::uint8_t* bytes, std::size_t count) const;
     void NotifyReceived(const std::uint8_t* bytes, std::size_t count) const;
 
+    // Before the first request of an exchange: when a stop cut the exchange before on this link,
+    // waits for its late answer within the answer time that exchange had left, drops it and
+    // purges the input. Silence after bytes ends the wait early; a stop ends it and the answer
+    // stays owed.
+    void SettleOwedAnswer();
+    // Ends an attempt that got no usable answer: the pause, then the purge. False when a stop
+    // cut the pause: the purge is skipped and the link owes the answer expected until
+    // `answerDeadlineMs` (the attempt's answer time; already past when it was used up).
+    bool EndFailedAttempt(std::int64_t answerDeadlineMs);
+
   private:
     // Repeats a write while the detector acknowledges, within the bound and the stop event.
     template <typename Write>
@@ -111,6 +124,9 @@ class ModbusMaster {
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> answer_;
     std::int32_t journalPage_ = -1;
+    // Set while the link owes a late answer: until when it may still arrive, on the worker's
+    // clock.
+    std::optional<std::int64_t> owedAnswerUntilMs_;
     std::uint8_t endpointKey_ = kDefaultEndpointKey;
     Pacing pacing_;
     LinkObserver* observer_ = nullptr;

@@ -36,6 +36,7 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
 
     const bool serial = connector->IsSerial();
     const int attempts = retry ? kRetryAttempts : 1;
+    SettleOwedAnswer();
     LineAssembler line(ReceiveBuffer());
     for (int attempt = 0; attempt < attempts && !StopRequested(); ++attempt) {
         NotifySent(transmit.data(), transmit.size());
@@ -69,10 +70,9 @@ std::uint8_t ModbusAsciiMaster::ExchangeLine(std::string_view request, bool retr
                 return kLineReceived;
             }
         }
-        if (GetPacing().Pause(Pacing::kFailedAttemptPauseMs)) {
-            break;  // stopped: no purge, no further attempt
+        if (!EndFailedAttempt(polls.DeadlineMs())) {
+            break;  // stopped: no further attempt
         }
-        connector->PurgeInput();
     }
     return kLineNoAnswer;
 }
