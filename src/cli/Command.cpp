@@ -37,6 +37,40 @@ const std::vector<Command>& Commands() {
          "clear the chosen journals",
          RunJournalClear},
         {{"monitor"}, "[--count N] [--csv FILE]", "poll the readings once a second", RunMonitor},
+        {{"sensor", "read"},
+         "CHANNEL [--json]",
+         "read the sensor module's parameters and the channel record",
+         RunSensorRead},
+        {{"sensor", "reread"},
+         "CHANNEL [--json]",
+         "read every value the module's type shows",
+         RunSensorReread},
+        {{"sensor", "get"}, "CHANNEL CODE", "read one parameter of the module", RunSensorGet},
+        {{"sensor", "set"},
+         "CHANNEL CODE VALUE...",
+         "write one parameter; prints what the module answered",
+         RunSensorSet},
+        {{"sensor", "calibrate"},
+         "CHANNEL C1|C2|R0|R02|BB [VALUE]",
+         "calibrate a point, the temperature or the bridge",
+         RunSensorCalibrate},
+        {{"sensor", "write"},
+         "CHANNEL PROFILE.ini [--json]",
+         "write the profile's sensor and channel record",
+         RunSensorWrite},
+        {{"sensor", "log"}, "CHANNEL [--csv FILE]", "read the module's internal log", RunSensorLog},
+        {{"sensor", "factory", "load"},
+         "CHANNEL",
+         "restore the module's factory settings",
+         RunSensorFactoryLoad},
+        {{"sensor", "factory", "save"},
+         "CHANNEL",
+         "save the module's settings as its factory settings",
+         RunSensorFactorySave},
+        {{"loop"},
+         "CHANNEL [options]",
+         "the calibration loop, one line per point (options below)",
+         RunLoop},
     };
     return commands;
 }
@@ -114,6 +148,26 @@ void PrintUsage(std::ostream& out) {
            "the link options before the command: after \"device write\", --serial is the serial\n"
            "number. It prints one line per item: \"NAME: written\", \"failed\" or\n"
            "\"not attempted\".\n"
+           "\n"
+           "sensor commands: CHANNEL is 1..7, the position among the channels of the detector's\n"
+           "channel mask. CODE is a parameter code of the sensor modules (DT, DV, ST, TH, RP, PV,\n"
+           "RH, PW, SH, DW, C1, C2, V1, V2, S1, S2, R0, BB, CA, UT, KS, LE, AV, RG, RL, BS, SB,\n"
+           "IZ, RS, MD, FS, U0, KK, UL, WH, BR, DZ, DC, TG, A1, KT, T0, H0, MG, MP, PI, CP, LP;\n"
+           "K for the five coefficients K0..K4; TH2, RH2, R02 for the two-value forms). An error\n"
+           "answer prints \"fault <flags>\" and one line per fault message.\n"
+           "\n"
+           "loop options:\n"
+           "  --values LIST         what each point holds, of dt,dv,dvc,st,th,rp,pv,rh,pw,sh,th2,\n"
+           "                        rh2,dw,mrdf (default dt; dvc reads the converter without "
+           "keeping it)\n"
+           "  --period MS           cycle start to cycle start (default 500)\n"
+           "  --cyclic              heat each cycle: --cycle MS (default 10000), --heat MS "
+           "(default\n"
+           "                        2000) of heating before the reads\n"
+           "  --count N             stop after N points (default: until Ctrl-C)\n"
+           "  --csv FILE            write each point to FILE in the loop log format\n"
+           "  --calibrate C1=VALUE  calibrate C1 or C2 at the measuring moment of the first cycle\n"
+           "                        (with --cyclic)\n"
            "\n"
            "Numbers are decimal or 0x-prefixed hex. Passwords come from the environment\n"
            "(KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD, KAVRIM_MANUFACTURER_PASSWORD)\n"

@@ -12,8 +12,11 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 }  // namespace
 
 bool CommandOptions::Parse(const std::vector<std::string>& args, const Accepted& accepted,
-                           std::string& error) {
+                           std::string& error, std::vector<std::string>* positional) {
     values_.clear();
+    if (positional != nullptr) {
+        positional->clear();
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (Contains(accepted.flags, arg)) {
@@ -24,6 +27,8 @@ bool CommandOptions::Parse(const std::vector<std::string>& args, const Accepted&
                 return false;
             }
             values_[arg] = args[++i];
+        } else if (positional != nullptr && !arg.starts_with("--")) {
+            positional->push_back(arg);
         } else {
             error = "unexpected '" + arg + "'";
             return false;

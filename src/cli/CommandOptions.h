@@ -15,8 +15,10 @@ class CommandOptions {
         std::vector<std::string> withValue;
     };
 
-    // False with `error` set for an unknown option, a missing value or a stray argument.
-    bool Parse(const std::vector<std::string>& args, const Accepted& accepted, std::string& error);
+    // False with `error` set for an unknown option, a missing value or a stray argument. With
+    // `positional`, words that are not options ("--...") go there in order instead.
+    bool Parse(const std::vector<std::string>& args, const Accepted& accepted, std::string& error,
+               std::vector<std::string>* positional = nullptr);
 
     bool Has(const std::string& name) const { return values_.count(name) != 0; }
     std::optional<std::string> Value(const std::string& name) const;

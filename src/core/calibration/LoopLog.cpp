@@ -40,16 +40,22 @@ constexpr std::array<LoopLogField, 30> kFields = {{
 
 }  // namespace
 
+std::string LoopValueText(const SensorCalibrationLoopMeasurementsPoint& point, std::size_t slot) {
+    const auto field = std::find_if(kFields.begin(), kFields.end(),
+                                    [slot](const LoopLogField& f) { return f.slot == slot; });
+    if (field == kFields.end() || !point.valid[slot]) {
+        return {};
+    }
+    return FormatFixed(point.Float(slot), field->decimals);
+}
+
 std::string FormatLoopLogLine(std::time_t when,
                               const SensorCalibrationLoopMeasurementsPoint& point) {
     std::string line = LocalTimeText(when);
     for (const LoopLogField& field : kFields) {
-        line += ';';
-        if (point.valid[field.slot]) {
-            std::string value = FormatFixed(point.Float(field.slot), field.decimals);
-            std::replace(value.begin(), value.end(), '.', ',');
-            line += value;
-        }
+        std::string value = LoopValueText(point, field.slot);
+        std::replace(value.begin(), value.end(), '.', ',');
+        line += ';' + value;
     }
     return line;
 }

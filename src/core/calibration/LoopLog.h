@@ -8,6 +8,10 @@
 
 namespace kavrim {
 
+// Point value `slot` (0..17, 20..31) in the loop file's format for it, with "." as the decimal
+// separator; empty when the value is not valid.
+std::string LoopValueText(const SensorCalibrationLoopMeasurementsPoint& point, std::size_t slot);
+
 // One line of the loop file ("looplog.csv", no header), without the line end: the local time,
 // then ";" and a field for each of the point's values 0..17 and 20..31, empty when the value is
 // not valid, else the value in its own format with "," as the decimal separator.

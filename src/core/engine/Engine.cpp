@@ -1,5 +1,6 @@
 #include "core/engine/Engine.h"
 
+#include "core/sensorproto/SensorReadCodes.h"
 #include "core/sensorproto/SensorWriteCodes.h"
 #include "core/settings/AccessWords.h"
 
@@ -116,7 +117,12 @@ bool Engine::RereadSensor(std::int32_t channel) {
 }
 
 bool Engine::ReadSensorValue(std::int32_t readCode) {
-    return Start(Operation::kReadSensorValue, {[&] { SetSensorReadCode(readCode); }, {}, {}});
+    const std::span<const SensorRead> reads = ReadsOfReadCode(readCode);
+    return ReadSensorValues({reads.begin(), reads.end()});
+}
+
+bool Engine::ReadSensorValues(std::vector<SensorRead> reads) {
+    return Start(Operation::kReadSensorValue, {[&] { SetSensorReads(std::move(reads)); }, {}, {}});
 }
 
 bool Engine::WriteSensorValue(const SensorWriteRequest& request) {

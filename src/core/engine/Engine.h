@@ -52,6 +52,9 @@ class Engine : public NotificationMap, public SensorModbusInterface {
                                const DeviceWriteRequest& deviceWrite);
     bool RereadSensor(std::int32_t channel);
     bool ReadSensorValue(std::int32_t readCode);
+    // The same sequence with reads of one's own choosing (kavrim-cli reads any parameter of the
+    // command set, not only those with a read code).
+    bool ReadSensorValues(std::vector<SensorRead> reads);
     // While the cyclic calibration loop runs, a C1 or C2 calibration (codes 3, 4) is queued for
     // its next measuring moment instead: the loop goes on and no engine state changes.
     bool WriteSensorValue(const SensorWriteRequest& request);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/calibration/LoopLog.h"
 #include "core/calibration/LoopMeasurementRequest.h"
@@ -11,6 +12,7 @@
 #include "core/records/JournalReadState.h"
 #include "core/records/MeasurementPoints.h"
 #include "core/sensorproto/SensorCommandText.h"
+#include "core/sensorproto/SensorExchange.h"
 #include "core/sensorproto/SensorIntlog.h"
 #include "core/sensorproto/SensorState.h"
 #include "core/sensorproto/SensorTerminalLog.h"
@@ -41,7 +43,7 @@ struct EngineRecords {
     // The channel index of the sensor operations (the position among the channels of the
     // channel mask): set by the operations that name a channel, used by all of them.
     std::int32_t operationArgument = 0;
-    std::int32_t sensorReadCode = 0;        // ReadSensorValue
+    std::vector<SensorRead> sensorReads;    // ReadSensorValue: the reads of its code
     SensorWriteRequest sensorWriteRequest;  // WriteSensorValue
     SensorWriteRecord sensorWriteRecord;    // the sensor part of WriteSensorParameters
     // journals

@@ -138,8 +138,8 @@ void SensorModbusInterface::SetOperationArgument(std::int32_t argument) {
     context_.Locked([&](EngineRecords& records) { records.operationArgument = argument; });
 }
 
-void SensorModbusInterface::SetSensorReadCode(std::int32_t code) {
-    context_.Locked([&](EngineRecords& records) { records.sensorReadCode = code; });
+void SensorModbusInterface::SetSensorReads(std::vector<SensorRead> reads) {
+    context_.Locked([&](EngineRecords& records) { records.sensorReads = std::move(reads); });
 }
 
 void SensorModbusInterface::SetSensorWriteRequest(const SensorWriteRequest& request) {

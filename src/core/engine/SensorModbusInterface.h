@@ -134,7 +134,7 @@ class SensorModbusInterface : private WorkerHooks {
     void SetClearJournalChoice(bool events, bool measurements);
     void SetTerminalCommand(const std::string& command);
     void SetOperationArgument(std::int32_t argument);
-    void SetSensorReadCode(std::int32_t code);
+    void SetSensorReads(std::vector<SensorRead> reads);
     void SetSensorWriteRequest(const SensorWriteRequest& request);
     void SetSensorWrite(const SensorWriteRecord& record, const DeviceWriteRequest& request);
 

@@ -2,7 +2,6 @@
 
 #include "core/engine/SensorSteps.h"
 #include "core/sensorproto/SensorCommandSet.h"
-#include "core/sensorproto/SensorReadCodes.h"
 
 namespace kavrim {
 namespace {
@@ -37,9 +36,9 @@ void RunFactoryCommand(WorkerContext& context, bool load) {
 }  // namespace
 
 void RunReadSensorValue(WorkerContext& context) {
-    const std::int32_t code =
-        context.Locked([](const EngineRecords& records) { return records.sensorReadCode; });
-    if (!SelectModule(context) || !steps::ReadSensors(context, ReadsOfReadCode(code))) {
+    const std::vector<SensorRead> reads =
+        context.Locked([](const EngineRecords& records) { return records.sensorReads; });
+    if (!SelectModule(context) || !steps::ReadSensors(context, reads)) {
         return;
     }
     context.EndSequence(kLinkReady);
@@ -70,9 +69,11 @@ void RunSensorLog(WorkerContext& context) {
         const std::string accessCode = context.Locked(
             [](const EngineRecords& records) { return records.passwords.calibration; });
         IntlogLine line;
-        if (!commands.ReadIntlogLine(accessCode, false, line)) {
+        bool answered = false;
+        if (!commands.ReadIntlogLine(accessCode, false, line, &answered)) {
+            // The end line ends the log; silence (or no password to ask with) is a failure.
             if (!context.StopRequested()) {
-                context.EndSequence(kLinkReady);
+                context.EndSequence(answered ? kLinkReady : kLinkFailed);
             }
             return;
         }

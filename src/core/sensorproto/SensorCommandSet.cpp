@@ -82,12 +82,17 @@ bool SensorCommandSet::ReadModuleData(bool retry, ModuleData& data) {
     return true;
 }
 
-bool SensorCommandSet::ReadIntlogLine(std::string_view accessCode, bool retry, IntlogLine& line) {
+bool SensorCommandSet::ReadIntlogLine(std::string_view accessCode, bool retry, IntlogLine& line,
+                                      bool* answered) {
     line = IntlogLine();
     const std::optional<std::string> request = IntlogLineRequest(accessCode);
     std::string text;
     // An empty prefix takes every answer line.
-    if (!request || !master_.QueryText(*request, "", text, retry)) {
+    const bool ok = request && master_.QueryText(*request, "", text, retry);
+    if (answered != nullptr) {
+        *answered = ok;
+    }
+    if (!ok) {
         return false;
     }
     const std::optional<IntlogLine> split = SplitIntlogLine(text);

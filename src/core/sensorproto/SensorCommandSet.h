@@ -38,8 +38,10 @@ class SensorCommandSet {
     // "@MRDF": serial numbers and values of the module's measuring channels.
     bool ReadModuleData(bool retry, ModuleData& data);
     // "@WCL1": the next line of the internal log; fails at its end (an answer that is empty or
-    // starts with "@") and when nothing is answered. Any answer line counts as an answer.
-    bool ReadIntlogLine(std::string_view accessCode, bool retry, IntlogLine& line);
+    // starts with "@") and when nothing is answered. Any answer line counts as an answer;
+    // `answered` (when given) tells whether one came, the end line included.
+    bool ReadIntlogLine(std::string_view accessCode, bool retry, IntlogLine& line,
+                        bool* answered = nullptr);
     // "@WMMC" with the manufacturer password and "@CSMC" with the calibration password (the
     // access code): factory settings loaded or saved; sent even when the password is empty.
     bool LoadFactorySettings(std::string_view manufacturerPassword, bool retry);

@@ -18,25 +18,6 @@ constexpr std::array<std::size_t, 2> kReferenceRead2 = {0, 2};
 constexpr std::array<std::size_t, 2> kReferenceCalibration2 = {1, 0};
 constexpr std::array<std::size_t, 4> kReferenceCalibration4 = {1, 3, 0, 2};
 
-Slots ReadSlots(const SensorRead& read) {
-    if (read.parameter == SensorParameter::R0 && read.values == 2) {
-        return kReferenceRead2;
-    }
-    return kInOrder;
-}
-
-Slots WriteSlots(const SensorWrite& write) {
-    if (write.parameter == SensorParameter::R0) {
-        if (write.valuesAnswered == 2) {
-            return kReferenceCalibration2;
-        }
-        if (write.valuesAnswered == 4) {
-            return kReferenceCalibration4;
-        }
-    }
-    return kInOrder;
-}
-
 // The field emptied, then value i in text slots[i]; valid.
 void Fill(const SensorFieldRef& field, const std::vector<std::string>& values, Slots slots) {
     field.Clear();
@@ -50,6 +31,25 @@ void Fill(const SensorFieldRef& field, const std::vector<std::string>& values, S
 
 }  // namespace
 
+Slots ReadTextSlots(const SensorRead& read) {
+    if (read.parameter == SensorParameter::R0 && read.values == 2) {
+        return kReferenceRead2;
+    }
+    return kInOrder;
+}
+
+Slots WriteTextSlots(const SensorWrite& write) {
+    if (write.parameter == SensorParameter::R0) {
+        if (write.valuesAnswered == 2) {
+            return kReferenceCalibration2;
+        }
+        if (write.valuesAnswered == 4) {
+            return kReferenceCalibration4;
+        }
+    }
+    return kInOrder;
+}
+
 void StoreRead(SensorState& state, const SensorRead& read, bool ok, const SensorReply& reply) {
     const SensorFieldRef value = ValueFieldOf(state, read.parameter);
     const SensorFieldRef fault = FaultFieldOf(state, read.parameter);
@@ -60,7 +60,7 @@ void StoreRead(SensorState& state, const SensorRead& read, bool ok, const Sensor
     }
     fault.Clear();
     if (ok && !reply.error) {
-        Fill(value, reply.values, ReadSlots(read));
+        Fill(value, reply.values, ReadTextSlots(read));
     } else {
         value.Clear();
     }
@@ -85,7 +85,7 @@ void StoreWrite(SensorState& state, const SensorWrite& write, bool ok, const Sen
         Fill(field, {FormatFixed(LeadingDouble(reply.values.front()), 1)}, kInOrder);
         return;
     }
-    Fill(field, reply.values, WriteSlots(write));
+    Fill(field, reply.values, WriteTextSlots(write));
 }
 
 void MarkNotValid(SensorState& state, SensorParameter parameter) {

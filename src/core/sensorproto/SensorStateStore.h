@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include "core/sensorproto/SensorExchange.h"
 #include "core/sensorproto/SensorState.h"
 
@@ -22,6 +25,11 @@ void BeginWrite(SensorState& state, const SensorWrite& write);
 // R(t=20) (two values), or R CAT measured, R PLT measured, R CAT(t=20), R PLT(t=20) (four
 // values), each in its own text; an LE answer is stored as its number with one decimal.
 void StoreWrite(SensorState& state, const SensorWrite& write, bool ok, const SensorReply& reply);
+
+// Which text of its field each value of an answer fills, in answer order: 0, 1, 2... except for
+// R0 (a two-value read fills 1 and 3, counted from 1; a calibration answers measured before t=20).
+std::span<const std::size_t> ReadTextSlots(const SensorRead& read);
+std::span<const std::size_t> WriteTextSlots(const SensorWrite& write);
 
 // Clears the flag of the parameter's field and leaves its text (the analyte code and unit writes
 // of WriteSensorParameters).

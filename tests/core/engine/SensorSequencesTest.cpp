@@ -202,6 +202,8 @@ TEST(SensorSequencesTest, TheInternalLogDiscardsItsHeaderAndEndsAtTheEndLine) {
     EXPECT_FLOAT_EQ(log[1].values[0], 1.75f);
 }
 
+// A log that is not answered at all (here not even asked for, without a calibration password)
+// is a failure, unlike one that ends.
 TEST(SensorSequencesTest, WithoutACalibrationPasswordTheLogIsNotAskedFor) {
     SensorWorker worker;
     worker.context.Locked([](EngineRecords& records) { records.passwords.calibration.clear(); });
@@ -209,7 +211,7 @@ TEST(SensorSequencesTest, WithoutACalibrationPasswordTheLogIsNotAskedFor) {
     worker.Run(&RunSensorLog, kSeqSensorLog);
     EXPECT_EQ(worker.Lines(), (Lines{"@MWSW ,1"}));
     EXPECT_EQ(worker.hooks.hooks, (Hooks{11, 1, 0}));
-    EXPECT_EQ(worker.context.LinkState(), kLinkReady);
+    EXPECT_EQ(worker.context.LinkState(), kLinkFailed);
 }
 
 // A module that never sends the end line: the read gives up after its bound, as a failure.

@@ -37,7 +37,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
             {"core/journals",
              {"core/base", "core/modbus", "core/records", "core/sensors", "core/device"}},
             {"core/measurements", {"core/base", "core/records"}},
-            {"core/calibration", {"core/base", "core/records"}},
+            {"core/calibration", {"core/base", "core/records", "core/sensorproto", "core/sensors"}},
             {"core/engine",
              {"core/base", "core/transport", "core/modbus", "core/sensorproto", "core/records",
               "core/measurements", "core/journals", "core/settings", "core/calibration"}},

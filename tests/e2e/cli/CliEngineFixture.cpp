@@ -51,6 +51,13 @@ ProgramRun CliAgainstSim::Cli(const std::vector<std::string>& words,
                       {"KAVRIM_DEVICE_PASSWORD=" + devicePassword});
 }
 
+ProgramRun CliAgainstSim::CliWithEnvironment(const std::vector<std::string>& words,
+                                             const std::vector<std::string>& environment) const {
+    std::vector<std::string> all = {std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword};
+    all.insert(all.end(), environment.begin(), environment.end());
+    return RunProgram(KAVRIM_CLI_PATH, Arguments(words), all);
+}
+
 std::unique_ptr<ChildProcess> CliAgainstSim::StartCli(const std::vector<std::string>& words) const {
     return std::make_unique<ChildProcess>(
         KAVRIM_CLI_PATH, Arguments(words),

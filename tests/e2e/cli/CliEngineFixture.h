@@ -49,6 +49,9 @@ class CliAgainstSim : public ::testing::TestWithParam<bool> {
     // Runs kavrim-cli with the link, the device password in its environment and `words`.
     ProgramRun Cli(const std::vector<std::string>& words,
                    const std::string& devicePassword = kDevicePassword) const;
+    // The same with further NAME=value entries in its environment (the sensor passwords).
+    ProgramRun CliWithEnvironment(const std::vector<std::string>& words,
+                                  const std::vector<std::string>& environment) const;
     std::unique_ptr<ChildProcess> StartCli(const std::vector<std::string>& words) const;
 
     std::string File(const std::string& name) const { return dir_.File(name); }
