@@ -47,8 +47,11 @@ SensorCalibrationLoopMeasurementsPoint BuildLoopPoint(const LoopMeasurementReque
                                                       const ModuleData& moduleData) {
     SensorCalibrationLoopMeasurementsPoint point;
     for (const PointSource& source : kSources) {
+        if (!(request.*source.asked)) {
+            continue;
+        }
         const SensorFieldView field = ValueFieldOf(sensor, source.parameter);
-        if (request.*source.asked && field.Valid() && source.text < field.texts.size()) {
+        if (field.Valid() && source.text < field.texts.size()) {
             point.SetFloat(source.slot, LeadingFloat(field.texts[source.text]));
         }
     }

@@ -122,22 +122,43 @@ bool IsCoefficient(P parameter) {
     return parameter >= P::K0 && parameter <= P::K4;
 }
 
-// The field a parameter fills, by kind: the fault or the value (every kind but kFault).
-SensorFieldRef FindField(SensorState& state, P parameter, bool fault) {
-    const P source = IsCoefficient(parameter) ? P::K0 : parameter;
+// The entry of the field each parameter fills, by kind: the value (every kind but kFault) and the
+// fault; none where a parameter fills no such field. Every read and every point of the loop
+// looks fields up, so the table is made once.
+struct FieldIndex {
+    std::array<const FieldEntry*, kSensorParameterCount> value{};
+    std::array<const FieldEntry*, kSensorParameterCount> fault{};
+};
+
+const FieldIndex kFieldIndex = [] {
+    FieldIndex index;
     for (const FieldEntry& entry : kFields) {
-        if (entry.info.source == source && (entry.info.kind == K::kFault) == fault) {
-            SensorFieldRef ref = entry.access(state);
-            if (IsCoefficient(parameter)) {
-                const auto index =
-                    static_cast<std::size_t>(parameter) - static_cast<std::size_t>(P::K0);
-                ref.texts = ref.texts.subspan(index, 1);
-                ref.flags = ref.flags.subspan(index, 1);
-            }
-            return ref;
+        if (!entry.info.source) {
+            continue;
+        }
+        auto& slots = entry.info.kind == K::kFault ? index.fault : index.value;
+        const auto slot = static_cast<std::size_t>(*entry.info.source);
+        if (slot < slots.size() && slots[slot] == nullptr) {
+            slots[slot] = &entry;
         }
     }
-    return {};
+    return index;
+}();
+
+SensorFieldRef FindField(SensorState& state, P parameter, bool fault) {
+    const P source = IsCoefficient(parameter) ? P::K0 : parameter;
+    const auto& slots = fault ? kFieldIndex.fault : kFieldIndex.value;
+    const auto slot = static_cast<std::size_t>(source);
+    if (slot >= slots.size() || slots[slot] == nullptr) {
+        return {};
+    }
+    SensorFieldRef ref = slots[slot]->access(state);
+    if (IsCoefficient(parameter)) {
+        const auto index = static_cast<std::size_t>(parameter) - static_cast<std::size_t>(P::K0);
+        ref.texts = ref.texts.subspan(index, 1);
+        ref.flags = ref.flags.subspan(index, 1);
+    }
+    return ref;
 }
 
 }  // namespace
