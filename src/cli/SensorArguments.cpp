@@ -5,6 +5,10 @@
 
 namespace kavrim::cli {
 
+std::string ModuleOfChannel(const SensorArguments& args) {
+    return "the sensor module of channel " + args.channelText;
+}
+
 std::optional<SensorArguments> ParseSensorArguments(const std::vector<std::string>& args,
                                                     const CommandOptions::Accepted& accepted,
                                                     std::size_t minWords, std::size_t maxWords,

@@ -18,6 +18,9 @@ struct SensorArguments {
     CommandOptions options;
 };
 
+// "the sensor module of channel 2", for error lines.
+std::string ModuleOfChannel(const SensorArguments& args);
+
 // Nothing, with the error line (usage appended), when an option is unknown, CHANNEL is not 1..7
 // or the words after it are fewer than `minWords` or more than `maxWords`.
 std::optional<SensorArguments> ParseSensorArguments(const std::vector<std::string>& args,

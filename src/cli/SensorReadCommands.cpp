@@ -21,10 +21,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string OfChannel(const SensorArguments& args) {
-    return "the sensor module of channel " + args.channelText;
-}
-
 // The code as kavrim-cli takes it: "TH2" for the two-value form.
 std::string TypedCode(const SensorRead& read) {
     const bool twoValueForm = read.values == 2 && (read.parameter == SensorParameter::TH ||
@@ -64,13 +60,14 @@ int RunSensorRead(CommandContext& context, const std::vector<std::string>& args)
     const auto outcome = sensor.Session().Run(
         [channel](Engine& engine) { return engine.ReadSensorParameters(channel); });
     if (outcome != EngineSession::Outcome::kCompleted) {
-        return ReportSensorOutcome(sensor.Session(), outcome, "reading " + OfChannel(*parsed));
+        return ReportSensorOutcome(sensor.Session(), outcome,
+                                   "reading " + ModuleOfChannel(*parsed));
     }
     const SensorState state = sensor.GetEngine().CopySensorState();
     const DeviceState device = sensor.GetEngine().CopyDeviceState();
     const Json fields = SensorFieldsJson(state);
     if (fields.empty()) {
-        PrintError(context.err, OfChannel(*parsed) + " did not answer");
+        PrintError(context.err, ModuleOfChannel(*parsed) + " did not answer");
         return kExitExchangeFailed;
     }
     const auto slot = static_cast<std::size_t>(channel);
@@ -107,11 +104,12 @@ int RunSensorReread(CommandContext& context, const std::vector<std::string>& arg
     const SensorState state = sensor.GetEngine().CopySensorState();
     if (outcome == EngineSession::Outcome::kFailed && !state.sensorType.valid &&
         sensor.GetEngine().CopyDeviceState().commonValid) {
-        PrintError(context.err, OfChannel(*parsed) + " did not answer its type (@RRKS)");
+        PrintError(context.err, ModuleOfChannel(*parsed) + " did not answer its type (@RRKS)");
         return kExitExchangeFailed;
     }
     if (outcome != EngineSession::Outcome::kCompleted) {
-        return ReportSensorOutcome(sensor.Session(), outcome, "re-reading " + OfChannel(*parsed));
+        return ReportSensorOutcome(sensor.Session(), outcome,
+                                   "re-reading " + ModuleOfChannel(*parsed));
     }
     const std::string type = Cp1251ToUtf8(state.sensorType.text);
     if (parsed->options.Has("--json")) {
@@ -157,7 +155,7 @@ int RunSensorGet(CommandContext& context, const std::vector<std::string>& args) 
         const ReadOutcome one = OutcomeOfRead(state, read);
         if (!one.valid) {
             PrintError(context.err,
-                       OfChannel(*parsed) + " did not answer " + ReadRequest(read.parameter));
+                       ModuleOfChannel(*parsed) + " did not answer " + ReadRequest(read.parameter));
             return kExitExchangeFailed;
         }
         if (one.fault) {
@@ -190,7 +188,7 @@ int RunSensorLog(CommandContext& context, const std::vector<std::string>& args) 
     const auto outcome =
         sensor.Session().Run([](Engine& engine) { return engine.StartSensorLog(); });
     if (outcome == EngineSession::Outcome::kFailed) {
-        PrintError(context.err, OfChannel(*parsed) +
+        PrintError(context.err, ModuleOfChannel(*parsed) +
                                     " did not give its internal log (no answer to @WCL1, or "
                                     "the log does not end)");
         return kExitExchangeFailed;

@@ -20,10 +20,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string OfChannel(const SensorArguments& args) {
-    return "the sensor module of channel " + args.channelText;
-}
-
 // The values a write code takes: five for the coefficients, else its command's.
 std::size_t ValuesOf(const SensorWriteCode& entry) {
     return entry.kind == SensorWriteKind::kCoefficients ? 5 : entry.write.valuesSent;
@@ -59,13 +55,45 @@ int WriteAndPrint(CommandContext& context, const SensorArguments& args, std::int
         }
     }
     if (!confirmed) {
-        PrintError(context.err, OfChannel(args) + " did not confirm " + what +
+        PrintError(context.err, ModuleOfChannel(args) + " did not confirm " + what +
                                     " (a wrong calibration password, a value it does not take, "
                                     "or no answer)");
         return kExitExchangeFailed;
     }
     PrintOutcome(context.out, answered);
     return kExitOk;
+}
+
+// Loads or saves the module's factory settings; a module that does not take the password is a
+// failure.
+int RunFactoryCommand(CommandContext& context, const std::vector<std::string>& args, bool load) {
+    const std::string usage =
+        std::string("sensor factory ") + (load ? "load" : "save") + " CHANNEL";
+    const auto parsed = ParseSensorArguments(args, {}, 0, 0, usage, context.err);
+    if (!parsed) {
+        return kExitUsage;
+    }
+    SensorSession sensor(context.err);
+    if (const int exit = sensor.Open(context.link, parsed->channel)) {
+        return exit;
+    }
+    const std::int32_t channel = parsed->channel;
+    const auto outcome = sensor.Session().Run([channel, load](Engine& engine) {
+        return load ? engine.LoadFactorySettings(channel) : engine.SaveFactorySettings(channel);
+    });
+    if (outcome == EngineSession::Outcome::kFailed &&
+        sensor.GetEngine().CopyDeviceState().commonValid) {
+        PrintError(context.err,
+                   ModuleOfChannel(*parsed) +
+                       (load ? " did not load its factory settings (a wrong manufacturer "
+                               "password, KAVRIM_MANUFACTURER_PASSWORD, or no answer)"
+                             : " did not save its factory settings (a wrong calibration "
+                               "password, KAVRIM_CALIBRATION_PASSWORD, or no answer)"));
+        return kExitExchangeFailed;
+    }
+    return ReportSensorOutcome(
+        sensor.Session(), outcome,
+        load ? "loading the factory settings" : "saving the factory settings");
 }
 
 struct ItemOutcome {
@@ -154,7 +182,7 @@ int RunSensorWrite(CommandContext& context, const std::vector<std::string>& args
         outcome == EngineSession::Outcome::kCompleted && lastSensor.sensorType.valid, &lastSensor,
         &lastDevice};
     if (!SensorWritePossible(profile, basis, channel)) {
-        PrintError(context.err, OfChannel(*parsed) +
+        PrintError(context.err, ModuleOfChannel(*parsed) +
                                     " could not be read, or the profile checks neither WrSensor "
                                     "nor WrModbus; nothing was written");
         return kExitExchangeFailed;
@@ -202,7 +230,7 @@ int RunSensorWrite(CommandContext& context, const std::vector<std::string>& args
         return kExitExchangeFailed;
     }
     if (outcome != EngineSession::Outcome::kCompleted) {
-        return sensor.Session().Report(outcome, "writing " + OfChannel(*parsed));
+        return sensor.Session().Report(outcome, "writing " + ModuleOfChannel(*parsed));
     }
     if (!ok) {
         PrintError(context.err,
@@ -214,49 +242,11 @@ int RunSensorWrite(CommandContext& context, const std::vector<std::string>& args
 }
 
 int RunSensorFactoryLoad(CommandContext& context, const std::vector<std::string>& args) {
-    const auto parsed =
-        ParseSensorArguments(args, {}, 0, 0, "sensor factory load CHANNEL", context.err);
-    if (!parsed) {
-        return kExitUsage;
-    }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, parsed->channel)) {
-        return exit;
-    }
-    const std::int32_t channel = parsed->channel;
-    const auto outcome = sensor.Session().Run(
-        [channel](Engine& engine) { return engine.LoadFactorySettings(channel); });
-    if (outcome == EngineSession::Outcome::kFailed &&
-        sensor.GetEngine().CopyDeviceState().commonValid) {
-        PrintError(context.err, OfChannel(*parsed) +
-                                    " did not load its factory settings (a wrong manufacturer "
-                                    "password, KAVRIM_MANUFACTURER_PASSWORD, or no answer)");
-        return kExitExchangeFailed;
-    }
-    return ReportSensorOutcome(sensor.Session(), outcome, "loading the factory settings");
+    return RunFactoryCommand(context, args, true);
 }
 
 int RunSensorFactorySave(CommandContext& context, const std::vector<std::string>& args) {
-    const auto parsed =
-        ParseSensorArguments(args, {}, 0, 0, "sensor factory save CHANNEL", context.err);
-    if (!parsed) {
-        return kExitUsage;
-    }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, parsed->channel)) {
-        return exit;
-    }
-    const std::int32_t channel = parsed->channel;
-    const auto outcome = sensor.Session().Run(
-        [channel](Engine& engine) { return engine.SaveFactorySettings(channel); });
-    if (outcome == EngineSession::Outcome::kFailed &&
-        sensor.GetEngine().CopyDeviceState().commonValid) {
-        PrintError(context.err, OfChannel(*parsed) +
-                                    " did not save its factory settings (a wrong calibration "
-                                    "password, KAVRIM_CALIBRATION_PASSWORD, or no answer)");
-        return kExitExchangeFailed;
-    }
-    return ReportSensorOutcome(sensor.Session(), outcome, "saving the factory settings");
+    return RunFactoryCommand(context, args, false);
 }
 
 }  // namespace kavrim::cli
