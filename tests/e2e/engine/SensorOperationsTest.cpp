@@ -78,6 +78,14 @@ TEST_P(SensorOverLinks, RereadSensorReadsWhatTheTypeShows) {
     EXPECT_TRUE(sensor.referenceResistances.valid);
     EXPECT_FALSE(sensor.referenceResistances.texts[2].empty()) << "R PLT(t=20)";
     EXPECT_EQ(engine.LinkState(), kLinkReady);
+
+    // One value by its read code, on the channel the re-read chose.
+    mark = TraceSize();
+    notes = RunToEnd([](Engine& e) { return e.ReadSensorValue(29); });
+    EXPECT_EQ(TextRequests(mark), (Texts{"@MWSW ***,2", "@RRPI"}));
+    const SensorValueGroup<3> pid = engine.CopySensorState().pid;
+    EXPECT_TRUE(pid.valid);
+    EXPECT_EQ(pid.texts, (std::array<std::string, 3>{"10", "200", "0"}));
 }
 
 // A module that does not answer its type read is asked three times; nothing follows.
