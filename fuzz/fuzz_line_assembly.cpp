@@ -13,7 +13,7 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "core/base/Clock.h"
+#include "ScriptedTextLink.h"
 #include "core/base/NumberText.h"
 #include "core/sensorproto/ExchangeLogFormat.h"
 #include "core/sensorproto/LineAssembler.h"
@@ -44,20 +44,6 @@ bool IsTrimmed(const std::string& value) {
     return TrimSpace(value).size() == value.size();
 }
 
-// The text link on a scripted detector and a virtual clock.
-struct Link {
-    VirtualClock clock;
-    ModbusAsciiMaster master{Pacing(clock)};
-    test::ScriptedConnector* connector = nullptr;
-
-    Link(bool tcp, PacingMode mode) {
-        auto owned = std::make_unique<test::ScriptedConnector>(clock, !tcp);
-        connector = owned.get();
-        master.Attach(std::move(owned));
-        master.GetPacing().SetMode(mode);
-    }
-};
-
 }  // namespace
 }  // namespace kavrim::fuzz
 
@@ -82,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Each query on a fresh link whose detector answers every attempt with the same pieces.
     const auto answered = [&](int answeredAttempts) {
-        auto link = std::make_unique<Link>(tcp, mode);
+        auto link = std::make_unique<ScriptedTextLink>(tcp, mode);
         for (int i = 0; i < answeredAttempts; ++i) {
             link->connector->Reply(pieces);
         }

@@ -8,6 +8,15 @@ bool TakesMore(const Command& command) {
     return !names.empty() && names.back().ends_with("...");
 }
 
+// Optional arguments ("[VALUE]") stand after the required ones.
+std::size_t Required(const Command& command) {
+    std::size_t required = 0;
+    for (const std::string_view name : command.arguments) {
+        required += name.starts_with("[") ? 0 : 1;
+    }
+    return required;
+}
+
 std::string Missing(std::string_view name) {
     if (name.ends_with("...")) {
         name.remove_suffix(3);
@@ -37,11 +46,12 @@ bool CommandArgs::Parse(const Command& command, const std::vector<std::string>& 
             error = arg + " needs a value";
         }
     }
-    const std::size_t wanted = command.arguments.size();
-    if (error.empty() && positional_.size() < wanted) {
+    const std::size_t required = Required(command);
+    const std::size_t allowed = command.arguments.size();
+    if (error.empty() && positional_.size() < required) {
         error = Missing(command.arguments[positional_.size()]);
-    } else if (error.empty() && positional_.size() > wanted && !TakesMore(command)) {
-        error = "unexpected '" + positional_[wanted] + "'";
+    } else if (error.empty() && positional_.size() > allowed && !TakesMore(command)) {
+        error = "unexpected '" + positional_[allowed] + "'";
     }
     if (!error.empty()) {
         error += " (usage: " + UsageLine(command) + ")";

@@ -12,12 +12,13 @@ namespace {
 constexpr std::size_t kCommandColumn = 38;
 constexpr std::size_t kOptionColumn = 38;
 
+// A left part too long for its column stands on a line of its own.
 void PrintColumns(std::ostream& out, std::string left, std::string_view right, std::size_t column) {
     if (left.size() + 2 > column) {
-        left += "  ";
-    } else {
-        left.resize(column, ' ');
+        out << left << '\n';
+        left.clear();
     }
+    left.resize(column, ' ');
     out << left << right << '\n';
 }
 
@@ -120,6 +121,76 @@ const std::vector<Command>& Commands() {
          "poll the readings once a second",
          "",
          RunMonitor},
+        {{"sensor", "read"},
+         {"CHANNEL"},
+         {{"--json", "", "print one JSON object instead of \"name: text\" lines"}},
+         "read the sensor module's parameters and the channel record",
+         "",
+         RunSensorRead},
+        {{"sensor", "reread"},
+         {"CHANNEL"},
+         {{"--json", "", "print one JSON object instead of \"name: text\" lines"}},
+         "read the type and every value that the module's type shows",
+         "",
+         RunSensorReread},
+        {{"sensor", "get"},
+         {"CHANNEL", "CODE"},
+         {},
+         "read one parameter of the module",
+         "Prints the values comma separated; an error answer prints \"fault <flags>\" and one\n"
+         "line per fault message.",
+         RunSensorGet},
+        {{"sensor", "set"},
+         {"CHANNEL", "CODE", "VALUE..."},
+         {},
+         "write one parameter; prints what the module answered",
+         "",
+         RunSensorSet},
+        {{"sensor", "calibrate"},
+         {"CHANNEL", "C1|C2|R0|R02|BB", "[VALUE]"},
+         {},
+         "calibrate a point, the temperature or the bridge",
+         "C1 and C2 take the concentration, R0 and R02 the temperature; BB takes no VALUE.",
+         RunSensorCalibrate},
+        {{"sensor", "write"},
+         {"CHANNEL", "PROFILE.ini"},
+         {{"--json", "", "print one JSON object instead of the item lines"}},
+         "write the profile's sensor and channel record",
+         "",
+         RunSensorWrite},
+        {{"sensor", "log"},
+         {"CHANNEL"},
+         {{"--csv", "FILE", "also write the records to FILE in the internal-log format"}},
+         "read the module's internal log",
+         "",
+         RunSensorLog},
+        {{"sensor", "factory", "load"},
+         {"CHANNEL"},
+         {},
+         "restore the module's factory settings",
+         "",
+         RunSensorFactoryLoad},
+        {{"sensor", "factory", "save"},
+         {"CHANNEL"},
+         {},
+         "save the module's settings as its factory settings",
+         "",
+         RunSensorFactorySave},
+        {{"loop"},
+         {"CHANNEL"},
+         {{"--values", "LIST", "the values of each point (default dt; see below)"},
+          {"--period", "MS", "cycle start to cycle start (default 500)"},
+          {"--cyclic", "", "heat each cycle (--cycle, --heat)"},
+          {"--cycle", "MS", "the heating cycle (default 10000)"},
+          {"--heat", "MS", "heating before the reads (default 2000)"},
+          {"--count", "N", "stop after N points (without: until Ctrl-C)"},
+          {"--csv", "FILE", "write each point to FILE in the loop log format"},
+          {"--calibrate", "C1=VALUE|C2=VALUE", "calibrate at the first measuring moment"}},
+         "the calibration loop, one line per point",
+         "LIST names the values comma separated: dt,dv,dvc,st,th,rp,pv,rh,pw,sh,th2,rh2,dw,mrdf\n"
+         "(dvc reads the converter without keeping it). --calibrate needs --cyclic: the\n"
+         "calibration is sent once, after the heating of the first cycle, before its reads.",
+         RunLoop},
     };
     return commands;
 }
@@ -194,7 +265,7 @@ void PrintUsage(std::ostream& out) {
                 usage += ' ';
                 usage += argument;
             }
-            usage += " [options]";
+            usage += command.options.empty() ? "" : " [options]";
         }
         PrintColumns(out, "  " + usage, command.summary, kCommandColumn);
     }
@@ -209,9 +280,17 @@ void PrintUsage(std::ostream& out) {
         }
     }
     out << "\n"
+           "sensor commands and loop: CHANNEL is 1..7, the position among the channels of the\n"
+           "detector's channel mask. CODE is a parameter code of the sensor modules (DT, DV, ST,\n"
+           "TH, RP, PV, RH, PW, SH, DW, C1, C2, V1, V2, S1, S2, R0, BB, CA, UT, KS, LE, AV, RG,\n"
+           "RL, BS, SB, IZ, RS, MD, FS, U0, KK, UL, WH, BR, DZ, DC, TG, A1, KT, T0, H0, MG, MP,\n"
+           "PI, CP, LP; K for the five coefficients K0..K4; TH2, RH2, R02 for the two-value\n"
+           "forms).\n"
+           "\n"
            "Numbers are decimal or 0x-prefixed hex. Passwords come from the environment\n"
-           "(KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD, KAVRIM_MANUFACTURER_PASSWORD)\n"
-           "or the installed defaults, never from the command line; the trace masks them.\n"
+           "(KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD, KAVRIM_MANUFACTURER_PASSWORD),\n"
+           "else from those kavrim-setup stores, else the installed defaults; never from the\n"
+           "command line, and the trace masks them.\n"
            "Exit status: 0 ok, 1 usage, 2 the link cannot be opened, 3 the exchange failed or\n"
            "the detector refused.\n";
 }

@@ -23,7 +23,8 @@ using CommandRun = int (*)(CommandContext& context, const CommandArgs& args);
 // One command of kavrim-cli: everything its usage line, its help and its parsing need.
 struct Command {
     std::vector<std::string_view> words;  // "journal", "events"
-    // Its positional arguments in order; a last name ending in "..." takes one or more.
+    // Its positional arguments in order; a last name ending in "..." takes one or more, names in
+    // brackets ("[VALUE]") at the end may be left out.
     std::vector<std::string_view> arguments;
     std::vector<OptionSpec> options;
     std::string_view summary;  // one line in the command list

@@ -13,5 +13,16 @@ int RunJournalEvents(CommandContext& context, const CommandArgs& args);
 int RunJournalMeasurements(CommandContext& context, const CommandArgs& args);
 int RunJournalClear(CommandContext& context, const CommandArgs& args);
 int RunMonitor(CommandContext& context, const CommandArgs& args);
+// The sensor modules, behind the detector's pass-through.
+int RunSensorRead(CommandContext& context, const CommandArgs& args);
+int RunSensorReread(CommandContext& context, const CommandArgs& args);
+int RunSensorGet(CommandContext& context, const CommandArgs& args);
+int RunSensorSet(CommandContext& context, const CommandArgs& args);
+int RunSensorCalibrate(CommandContext& context, const CommandArgs& args);
+int RunSensorWrite(CommandContext& context, const CommandArgs& args);
+int RunSensorLog(CommandContext& context, const CommandArgs& args);
+int RunSensorFactoryLoad(CommandContext& context, const CommandArgs& args);
+int RunSensorFactorySave(CommandContext& context, const CommandArgs& args);
+int RunLoop(CommandContext& context, const CommandArgs& args);
 
 }  // namespace kavrim::cli

@@ -3,25 +3,26 @@
 #include <cstdlib>
 
 #include "core/base/Cp1251.h"
-#include "core/base/DefaultsFile.h"
+#include "core/settings/AccessWords.h"
+#include "core/settings/SettingsStore.h"
 
 namespace kavrim::cli {
 namespace {
 
 // Passwords travel on the link in the detector's code page.
-std::string Resolve(const char* variable, std::string_view defaultsKey) {
-    if (const char* value = std::getenv(variable); value != nullptr) {
-        return Utf8ToCp1251(value);
-    }
-    return Utf8ToCp1251(Defaults().ReadString("Words", defaultsKey, ""));
+std::string Resolve(const char* variable, const std::string& stored) {
+    const char* value = std::getenv(variable);
+    return Utf8ToCp1251(value != nullptr ? value : stored);
 }
 
 }  // namespace
 
 AccessPasswords ResolvePasswords() {
-    return AccessPasswords{Resolve("KAVRIM_DEVICE_PASSWORD", "MbWr"),
-                           Resolve("KAVRIM_MANUFACTURER_PASSWORD", "Wr"),
-                           Resolve("KAVRIM_CALIBRATION_PASSWORD", "St")};
+    // The stored ones, each falling back to its default.
+    const AccessPasswords stored = ReadAccessPasswords(SettingsStore());
+    return AccessPasswords{Resolve("KAVRIM_DEVICE_PASSWORD", stored.device),
+                           Resolve("KAVRIM_MANUFACTURER_PASSWORD", stored.manufacturer),
+                           Resolve("KAVRIM_CALIBRATION_PASSWORD", stored.calibration)};
 }
 
 }  // namespace kavrim::cli

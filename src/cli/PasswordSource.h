@@ -6,8 +6,8 @@ namespace kavrim::cli {
 
 // The passwords the command-line tool sends: each from the environment variable
 // KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD or KAVRIM_MANUFACTURER_PASSWORD when it is
-// set, else the installed defaults. Never from the command line, where other users could see
-// them.
+// set (one run's choice), else the one kavrim-setup keeps in the user's settings, else the
+// installed default. Never from the command line, where other users could see them.
 AccessPasswords ResolvePasswords();
 
 }  // namespace kavrim::cli

@@ -1,7 +1,5 @@
 #include "sim/ChannelRecords.h"
 
-#include <cmath>
-
 #include "core/base/ByteOrder.h"
 #include "core/sensors/AlarmThresholds.h"
 #include "core/sensors/SensorType.h"
@@ -30,35 +28,26 @@ constexpr DefaultChannel kDefaultChannels[kPhysicalChannels] = {
 
 }  // namespace
 
-std::optional<float> RecordFloat(const ChannelRecord& record, std::size_t offset) {
-    const float value = FloatFromBits(LoadLe32(record.data() + offset));
-    return std::isfinite(value) ? std::optional<float>(value) : std::nullopt;
-}
-
-void SetRecordFloat(ChannelRecord& record, std::size_t offset, std::optional<float> value) {
-    StoreLe32(record.data() + offset, value ? BitsFromFloat(*value) : kAbsentValue);
-}
-
 ChannelRecord MakeChannelRecord(int substance, int range, int sensorType) {
-    using namespace channel_record;
+    using namespace layout::channel_record;
     ChannelRecord record{};
     const int unit = RangeUnitCode(substance, range);
-    record[kSubstance] = static_cast<std::uint8_t>(substance);
-    record[kUnit] = static_cast<std::uint8_t>(unit);
-    record[kDisplayUnit] = static_cast<std::uint8_t>(unit);
-    record[kSensorType] = static_cast<std::uint8_t>(sensorType);
-    record[kPollingEnabled] = 1;
-    record[kAutoCalibration] = 1;
-    layout::StoreField(record, layout::channel_record::kFiller1, 255);
-    layout::StoreField(record, layout::channel_record::kFiller2, 255);
+    layout::StoreField(record, kSubstance, static_cast<std::uint8_t>(substance));
+    layout::StoreField(record, kUnit, static_cast<std::uint8_t>(unit));
+    layout::StoreField(record, kDisplayUnit, static_cast<std::uint8_t>(unit));
+    layout::StoreField(record, kSensorType, static_cast<std::uint8_t>(sensorType));
+    layout::StoreField(record, kPollingEnabled, 1);
+    layout::StoreField(record, kAutoCalibration, 1);
+    layout::StoreField(record, kFiller1, 255);
+    layout::StoreField(record, kFiller2, 255);
     const RangeLimits limits = RangeLimitsOf(substance, range);
-    SetRecordFloat(record, kLowerLimit, limits.lower);
-    SetRecordFloat(record, kUpperLimit, limits.upper);
+    layout::StoreFloatField(record, kLowerLimit, limits.lower);
+    layout::StoreFloatField(record, kUpperLimit, limits.upper);
     const AlarmThresholds thresholds = DefaultAlarmThresholds(substance, range);
-    SetRecordFloat(record, kUpperThreshold1, thresholds.upper1);
-    SetRecordFloat(record, kUpperThreshold2, thresholds.upper2);
-    SetRecordFloat(record, kLowerThreshold1, thresholds.lower1);
-    SetRecordFloat(record, kLowerThreshold2, thresholds.lower2);
+    layout::StoreFloatField(record, kUpperThreshold1, thresholds.upper1);
+    layout::StoreFloatField(record, kUpperThreshold2, thresholds.upper2);
+    layout::StoreFloatField(record, kLowerThreshold1, thresholds.lower1);
+    layout::StoreFloatField(record, kLowerThreshold2, thresholds.lower2);
     return record;
 }
 

@@ -35,7 +35,10 @@ DetectorModel::DetectorModel(const DetectorSetup& setup, DetectorSettings& setti
       events_(ModbusJournalRecord::kImageSize),
       measurements_(ModbusMeJournalRecord::kImageSize),
       journalRegisters_(events_, measurements_),
-      command_(setup.clearDurationMs, [this](std::uint8_t mask) { ClearJournals(mask); }) {
+      command_(setup.clearDurationMs, [this](std::uint8_t mask) { ClearJournals(mask); }),
+      modules_(channels_.Channels(), setup.seed,
+               ResolveModulePasswords(setup.calibrationPassword, setup.manufacturerPassword),
+               settings_, blocks_, readings_, environment_, time_) {
     FillJournals(setup);
 }
 

@@ -12,6 +12,7 @@
 #include "sim/ParameterBlocks.h"
 #include "sim/ReadingModel.h"
 #include "sim/RegisterBank.h"
+#include "sim/sensor/SensorModules.h"
 
 namespace kavrim::sim {
 
@@ -20,7 +21,7 @@ struct DetectorSettings;
 // The stand-in detector's whole register map and behaviour, built from a DetectorSetup and
 // wired into the register bank: the clock and identification, the access lock on protected
 // writes, the Modbus address, the parameter blocks, the channels with their readings, the
-// environment and position, the two journals and the command register.
+// environment and position, the two journals, the command register and the sensor modules.
 //
 // Not thread-safe: the server runs it under its detector lock, as it does everything else.
 class DetectorModel {
@@ -43,6 +44,7 @@ class DetectorModel {
     JournalRing& MeJournal() { return measurements_; }
     const JournalRegisters& JournalAccess() const { return journalRegisters_; }
     CommandRegister& Command() { return command_; }
+    SensorModules& Modules() { return modules_; }
 
   private:
     void FillJournals(const DetectorSetup& setup);
@@ -63,6 +65,7 @@ class DetectorModel {
     JournalRing measurements_;
     JournalRegisters journalRegisters_;
     CommandRegister command_;
+    SensorModules modules_;
 };
 
 }  // namespace kavrim::sim

@@ -59,6 +59,9 @@ struct DetectorSetup {
     // None: KAVRIM_SIM_DEVICE_PASSWORD, else the tool's default (ResolveDevicePassword).
     std::optional<std::string> devicePassword;
     bool unlocked = false;
+    // None: the environment variables, else the tool's defaults (ResolveModulePasswords).
+    std::optional<std::string> calibrationPassword;
+    std::optional<std::string> manufacturerPassword;
     // Milliseconds since 1970 at which the detector's time stands still; none: the PC's clock.
     std::optional<std::int64_t> fixedTimeMs;
     // The detector's clock runs this far from its time.

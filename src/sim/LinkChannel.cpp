@@ -64,9 +64,10 @@ void LinkChannel::Queue(const InboundItem& request, const Reply& reply, std::uin
     if (reply.bytes.empty()) {
         return;
     }
-    // The request reached us at once; on the wire its last byte would arrive only now.
-    const std::int64_t earliest =
-        nowUs + pace_.WireUs(RequestWireBytes(request)) + pace_.turnaroundUs;
+    // The request reached us at once; on the wire its last byte would arrive only now. A late
+    // answer (a slow sensor module) waits its delay on top.
+    const std::int64_t earliest = nowUs + pace_.WireUs(RequestWireBytes(request)) +
+                                  pace_.turnaroundUs + std::int64_t{reply.delayMs} * 1000;
     if (reply.split && reply.bytes.size() > 1) {
         const auto half = static_cast<std::ptrdiff_t>(reply.bytes.size() / 2);
         queue_.push_back(
@@ -97,10 +98,11 @@ std::int64_t LinkChannel::FrontDueUs(std::int64_t nowUs) const {
         }
         return start + pace_.WireUs(1);
     }
-    if (front.gapUs == 0 || !lastPieceSentUs_) {
-        return nowUs;
+    std::int64_t due = std::max(nowUs, front.earliestUs);
+    if (front.gapUs > 0 && lastPieceSentUs_) {
+        due = std::max(due, *lastPieceSentUs_ + front.gapUs);
     }
-    return *lastPieceSentUs_ + front.gapUs;
+    return due;
 }
 
 std::size_t LinkChannel::FrontAllowed(std::int64_t nowUs) const {

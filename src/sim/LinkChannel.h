@@ -36,8 +36,9 @@ class LinkChannel {
     // Reads what has arrived and appends the requests it completes. False when a TCP peer has
     // closed or the connection broke.
     bool Receive(std::vector<InboundItem>& items, std::int64_t nowUs);
-    // Queues the reply to `request`, which came in at `nowUs`; a split one goes in two halves
-    // `splitGapMs` apart.
+    // Queues the reply to `request`, which came in at `nowUs`; a late one (`reply.delayMs`) waits
+    // its delay and holds up the replies behind it; a split one goes in two halves `splitGapMs`
+    // apart.
     void Queue(const InboundItem& request, const Reply& reply, std::uint32_t splitGapMs,
                std::int64_t nowUs);
     // Sends whatever is due. False when a TCP connection broke or stopped reading.
@@ -61,7 +62,9 @@ class LinkChannel {
         std::int64_t gapUs = 0;  // after the piece before it went out
         // Paced line: when the piece's first bit goes on the wire, once known.
         std::optional<std::int64_t> startUs;
-        std::int64_t earliestUs = 0;  // paced line: the request's end and the turnaround
+        // Not sent before: the request's end on the wire, the turnaround and the delay of a late
+        // answer.
+        std::int64_t earliestUs = 0;
     };
 
     enum class WriteOutcome { kSent, kFull, kBroken };

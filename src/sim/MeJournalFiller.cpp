@@ -26,7 +26,8 @@ ModbusMeJournalRecord MakeRecord(const MeJournalSources& sources, const std::vec
         }
         const int channel = polled[index];
         const ChannelSetup& setup = sources.channels.Channels()[static_cast<std::size_t>(channel)];
-        const std::uint32_t unit = setup.record[channel_record::kDisplayUnit] & kUnitCodeBits;
+        const std::uint32_t unit =
+            layout::LoadField(setup.record, layout::channel_record::kDisplayUnit) & kUnitCodeBits;
         record.flags |= unit << (16 + 3 * slot);
         if (warmingUp) {
             continue;

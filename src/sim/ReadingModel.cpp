@@ -13,7 +13,7 @@
 namespace kavrim::sim {
 namespace {
 
-using namespace channel_record;
+using namespace layout::channel_record;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kNormalOxygen = 20.9;  // %
@@ -50,12 +50,12 @@ double ReadingModel::Phase(int channel, std::uint64_t which) const {
 }
 
 float ReadingModel::Concentration(const ChannelRecord& record, int channel, double seconds) const {
-    const std::optional<float> lowerLimit = RecordFloat(record, kLowerLimit);
-    const std::optional<float> upperLimit = RecordFloat(record, kUpperLimit);
-    const std::optional<float> upper1 = RecordFloat(record, kUpperThreshold1);
-    const std::optional<float> upper2 = RecordFloat(record, kUpperThreshold2);
-    const std::optional<float> lower1 = RecordFloat(record, kLowerThreshold1);
-    const std::optional<float> lower2 = RecordFloat(record, kLowerThreshold2);
+    const std::optional<float> lowerLimit = layout::LoadFloatField(record, kLowerLimit);
+    const std::optional<float> upperLimit = layout::LoadFloatField(record, kUpperLimit);
+    const std::optional<float> upper1 = layout::LoadFloatField(record, kUpperThreshold1);
+    const std::optional<float> upper2 = layout::LoadFloatField(record, kUpperThreshold2);
+    const std::optional<float> lower1 = layout::LoadFloatField(record, kLowerThreshold1);
+    const std::optional<float> lower2 = layout::LoadFloatField(record, kLowerThreshold2);
     const double bottom = lowerLimit.value_or(0.0f);
     const double top =
         std::max<double>(upperLimit.value_or(static_cast<float>(bottom + 100)), bottom);
@@ -65,7 +65,7 @@ float ReadingModel::Concentration(const ChannelRecord& record, int channel, doub
     if (lower1 || lower2) {
         const double floor = lower2 ? *lower2 : *lower1;
         const double ceiling = upper1 ? *upper1 : upper2 ? *upper2 : top;
-        const bool oxygen = record[kSubstance] == kOxygenSubstance;
+        const bool oxygen = layout::LoadField(record, kSubstance) == kOxygenSubstance;
         const double normal = oxygen && floor < kNormalOxygen && kNormalOxygen < ceiling
                                   ? kNormalOxygen
                                   : (floor + ceiling) / 2;
@@ -89,12 +89,12 @@ float ReadingModel::Concentration(const ChannelRecord& record, int channel, doub
 
 ChannelSample JudgeValue(const ChannelRecord& record, float value) {
     using namespace me_journal;
-    const auto beyondUpper = [&](std::size_t offset) {
-        const std::optional<float> threshold = RecordFloat(record, offset);
+    const auto beyondUpper = [&](const layout::ImageField& field) {
+        const std::optional<float> threshold = layout::LoadFloatField(record, field);
         return threshold && value >= *threshold;
     };
-    const auto beyondLower = [&](std::size_t offset) {
-        const std::optional<float> threshold = RecordFloat(record, offset);
+    const auto beyondLower = [&](const layout::ImageField& field) {
+        const std::optional<float> threshold = layout::LoadFloatField(record, field);
         return threshold && value <= *threshold;
     };
     ChannelSample sample;
@@ -118,7 +118,7 @@ ChannelSample JudgeValue(const ChannelRecord& record, float value) {
 
 ChannelSample ReadingModel::Sample(const ChannelSetup& setup, int channel, double seconds) const {
     ChannelSample sample;
-    if (setup.record[kPollingEnabled] == 0) {
+    if (layout::LoadField(setup.record, kPollingEnabled) == 0) {
         sample.status = kChannelDisabled;
         return sample;
     }

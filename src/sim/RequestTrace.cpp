@@ -34,6 +34,9 @@ void AddNotes(Json& record, const TraceNotes& notes) {
             record[name] = true;
         }
     }
+    if (notes.delayMs > 0) {
+        record["delay_ms"] = notes.delayMs;
+    }
 }
 
 std::string Hex(std::span<const std::uint8_t> bytes) {

@@ -15,12 +15,13 @@ enum class LinkKind { kTcp, kPty };
 
 // What happened to a request besides its plain answer.
 struct TraceNotes {
-    bool dropped = false;     // lost on purpose: no answer
-    bool otherUnit = false;   // addressed to another unit: no answer
-    bool busy = false;        // answered "acknowledge" by the busy-writes fault
-    bool corruptCrc = false;  // answered with a spoiled CRC
-    bool split = false;       // answered in two pieces
-    bool closed = false;      // the connection was closed after the answer
+    bool dropped = false;       // lost on purpose: no answer
+    bool otherUnit = false;     // addressed to another unit: no answer
+    bool busy = false;          // answered "acknowledge" by the busy-writes fault
+    bool corruptCrc = false;    // answered with a spoiled CRC
+    bool split = false;         // answered in two pieces
+    bool closed = false;        // the connection was closed after the answer
+    std::uint32_t delayMs = 0;  // answered this late (a slow sensor module)
 };
 
 // One JSON object per line per request, written and flushed at once, so that a test can read it
@@ -34,7 +35,7 @@ struct TraceNotes {
 // command, clock, dates, serial number) also has "data", its bytes in wire order as hex
 // ("data":"00300000"), while longer writes, which carry passwords and keys (the access register,
 // the parameter blocks), show only their count; the notes (TraceNotes) appear as true flags
-// ("dropped":true).
+// ("dropped":true), a late answer as "delay_ms":N.
 // Access codes of text commands are written as "***"; texts are converted to UTF-8.
 class RequestTrace {
   public:

@@ -70,6 +70,8 @@ Reply Responder::RespondText(const InboundItem& item, LinkKind link,
     }
     if (answer) {
         reply.bytes = FrameTextAnswer(*answer);
+        reply.delayMs = detector_.TakeTextAnswerDelayMs();
+        notes.delayMs = reply.delayMs;
     }
     ShapeReply(reply, link, connectionRequests, notes);
     trace_.Text(link, item.line, answer, notes);

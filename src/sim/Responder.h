@@ -15,6 +15,7 @@ struct Reply {
     std::vector<std::uint8_t> bytes;  // empty: no answer
     bool split = false;               // in two halves, FaultOptions::splitAnswersMs apart
     bool closeAfter = false;          // TCP: close the connection once the reply is out
+    std::uint32_t delayMs = 0;        // a late answer: sent this long after the request
 };
 
 // Takes each request off a link to the detector and back: checks the unit, applies the faults,

@@ -11,7 +11,7 @@
 namespace kavrim::sim {
 namespace {
 
-using namespace channel_record;
+using namespace layout::channel_record;
 
 // Bits of p1 of a threshold event (code 32) and of the second calibration point (code 16).
 constexpr std::uint32_t kUpperThreshold1Event = 1u << 24;
@@ -136,13 +136,13 @@ std::uint32_t FloatWord(std::optional<float> value) {
 // The two calibration gases: zero gas (nitrogen for oxygen) and a span gas at about two and a
 // half times the first alarm level (air for oxygen).
 std::pair<float, float> CalibrationGases(const ChannelRecord& record) {
-    const float bottom = RecordFloat(record, kLowerLimit).value_or(0.0f);
-    const std::optional<float> top = RecordFloat(record, kUpperLimit);
-    if (record[kSubstance] == kOxygenSubstance) {
+    const float bottom = layout::LoadFloatField(record, kLowerLimit).value_or(0.0f);
+    const std::optional<float> top = layout::LoadFloatField(record, kUpperLimit);
+    if (layout::LoadField(record, kSubstance) == kOxygenSubstance) {
         return {0.0f, 20.9f};
     }
-    const std::optional<float> upper1 = RecordFloat(record, kUpperThreshold1);
-    const std::optional<float> upper2 = RecordFloat(record, kUpperThreshold2);
+    const std::optional<float> upper1 = layout::LoadFloatField(record, kUpperThreshold1);
+    const std::optional<float> upper2 = layout::LoadFloatField(record, kUpperThreshold2);
     const float alarm = upper1   ? *upper1
                         : upper2 ? *upper2
                                  : bottom + 0.2f * (top.value_or(bottom + 100) - bottom);
@@ -185,7 +185,8 @@ std::vector<ModbusJournalRecord> ServiceSessionEvents(const ParameterBlocks& blo
     log.Add(kEventChannelEnabled, first, 0);
     log.Add(kEventChannelFault, first, 1);
     log.Add(kEventChannelFault, first, 0);
-    log.Add(kEventChannelEnabled, first, firstRecord[kPollingEnabled] != 0 ? 1 : 0);
+    log.Add(kEventChannelEnabled, first,
+            layout::LoadField(firstRecord, kPollingEnabled) != 0 ? 1 : 0);
     log.Add(kEventFactoryReset, first, 0);
 
     for (const int index : polled) {
@@ -194,15 +195,17 @@ std::vector<ModbusJournalRecord> ServiceSessionEvents(const ParameterBlocks& blo
         const auto [zeroGas, spanGas] = CalibrationGases(record);
         log.Add(kEventCalibration, channel, BitsFromFloat(zeroGas));
         log.Add(kEventCalibration, channel | kSecondCalibrationPoint, BitsFromFloat(spanGas));
-        log.Add(kEventAutoCalibration, channel, record[kAutoCalibration] != 0 ? 1 : 0);
-        log.Add(kEventDisplayUnit, channel, record[kDisplayUnit]);
+        log.Add(kEventAutoCalibration, channel,
+                layout::LoadField(record, kAutoCalibration) != 0 ? 1 : 0);
+        log.Add(kEventDisplayUnit, channel, layout::LoadField(record, kDisplayUnit));
         log.Add(kEventThreshold, channel | kUpperThreshold1Event,
-                FloatWord(RecordFloat(record, kUpperThreshold1)));
+                FloatWord(layout::LoadFloatField(record, kUpperThreshold1)));
         log.Add(kEventThreshold, channel | kUpperThreshold2Event,
-                FloatWord(RecordFloat(record, kUpperThreshold2)));
+                FloatWord(layout::LoadFloatField(record, kUpperThreshold2)));
         log.Add(kEventThreshold, channel | kLowerThreshold1Event,
-                FloatWord(RecordFloat(record, kLowerThreshold1)));
-        log.Add(kEventThreshold, channel, FloatWord(RecordFloat(record, kLowerThreshold2)));
+                FloatWord(layout::LoadFloatField(record, kLowerThreshold1)));
+        log.Add(kEventThreshold, channel,
+                FloatWord(layout::LoadFloatField(record, kLowerThreshold2)));
     }
 
     for (const SettingChange& change : kSettingChanges) {

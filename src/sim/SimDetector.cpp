@@ -8,6 +8,8 @@ SimDetector::SimDetector() : SimDetector(DetectorSetup{}) {}
 
 SimDetector::SimDetector(const DetectorSetup& setup) {
     AddLinkCommands(textCommands_, settings_);
+    textCommands_.SetFallback(
+        [this](std::string_view line) { return model_->Modules().Answer(line); });
     Configure(setup);
 }
 

@@ -24,7 +24,8 @@ struct DetectorSettings {
 // The stand-in detector behind both links: its registers, its text commands and its settings.
 // A fresh one is a detector in daily use (DetectorSetup's defaults): identification, a running
 // clock, parameter blocks, five polled channels with live readings, environment and position,
-// journals of a few hundred records and the link commands.
+// journals of a few hundred records, the link commands and a sensor module in every channel of
+// the channel mask behind the pass-through.
 class SimDetector {
   public:
     SimDetector();
@@ -40,6 +41,9 @@ class SimDetector {
     DetectorSettings& Settings() { return settings_; }
     const DetectorSettings& Settings() const { return settings_; }
     DetectorModel& Model() { return *model_; }
+    // How late the answer to the last text line goes out (a slow sensor module); 0 after it is
+    // taken.
+    std::uint32_t TakeTextAnswerDelayMs() { return model_->Modules().TakeAnswerDelayMs(); }
 
   private:
     RegisterBank bank_;

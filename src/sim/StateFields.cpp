@@ -72,17 +72,17 @@ constexpr PatchField kPositionFields[] = {
 };
 
 constexpr PatchField kChannelFields[] = {
-    {"unit", channel_record::kUnit, 1, ValueKind::kByte},
-    {"display_unit", channel_record::kDisplayUnit, 1, ValueKind::kByte},
-    {"sensor_type", channel_record::kSensorType, 1, ValueKind::kByte},
-    {"enabled", channel_record::kPollingEnabled, 1, ValueKind::kFlag},
-    {"autocalibration", channel_record::kAutoCalibration, 1, ValueKind::kFlag},
-    {"lower_limit", channel_record::kLowerLimit, 4, ValueKind::kFloat},
-    {"upper_limit", channel_record::kUpperLimit, 4, ValueKind::kFloat},
-    {"upper_threshold_1", channel_record::kUpperThreshold1, 4, ValueKind::kFloat},
-    {"upper_threshold_2", channel_record::kUpperThreshold2, 4, ValueKind::kFloat},
-    {"lower_threshold_1", channel_record::kLowerThreshold1, 4, ValueKind::kFloat},
-    {"lower_threshold_2", channel_record::kLowerThreshold2, 4, ValueKind::kFloat},
+    {"unit", layout::channel_record::kUnit.offset, 1, ValueKind::kByte},
+    {"display_unit", layout::channel_record::kDisplayUnit.offset, 1, ValueKind::kByte},
+    {"sensor_type", layout::channel_record::kSensorType.offset, 1, ValueKind::kByte},
+    {"enabled", layout::channel_record::kPollingEnabled.offset, 1, ValueKind::kFlag},
+    {"autocalibration", layout::channel_record::kAutoCalibration.offset, 1, ValueKind::kFlag},
+    {"lower_limit", layout::channel_record::kLowerLimit.offset, 4, ValueKind::kFloat},
+    {"upper_limit", layout::channel_record::kUpperLimit.offset, 4, ValueKind::kFloat},
+    {"upper_threshold_1", layout::channel_record::kUpperThreshold1.offset, 4, ValueKind::kFloat},
+    {"upper_threshold_2", layout::channel_record::kUpperThreshold2.offset, 4, ValueKind::kFloat},
+    {"lower_threshold_1", layout::channel_record::kLowerThreshold1.offset, 4, ValueKind::kFloat},
+    {"lower_threshold_2", layout::channel_record::kLowerThreshold2.offset, 4, ValueKind::kFloat},
 };
 
 std::vector<std::uint8_t> LittleEndian(std::uint32_t value, std::size_t size) {
@@ -184,7 +184,8 @@ Problem ReadPatches(const Json& object, std::span<const PatchField> fields, Bloc
 }
 
 constexpr std::int64_t kChannels = kPhysicalChannels;
-constexpr std::string_view kChannelOwnKeys[] = {"channel", "substance", "range", "faulty"};
+constexpr std::string_view kChannelOwnKeys[] = {"channel", "substance", "range", "faulty",
+                                                "module"};
 
 Problem ReadChannel(const Json& entry, DetectorSetup& setup) {
     if (!entry.is_object()) {
@@ -199,7 +200,8 @@ Problem ReadChannel(const Json& entry, DetectorSetup& setup) {
     }
     ChannelSetup& channel = setup.channels[static_cast<std::size_t>(number - 1)];
     if (entry.contains("substance") || entry.contains("range")) {
-        std::int64_t substance = channel.record[channel_record::kSubstance];
+        std::int64_t substance =
+            layout::LoadField(channel.record, layout::channel_record::kSubstance);
         if (entry.contains("substance")) {
             if (Problem problem =
                     IntegerIn(entry["substance"], 0, kSubstanceCount - 1, substance)) {
@@ -213,8 +215,14 @@ Problem ReadChannel(const Json& entry, DetectorSetup& setup) {
                 return "'range' " + *problem;
             }
         }
-        channel.record = MakeChannelRecord(static_cast<int>(substance), static_cast<int>(range),
-                                           channel.record[channel_record::kSensorType]);
+        channel.record = MakeChannelRecord(
+            static_cast<int>(substance), static_cast<int>(range),
+            layout::LoadField(channel.record, layout::channel_record::kSensorType));
+    }
+    if (entry.contains("module")) {
+        if (Problem problem = ReadModule(entry["module"], channel.module)) {
+            return "'module' " + *problem;
+        }
     }
     if (entry.contains("faulty")) {
         if (Problem problem = BooleanOf(entry["faulty"], channel.faulty)) {

@@ -37,13 +37,27 @@ Problem ReadSeed(const Json& value, DetectorSetup& setup) {
     return std::nullopt;
 }
 
-Problem ReadDevicePassword(const Json& value, DetectorSetup& setup) {
-    std::string password;
-    if (Problem problem = state::TextOf(value, 64, password)) {
+constexpr std::size_t kMaxPasswordLength = 64;
+
+Problem ReadPassword(const Json& value, std::optional<std::string>& password) {
+    std::string text;
+    if (Problem problem = state::TextOf(value, kMaxPasswordLength, text)) {
         return problem;
     }
-    setup.devicePassword = password;
+    password = text;
     return std::nullopt;
+}
+
+Problem ReadDevicePassword(const Json& value, DetectorSetup& setup) {
+    return ReadPassword(value, setup.devicePassword);
+}
+
+Problem ReadCalibrationPassword(const Json& value, DetectorSetup& setup) {
+    return ReadPassword(value, setup.calibrationPassword);
+}
+
+Problem ReadManufacturerPassword(const Json& value, DetectorSetup& setup) {
+    return ReadPassword(value, setup.manufacturerPassword);
 }
 
 Problem ReadUnlocked(const Json& value, DetectorSetup& setup) {
@@ -117,6 +131,8 @@ constexpr TopLevelKey kTopLevelKeys[] = {
     {"seed", ReadSeed},
     {"device_password", ReadDevicePassword},
     {"unlocked", ReadUnlocked},
+    {"calibration_password", ReadCalibrationPassword},
+    {"manufacturer_password", ReadManufacturerPassword},
     {"fixed_time", ReadFixedTime},
     {"clock_offset", ReadClockOffset},
     {"firmware_version", ReadFirmwareVersion},

@@ -20,6 +20,10 @@ inline constexpr std::string_view kStateFileHelp =
   "device_password"    text; its first 8 characters unlock protected writes. Without it:
                        $KAVRIM_SIM_DEVICE_PASSWORD, else the tool's default device password
   "unlocked"           true: protected writes are taken without an unlock
+  "calibration_password", "manufacturer_password"
+                       texts the sensor modules check as the access code of "@WC"/"@CS"/"@WCL1"
+                       commands and of "@WMMC". Without them: $KAVRIM_SIM_CALIBRATION_PASSWORD
+                       and $KAVRIM_SIM_MANUFACTURER_PASSWORD, else the tool's defaults
   "fixed_time"         seconds since 1970: the detector's time stands still there
   "clock_offset"       seconds the detector's clock runs ahead of its time (negative: behind)
   "firmware_version", "module_firmware_version"   texts, at most 16 characters
@@ -35,7 +39,22 @@ inline constexpr std::string_view kStateFileHelp =
                        (0..255), "enabled", "autocalibration" (true/false), "lower_limit",
                        "upper_limit", "upper_threshold_1", "upper_threshold_2",
                        "lower_threshold_1", "lower_threshold_2" (numbers; null: none) change
-                       it; "faulty": true gives the channel a faulty sensor
+                       it; "faulty": true gives the channel a faulty sensor; "module" (channels
+                       1..7) sets up the sensor module behind the pass-through, present in
+                       every channel of SensorsMask:
+                         "type"             type text ("Elchem", "Oksik", "Semi", "TcatBrdg",
+                                            "TcatPWR", "OptoDyn", ... or any other text); default:
+                                            the catalogue text of the record's sensor type
+                         "present"          false: no module (nothing answers)
+                         "serial"           text, at most 16 characters
+                         "values"           {"<code>": value}: settings and calibration points
+                                            ("PI": "100,50,0", "C2": 25, "WH": 0, ...)
+                         "faults"           {"<code>": flags}: DT, ST, TH, RP, RH, SH or DW reads
+                                            answer "@ER<code> 63,<flags>" (number or binary text)
+                         "intlog_records"   records of the generated internal log (default 20)
+                         "intlog_lines"     [texts]: the internal log as it is, header first
+                         "garbage"          true: every command gets a senseless answer
+                         "answer_delay_ms"  every answer goes out this late (0..60000)
   "environment"        fixes fields: "temperature", "humidity", "pressure" (numbers; null:
                        none), "battery_state" (0..5), "battery_charge" (%), "battery_voltage"
                        (mV), "battery_temperature" (tenths of a degree)
@@ -55,7 +74,8 @@ inline constexpr std::string_view kStateFileHelp =
                        numbers or "0x..." texts; "registers" zero-pads; "writable" takes writes
 Example:
   {"modbus_address": 17, "fixed_time": 1718000000, "common": {"SensorsMask": 15},
-   "channels": [{"channel": 2, "enabled": false}, {"channel": 3, "faulty": true}],
+   "channels": [{"channel": 2, "enabled": false}, {"channel": 3, "faulty": true},
+                {"channel": 4, "module": {"type": "TcatPWR", "faults": {"DW": 5}}}],
    "event_journal": {"capacity": 1010, "oldest": 1000, "write": 5},
    "measurement_journal": {"records": 40}}
 )";

@@ -38,6 +38,8 @@ Problem ReadLoRaWanBlock(const Json& value, DetectorSetup& setup);
 Problem ReadEnvironment(const Json& value, DetectorSetup& setup);
 Problem ReadPosition(const Json& value, DetectorSetup& setup);
 Problem ReadChannels(const Json& value, DetectorSetup& setup);
+// A channel's "module" (StateModules.cpp).
+Problem ReadModule(const Json& value, ModuleSetup& module);
 Problem ReadEventJournal(const Json& value, DetectorSetup& setup);
 Problem ReadMeJournal(const Json& value, DetectorSetup& setup);
 

@@ -10,14 +10,14 @@ TextAnswer TextCommandTable::Answer(std::string_view line) const {
     if (line.empty() || line.front() != '@') {
         return std::nullopt;
     }
-    line.remove_prefix(1);
-    const std::size_t space = line.find(' ');
-    const std::string_view command = line.substr(0, space);
+    const std::string_view body = line.substr(1);
+    const std::size_t space = body.find(' ');
+    const std::string_view command = body.substr(0, space);
     const std::string_view arguments =
-        space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        space == std::string_view::npos ? std::string_view() : body.substr(space + 1);
     const auto it = handlers_.find(command);
     if (it == handlers_.end()) {
-        return std::nullopt;
+        return fallback_ ? fallback_(line) : std::nullopt;
     }
     return it->second(arguments);
 }

@@ -22,11 +22,17 @@ class TextCommandTable {
     // the same command replaces the first.
     void Add(std::string command, Handler handler);
 
-    // The answer to one line; unknown commands and lines without '@' get none.
+    // Receives every line that no handler takes (the sensor modules behind the detector).
+    void SetFallback(std::function<TextAnswer(std::string_view line)> fallback) {
+        fallback_ = std::move(fallback);
+    }
+
+    // The answer to one line; lines without '@' get none, unknown commands the fallback's.
     TextAnswer Answer(std::string_view line) const;
 
   private:
     std::map<std::string, Handler, std::less<>> handlers_;
+    std::function<TextAnswer(std::string_view line)> fallback_;
 };
 
 }  // namespace kavrim::sim

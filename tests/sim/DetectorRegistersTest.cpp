@@ -146,7 +146,7 @@ TEST_F(DetectorRegistersTest, ProtectedWritesReadBack) {
     EXPECT_EQ(ReadOk(kLoRaWanBlock, kLoRaWanBlockRegisters), lorawan);
 
     Bytes record = ReadOk(kChannelRecordBase + 2, kChannelRecordRegisters);
-    record[channel_record::kDisplayUnit] = 3;  // ppm
+    layout::StoreField(record, layout::channel_record::kDisplayUnit, 3);  // ppm
     ASSERT_EQ(Write(kChannelRecordBase + 2, record), 0);
     EXPECT_EQ(ReadOk(kChannelRecordBase + 2, kChannelRecordRegisters), record);
 }

@@ -106,9 +106,9 @@ TEST(MeJournalFillerTest, StoresEachInstantOfFiveChannelsAsTwoRecords) {
             EXPECT_LT(records[i - 1].time, first.time);
         }
         for (int slot = 0; slot < 4; ++slot) {
-            EXPECT_EQ(
-                SlotUnitCode(first, slot),
-                channels[static_cast<std::size_t>(slot)].record[channel_record::kDisplayUnit]);
+            EXPECT_EQ(SlotUnitCode(first, slot),
+                      layout::LoadField(channels[static_cast<std::size_t>(slot)].record,
+                                        layout::channel_record::kDisplayUnit));
             // Channel k's reading is judged against channel k's thresholds.
             if (const std::optional<float> reading = Reading(first, slot)) {
                 const ChannelSample judged =
@@ -116,7 +116,8 @@ TEST(MeJournalFillerTest, StoresEachInstantOfFiveChannelsAsTwoRecords) {
                 EXPECT_EQ(ThresholdMarks(first, slot), judged.marks);
             }
         }
-        EXPECT_EQ(SlotUnitCode(second, 0), channels[4].record[channel_record::kDisplayUnit]);
+        EXPECT_EQ(SlotUnitCode(second, 0),
+                  layout::LoadField(channels[4].record, layout::channel_record::kDisplayUnit));
         EXPECT_FALSE(Reading(second, 1).has_value()) << "only five channels are polled";
         withoutReadings += !HasAnyReading(first) ? 1 : 0;
         marked += HasAnyThresholdMark(first) ? 1 : 0;

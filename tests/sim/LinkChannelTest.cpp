@@ -64,6 +64,16 @@ TEST_F(LinkChannelTest, ASplitReplyWaitsOutItsGapBetweenTheHalves) {
     EXPECT_EQ(channel->NextDueUs(1'100'000), std::nullopt);
 }
 
+TEST_F(LinkChannelTest, ALateReplyWaitsAndHoldsUpTheOnesBehindIt) {
+    channel->Queue(TextRequest("@A"), Reply{{1, 2}, false, false, 250}, 0, 1'000'000);
+    channel->Queue(TextRequest("@B"), Reply{{3}, false, false}, 0, 1'010'000);
+    EXPECT_EQ(channel->NextDueUs(1'010'000), 1'250'000);
+    ASSERT_TRUE(channel->Flush(1'249'999));
+    EXPECT_EQ(PeerReceived(), Bytes{});
+    ASSERT_TRUE(channel->Flush(1'250'000));
+    EXPECT_EQ(PeerReceived(), (Bytes{1, 2, 3}));
+}
+
 TEST_F(LinkChannelTest, AClosingLinkFinishesOnceItsQueueIsOut) {
     channel->Queue(TextRequest("@A"), Reply{{1, 2}, true, true}, 10, 0);
     channel->CloseAfterQueue();
@@ -107,6 +117,13 @@ TEST_F(LinkChannelTest, APacedLineSendsEachByteWhenTheWireHasCarriedIt) {
     ASSERT_TRUE(paced->Flush(4'600));
     EXPECT_EQ(PeerReceived(), (Bytes{1, 2}));
     EXPECT_EQ(paced->NextDueUs(4'600), 4'700);
+
+    ASSERT_TRUE(paced->Flush(4'700));
+    EXPECT_EQ(PeerReceived(), (Bytes{3}));
+
+    // A late answer starts its delay after the turnaround.
+    paced->Queue(TextRequest("@A"), Reply{{4}, false, false, 2}, 0, 10'000);
+    EXPECT_EQ(paced->NextDueUs(10'000), 13'500);  // 10000 + 400 + 1000 + 2000 + 100
 }
 
 TEST_F(LinkChannelTest, TakesRequestsAndNoticesThePeerLeaving) {

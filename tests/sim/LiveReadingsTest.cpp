@@ -49,7 +49,8 @@ TEST_F(LiveReadingsTest, SlotsFollowTheSetBitsOfTheMask) {
     StoreLe32(common.data(), 0b10);
     ASSERT_EQ(Write(kCommonBlock, common), 0);
     const Bytes record = ReadOk(kChannelRecordBase, kChannelRecordRegisters);
-    EXPECT_EQ(record[channel_record::kSubstance], channels[1].record[channel_record::kSubstance]);
+    EXPECT_EQ(layout::LoadField(record, layout::channel_record::kSubstance),
+              layout::LoadField(channels[1].record, layout::channel_record::kSubstance));
     EXPECT_EQ(Read(kChannelRecordBase + 1, kChannelRecordRegisters, image),
               kExceptionIllegalAddress);
 }
@@ -67,7 +68,7 @@ TEST_F(LiveReadingsTest, ADisabledOrFaultyChannelHasNoValue) {
     // Enabling it again by its record brings its value back.
     ASSERT_EQ(Unlock(), 0);
     Bytes record = ReadOk(kChannelRecordBase + 1, kChannelRecordRegisters);
-    record[channel_record::kPollingEnabled] = 1;
+    layout::StoreField(record, layout::channel_record::kPollingEnabled, 1);
     ASSERT_EQ(Write(kChannelRecordBase + 1, record), 0);
     EXPECT_NE(Word(ReadOk(kChannelValues, 10), 1), kAbsentValue);
 }
@@ -108,8 +109,8 @@ TEST(ReadingModelTest, ReadingsStayWithinTheLimitsAndCrossThresholdsOnlyNowAndTh
     const ChannelSetups channels = DefaultChannels();
     for (int channel = 0; channel < kPhysicalChannels; ++channel) {
         const ChannelRecord& record = channels[static_cast<std::size_t>(channel)].record;
-        const float lower = *RecordFloat(record, channel_record::kLowerLimit);
-        const float upper = *RecordFloat(record, channel_record::kUpperLimit);
+        const float lower = *layout::LoadFloatField(record, layout::channel_record::kLowerLimit);
+        const float upper = *layout::LoadFloatField(record, layout::channel_record::kUpperLimit);
         int alarms = 0;
         int samples = 0;
         for (double t = 1'718'000'000; t < 1'718'000'000 + 86400; t += 30, ++samples) {

@@ -94,10 +94,13 @@ TEST(StateFileTest, SetsEveryPartOfTheDetectorModel) {
               0x26011234u);
     EXPECT_EQ(lorawan[16], 0x2B);
     const ChannelSetups& channels = model.Channels().Channels();
-    EXPECT_EQ(channels[1].record[channel_record::kSubstance], 14);
-    EXPECT_EQ(RecordFloat(channels[1].record, channel_record::kUpperLimit), 3200.0f);
-    EXPECT_EQ(channels[1].record[channel_record::kPollingEnabled], 0);
-    EXPECT_FALSE(RecordFloat(channels[2].record, channel_record::kUpperThreshold1).has_value());
+    EXPECT_EQ(layout::LoadField(channels[1].record, layout::channel_record::kSubstance), 14);
+    EXPECT_EQ(layout::LoadFloatField(channels[1].record, layout::channel_record::kUpperLimit),
+              3200.0f);
+    EXPECT_EQ(layout::LoadField(channels[1].record, layout::channel_record::kPollingEnabled), 0);
+    EXPECT_FALSE(
+        layout::LoadFloatField(channels[2].record, layout::channel_record::kUpperThreshold1)
+            .has_value());
     EXPECT_TRUE(channels[2].faulty);
     EXPECT_TRUE(model.Access().IsUnlocked());
     EXPECT_EQ(model.ClockRegister().Now(), 1'718'000'000u - 60);

@@ -25,8 +25,13 @@ std::optional<std::int64_t> ParseInteger(std::string_view text);
 // atof and atoi: the longest number at the start (after white space); 0 when there is none.
 double LeadingDouble(std::string_view text);
 std::int64_t LeadingInteger(std::string_view text);
+// LeadingDouble as a 32-bit float; a number beyond the float range gives an infinity of its sign.
+float LeadingFloat(std::string_view text);
 
 // Removes space, tab, CR, LF, VT and FF at both ends.
 std::string_view TrimSpace(std::string_view text);
+
+// Equal texts when ASCII letters are compared without regard to case.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace kavrim

@@ -20,27 +20,16 @@ void RunReadDeviceParameters(WorkerContext& context) {
 
 void RunWriteDeviceParameters(WorkerContext& context) {
     const DeviceWriteRequest request = context.Locked([](EngineRecords& records) {
-        const DeviceWriteRequest& asked = records.deviceWriteRequest;
-        DeviceState& device = records.device;
         // What is about to change is not known any more until it was written.
-        device.identifierValid = false;
-        device.clockValid = device.clockValid && !asked.setClock;
-        device.verificationDateValid = device.verificationDateValid && !asked.writeVerificationDate;
-        device.serialNumberValid = device.serialNumberValid && !asked.writeSerialNumber;
-        device.commonValid = device.commonValid && !asked.writeCommon;
-        device.communicationValid = device.communicationValid && !asked.writeCommunication;
-        device.lorawanValid = device.lorawanValid && !asked.writeLoRaWan;
-        for (std::size_t slot = 0; slot < device.channelRecordValid.size(); ++slot) {
-            device.channelRecordValid[slot] =
-                device.channelRecordValid[slot] && !asked.writeChannelRecord[slot];
-        }
-        device.journalIndexesValid = device.journalIndexesValid && !asked.clearJournals;
-        return asked;
+        steps::MarkItemsToWrite(records.device, records.deviceWriteRequest);
+        return records.deviceWriteRequest;
     });
     if (context.StopRequested() || !steps::Identify(context, true)) {
         return;
     }
-    steps::WriteDeviceItems(context, request);
+    if (steps::WriteDeviceItems(context, request)) {
+        context.EndSequence(kLinkReady);
+    }
 }
 
 }  // namespace kavrim

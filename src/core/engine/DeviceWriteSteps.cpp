@@ -152,15 +152,29 @@ bool WriteLoRaWanBlock(WorkerContext& context, const LoRaWanBlock& block) {
 
 }  // namespace
 
-void WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request) {
+void MarkItemsToWrite(DeviceState& device, const DeviceWriteRequest& request) {
+    device.identifierValid = false;
+    device.clockValid = device.clockValid && !request.setClock;
+    device.verificationDateValid = device.verificationDateValid && !request.writeVerificationDate;
+    device.serialNumberValid = device.serialNumberValid && !request.writeSerialNumber;
+    device.commonValid = device.commonValid && !request.writeCommon;
+    device.communicationValid = device.communicationValid && !request.writeCommunication;
+    device.lorawanValid = device.lorawanValid && !request.writeLoRaWan;
+    for (std::size_t slot = 0; slot < device.channelRecordValid.size(); ++slot) {
+        device.channelRecordValid[slot] =
+            device.channelRecordValid[slot] && !request.writeChannelRecord[slot];
+    }
+    device.journalIndexesValid = device.journalIndexesValid && !request.clearJournals;
+}
+
+bool WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request) {
     const bool asksForAnything = request.AsksForAnything();
     if (asksForAnything) {
         if (context.StopRequested()) {
-            return;
+            return false;
         }
         if (AccessWrite(context, true, true) != modbus::kResultSuccess) {
-            context.FailSequence();
-            return;
+            return context.FailSequence();
         }
     }
     bool going = true;
@@ -198,10 +212,8 @@ void WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request)
     if (asksForAnything) {
         context.DespiteStop([&] { LockDetector(context); });
     }
-    if (context.StopRequested()) {
-        return;  // stopped: the rest stays not attempted, and no hook 0
-    }
-    context.EndSequence(kLinkReady);
+    // Stopped: the rest stays not attempted, and no hook 0.
+    return !context.StopRequested();
 }
 
 std::uint8_t AccessWrite(WorkerContext& context, bool unlock, bool retry) {

@@ -5,14 +5,19 @@
 
 #include "core/engine/WorkerContext.h"
 
-// The detector's write items and protected-write helpers, shared by the device write and, later,
-// the detector part of the sensor write.
+// The detector's write items and protected-write helpers, shared by the device write and the
+// detector part of the sensor write.
 namespace kavrim::steps {
 
+// Before a write: every DeviceState item the request writes is not known any more until it was
+// written (the identifier always: the write identifies first).
+void MarkItemsToWrite(DeviceState& device, const DeviceWriteRequest& request);
+
 // The detector part of a write: unlock when the request asks for anything, its items in order
-// (each recording written or failed and going on), the clear-journals command when asked, lock,
-// link state 4 and hook 0. A stop leaves the remaining items not attempted and posts no hook 0.
-void WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request);
+// (each recording written or failed and going on), the clear-journals command when asked, lock.
+// True when the sequence goes on; false when it has ended: a failed unlock (link state 3, hook
+// 0), or a stop, which leaves the remaining items not attempted and posts no hook 0.
+bool WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request);
 
 // The access register with the device password; the transaction's result code.
 [[nodiscard]] std::uint8_t AccessWrite(WorkerContext& context, bool unlock, bool retry);

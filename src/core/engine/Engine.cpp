@@ -1,6 +1,8 @@
 #include "core/engine/Engine.h"
 
 #include "core/base/Log.h"
+#include "core/sensorproto/SensorReadCodes.h"
+#include "core/sensorproto/SensorWriteCodes.h"
 #include "core/settings/AccessWords.h"
 
 namespace kavrim {
@@ -104,12 +106,55 @@ bool Engine::ReadSensorParameters(std::int32_t channel) {
                  {[&] { SetOperationArgument(channel); }, {}, {}});
 }
 
+bool Engine::WriteSensorParameters(std::int32_t channel, const SensorWriteRecord& sensorWrite,
+                                   const DeviceWriteRequest& deviceWrite) {
+    return Start(Operation::kWriteSensorParameters, {[&] {
+                                                         SetOperationArgument(channel);
+                                                         SetSensorWrite(sensorWrite, deviceWrite);
+                                                     },
+                                                     {},
+                                                     {}});
+}
+
 bool Engine::RereadSensor(std::int32_t channel) {
     return Start(Operation::kRereadSensor, {[&] { SetOperationArgument(channel); }, {}, {}});
 }
 
 bool Engine::ReadSensorValue(std::int32_t readCode) {
-    return Start(Operation::kReadSensorValue, {[&] { SetOperationArgument(readCode); }, {}, {}});
+    const std::span<const SensorRead> reads = ReadsOfReadCode(readCode);
+    return ReadSensorValues({reads.begin(), reads.end()});
+}
+
+bool Engine::ReadSensorValues(std::vector<SensorRead> reads) {
+    return Start(Operation::kReadSensorValue, {[&] { SetSensorReads(std::move(reads)); }, {}, {}});
+}
+
+bool Engine::WriteSensorValue(const SensorWriteRequest& request) {
+    const bool calibration =
+        request.code == kCalibratePoint1Code || request.code == kCalibratePoint2Code;
+    return Start(Operation::kWriteSensorValue,
+                 {[&] { SetSensorWriteRequest(request); },
+                  [&] { return calibration && QueueCalibration(request); },
+                  {}});
+}
+
+bool Engine::SetLoopRequest(const LoopMeasurementRequest& request) {
+    if (!request.IsEmpty()) {
+        return Start(
+            Operation::kSetLoopRequest,
+            {[&] { TakeLoopRequest(request); }, [&] { return OfferLoopRequest(request); }, {}});
+    }
+    if (!PlanStart(OperationRowOf(Operation::kSetLoopRequest), engineState_, false)) {
+        return false;
+    }
+    StopLoop(request);
+    const std::int32_t previous = engineState_;
+    engineState_ = kEngineIdle;
+    if (previous == kEngineCalibrationLoop) {
+        PostState(previous, kEngineIdle);
+    }
+    ClearPoints();
+    return true;
 }
 
 bool Engine::StartSensorLog() {

@@ -42,13 +42,32 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     bool WriteDeviceParameters(const DeviceWriteRequest& request);
     bool StartMeasurements();
     bool SendTerminalCommand(const std::string& command);
-    // Sensor operations: refused until their sequences exist.
+    // Sensor operations. `channel` is the channel index (the position among the channels of
+    // the detector's channel mask, from 0); the operations without one use the channel that
+    // the last of these, or SetSensorChannel, named.
     bool ReadSensorParameters(std::int32_t channel);
+    // The sensor part (the analyte code and unit items) and then the detector part, as a
+    // device write does it.
+    bool WriteSensorParameters(std::int32_t channel, const SensorWriteRecord& sensorWrite,
+                               const DeviceWriteRequest& deviceWrite);
     bool RereadSensor(std::int32_t channel);
     bool ReadSensorValue(std::int32_t readCode);
+    // The same sequence with reads of one's own choosing (kavrim-cli reads any parameter of the
+    // command set, not only those with a read code).
+    bool ReadSensorValues(std::vector<SensorRead> reads);
+    // While the cyclic calibration loop runs, a C1 or C2 calibration (codes 3, 4) is queued for
+    // its next measuring moment instead: the loop goes on and no engine state changes.
+    bool WriteSensorValue(const SensorWriteRequest& request);
     bool StartSensorLog();
     bool LoadFactorySettings(std::int32_t channel);
     bool SaveFactorySettings(std::int32_t channel);
+    // The calibration loop: started by a request that asks for something, changed from its
+    // next cycle on by the next one (nothing else happens, nothing is posted), stopped by an
+    // empty one (engine state 1, the point list emptied).
+    bool SetLoopRequest(const LoopMeasurementRequest& request);
+    // The channel index of the operations that name none, without starting anything (a page
+    // that shows one channel; kavrim-cli).
+    void SetSensorChannel(std::int32_t channel) { SetOperationArgument(channel); }
 
     // Engine state 1 and the worker stopped; nothing is posted.
     void StopOperation();

@@ -2,14 +2,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/calibration/LoopLog.h"
+#include "core/calibration/LoopMeasurementRequest.h"
 #include "core/measurements/MeasurementLog.h"
 #include "core/records/AccessPasswords.h"
 #include "core/records/DeviceState.h"
 #include "core/records/JournalReadState.h"
 #include "core/records/MeasurementPoints.h"
+#include "core/sensorproto/SensorCommandText.h"
+#include "core/sensorproto/SensorExchange.h"
+#include "core/sensorproto/SensorIntlog.h"
 #include "core/sensorproto/SensorState.h"
 #include "core/sensorproto/SensorTerminalLog.h"
+#include "core/sensorproto/SensorWriteRecord.h"
+#include "core/sensorproto/SensorWriteRequest.h"
 
 namespace kavrim {
 
@@ -32,13 +40,24 @@ struct EngineRecords {
     // requests
     DeviceWriteRequest deviceWriteRequest;
     DeviceWriteResult writeResult;
-    std::int32_t operationArgument = 0;  // the channel index or sensor code of the operation
+    // The channel index of the sensor operations (the position among the channels of the
+    // channel mask): set by the operations that name a channel, used by all of them.
+    std::int32_t operationArgument = 0;
+    std::vector<SensorRead> sensorReads;    // ReadSensorValue: the reads of its code
+    SensorWriteRequest sensorWriteRequest;  // WriteSensorValue
+    SensorWriteRecord sensorWriteRecord;    // the sensor part of WriteSensorParameters
     // journals
     EventJournalReadState eventJournal;
     MeJournalReadState meJournal;
     ClearJournalChoice clearJournals;
     // loop and logs
+    LoopMeasurementRequest loopRequest;  // the live request of the calibration loop
+    // A point calibration queued for the loop's next measuring moment: code 0 (none), 3 or 4.
+    SensorWriteRequest queuedCalibration;
+    LoopLogFile loopLog;
     SensorCalibrationLoopMeasurements points;
+    ModuleData moduleData;  // the last "@MRDF" read
+    SensorIntlog intlog;
     std::string terminalCommand;
     SensorTerminalLog terminalLog;
     MeasurementLog measurementLog;

@@ -1,5 +1,7 @@
 #include "core/engine/SensorModbusInterface.h"
 
+#include <algorithm>
+
 #include "core/engine/SequenceTable.h"
 #include "core/transport/ModbusComConnector.h"
 
@@ -34,6 +36,28 @@ SensorTerminalLog SensorModbusInterface::CopyTerminalLog() {
 
 SensorCalibrationLoopMeasurements SensorModbusInterface::CopyPoints() {
     return WithRecords([](const EngineRecords& records) { return records.points; });
+}
+
+std::vector<SensorCalibrationLoopMeasurementsPoint> SensorModbusInterface::CopyLastPoints(
+    std::size_t count) {
+    return WithRecords([count](const EngineRecords& records) {
+        const auto& points = records.points.Points();
+        const std::size_t taken = std::min(count, points.size());
+        return std::vector<SensorCalibrationLoopMeasurementsPoint>(
+            points.end() - static_cast<std::ptrdiff_t>(taken), points.end());
+    });
+}
+
+SensorIntlog SensorModbusInterface::CopyIntlog(std::size_t from) {
+    return WithRecords([from](const EngineRecords& records) {
+        const std::size_t first = std::min(from, records.intlog.size());
+        return SensorIntlog(records.intlog.begin() + static_cast<std::ptrdiff_t>(first),
+                            records.intlog.end());
+    });
+}
+
+ModuleData SensorModbusInterface::CopyModuleData() {
+    return WithRecords([](const EngineRecords& records) { return records.moduleData; });
 }
 
 JournalProgress SensorModbusInterface::CopyEventJournalProgress() {
@@ -112,6 +136,22 @@ void SensorModbusInterface::SetTerminalCommand(const std::string& command) {
 
 void SensorModbusInterface::SetOperationArgument(std::int32_t argument) {
     context_.Locked([&](EngineRecords& records) { records.operationArgument = argument; });
+}
+
+void SensorModbusInterface::SetSensorReads(std::vector<SensorRead> reads) {
+    context_.Locked([&](EngineRecords& records) { records.sensorReads = std::move(reads); });
+}
+
+void SensorModbusInterface::SetSensorWriteRequest(const SensorWriteRequest& request) {
+    context_.Locked([&](EngineRecords& records) { records.sensorWriteRequest = request; });
+}
+
+void SensorModbusInterface::SetSensorWrite(const SensorWriteRecord& record,
+                                           const DeviceWriteRequest& request) {
+    context_.Locked([&](EngineRecords& records) {
+        records.sensorWriteRecord = record;
+        records.deviceWriteRequest = request;
+    });
 }
 
 bool SensorModbusInterface::OpenLink(const LinkSettings& settings, bool reset) {

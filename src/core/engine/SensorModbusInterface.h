@@ -6,6 +6,7 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/base/Clock.h"
 #include "core/base/CriticalSection.h"
@@ -43,6 +44,12 @@ class SensorModbusInterface : private WorkerHooks {
     SensorState CopySensorState();
     SensorTerminalLog CopyTerminalLog();
     SensorCalibrationLoopMeasurements CopyPoints();
+    // The last (at most) `count` points, oldest first.
+    std::vector<SensorCalibrationLoopMeasurementsPoint> CopyLastPoints(std::size_t count);
+    // The sensor's internal log from record `from` (0: all of it) on.
+    SensorIntlog CopyIntlog(std::size_t from = 0);
+    // Serial numbers and values of the module's channels, as the last "@MRDF" brought them.
+    ModuleData CopyModuleData();
     JournalProgress CopyEventJournalProgress();
     JournalProgress CopyMeJournalProgress();
     // The journal records after those a window has taken, at most `max`: a journal page appends
@@ -64,6 +71,16 @@ class SensorModbusInterface : private WorkerHooks {
 
     // Empties the terminal log (the terminal page's clear command).
     void ClearTerminalLog();
+
+    // --- the calibration loop (window thread) ---
+
+    // The loop runs with a point calibration queued: the operations that would stop it wait.
+    bool IsLoopBusy() const;
+    // Empties the point list; hook 10.
+    void ClearPoints();
+    // The loop stops writing its file, which is closed (the calibration page is left).
+    void StopLoopFile();
+    bool IsLoopFileOpen() const;
 
     // Measurement logging of the polling loop. Open writes the header; false when the file
     // cannot be created.
@@ -116,15 +133,29 @@ class SensorModbusInterface : private WorkerHooks {
     // worker ends at once, so this takes at most the few exchanges that must still happen.
     void StopWorker();
     bool HasSequence(std::int32_t sequence) const;
-    // Whether the calibration loop runs with a calibration queued. There is no loop yet, so
-    // never.
-    bool IsLoopBusy() const { return false; }
 
     // Inputs of the sequences, stored under the data lock before the worker starts.
     void SetDeviceWriteRequest(const DeviceWriteRequest& request);
     void SetClearJournalChoice(bool events, bool measurements);
     void SetTerminalCommand(const std::string& command);
     void SetOperationArgument(std::int32_t argument);
+    void SetSensorReads(std::vector<SensorRead> reads);
+    void SetSensorWriteRequest(const SensorWriteRequest& request);
+    void SetSensorWrite(const SensorWriteRecord& record, const DeviceWriteRequest& request);
+
+    // The calibration loop's side of SetLoopRequest and WriteSensorValue.
+    // A request that asks for something, handed to the loop: only with the link ready (3, 4) or
+    // the loop running (19). It becomes the live request, drops a queued calibration and opens
+    // or closes the loop file as it asks. False when refused.
+    bool TakeLoopRequest(const LoopMeasurementRequest& request);
+    // TakeLoopRequest, and the loop started when it does not run.
+    bool OfferLoopRequest(const LoopMeasurementRequest& request);
+    // An empty request: the loop stopped, the request kept, no calibration queued, the file
+    // closed.
+    void StopLoop(const LoopMeasurementRequest& request);
+    // A C1 or C2 calibration for the next measuring moment of the running cyclic loop; posts
+    // hook 0. False, and nothing queued, when no cyclic loop runs.
+    bool QueueCalibration(const SensorWriteRequest& request);
     // The link state while no worker runs.
     void SetLinkState(std::int32_t state) { context_.SetLinkState(state); }
     // Sends the pass-through switch; the worker must not be running.

@@ -1,9 +1,12 @@
 #include "core/engine/SequenceTable.h"
 
+#include "core/engine/CalibrationLoop.h"
 #include "core/engine/ClearJournalsSequence.h"
 #include "core/engine/DeviceSequences.h"
 #include "core/engine/JournalSequences.h"
 #include "core/engine/MeasurementPolling.h"
+#include "core/engine/SensorSequences.h"
+#include "core/engine/SensorValueSequences.h"
 #include "core/engine/TerminalSequence.h"
 
 namespace kavrim {
@@ -14,17 +17,25 @@ struct SequenceEntry {
     SequenceRun run;
 };
 
-// The worker's table: which module runs for which link state. The sensor sequences and the
-// calibration loop join it as their modules are built; an operation whose link state has no
-// entry is refused.
+// The worker's table: which module runs for which link state. An operation whose link state has
+// no entry is refused.
 constexpr SequenceEntry kSequences[] = {
+    {kSeqReadSensorParameters, &RunReadSensorParameters},
+    {kSeqWriteSensorParameters, &RunWriteSensorParameters},
     {kSeqReadEventJournal, &RunReadEventJournal},
     {kSeqReadMeasurementJournal, &RunReadMeasurementJournal},
     {kSeqClearJournals, &RunClearJournals},
     {kSeqReadDeviceParameters, &RunReadDeviceParameters},
     {kSeqMeasurements, &RunMeasurements},
     {kSeqWriteDeviceParameters, &RunWriteDeviceParameters},
+    {kSeqRereadSensor, &RunRereadSensor},
+    {kSeqCalibrationLoop, &RunCalibrationLoop},
+    {kSeqReadSensorValue, &RunReadSensorValue},
+    {kSeqWriteSensorValue, &RunWriteSensorValue},
+    {kSeqSensorLog, &RunSensorLog},
     {kSeqTerminal, &RunTerminalExchange},
+    {kSeqLoadFactorySettings, &RunLoadFactorySettings},
+    {kSeqSaveFactorySettings, &RunSaveFactorySettings},
 };
 
 }  // namespace

@@ -64,6 +64,11 @@ class WorkerContext {
         TCsLock lock(dataLock_);
         return access(records_);
     }
+    template <typename Access>
+    decltype(auto) Locked(Access access) const {
+        TCsLock lock(dataLock_);
+        return access(records_);
+    }
 
     std::int32_t LinkState() const { return linkState_.load(); }
     void SetLinkState(std::int32_t state) { linkState_ = state; }
@@ -87,7 +92,7 @@ class WorkerContext {
     ManualResetEvent stopEvent_;
     WorkerTime time_;
     ModbusAsciiMaster master_;
-    TCriticalSection dataLock_;
+    mutable TCriticalSection dataLock_;
     EngineRecords records_;
     std::atomic<std::int32_t> linkState_{kLinkClosed};
     std::atomic<std::uint8_t> unit_{1};

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/base/Cp1251.h"
+#include "core/base/LocalTime.h"
 #include "core/base/NumberText.h"
 #include "core/measurements/BatteryStateText.h"
 
@@ -12,14 +13,6 @@ namespace kavrim {
 namespace {
 
 constexpr int kLoggedChannels = 7;
-
-std::string LocalTimeText(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[32];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y.%m.%d %H:%M:%S", &local);
-    return std::string(text, n);
-}
 
 void AppendFloat(std::string& line, const SensorCalibrationLoopMeasurementsPoint& point,
                  std::size_t slot, int decimals) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -24,6 +25,11 @@ struct ImageField {
 std::uint32_t LoadField(std::span<const std::uint8_t> image, const ImageField& field);
 // Nothing happens when the image is too short for the field.
 void StoreField(std::span<std::uint8_t> image, const ImageField& field, std::uint32_t value);
+// A float field: none for FFFFFFFF (a NaN), anything else not finite, or an image too short.
+std::optional<float> LoadFloatField(std::span<const std::uint8_t> image, const ImageField& field);
+// None stores FFFFFFFF.
+void StoreFloatField(std::span<std::uint8_t> image, const ImageField& field,
+                     std::optional<float> value);
 
 // Channel record (0x1000 + n, 16 registers): the detector's settings of one polled channel.
 namespace channel_record {

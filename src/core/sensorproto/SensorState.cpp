@@ -1,29 +1,45 @@
 #include "core/sensorproto/SensorState.h"
 
 namespace kavrim {
+namespace {
 
-std::uint32_t ParseFaultFlags(std::string_view text) {
-    std::uint32_t flags = 0;
-    const std::size_t bits = text.size() < 32 ? text.size() : 32;
-    for (std::size_t bit = 0; bit < bits; ++bit) {
-        if (text[text.size() - 1 - bit] == '1') {
-            flags |= 1u << bit;
-        }
-    }
-    return flags;
+template <typename State, typename Value>
+auto FaultValues(State& state) -> std::array<Value*, 7> {
+    return {&state.concentrationFault,     &state.ambientTemperatureFault,
+            &state.heaterTemperatureFault, &state.sensorResistanceFault,
+            &state.heaterResistanceFault,  &state.ambientHumidityFault,
+            &state.heaterPowerFault};
 }
+
+}  // namespace
 
 std::uint32_t SensorState::FaultMask() const {
     std::uint32_t mask = 0;
-    for (const SensorValue* fault :
-         {&concentrationFault, &ambientTemperatureFault, &heaterTemperatureFault,
-          &sensorResistanceFault, &heaterResistanceFault, &ambientHumidityFault,
-          &heaterPowerFault}) {
+    for (const SensorValue* fault : FaultValues<const SensorState, const SensorValue>(*this)) {
         if (fault->valid) {
             mask |= ParseFaultFlags(fault->text);
         }
     }
     return mask;
+}
+
+bool SensorState::HasValidFault() const {
+    for (const SensorValue* fault : FaultValues<const SensorState, const SensorValue>(*this)) {
+        if (fault->valid) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SensorState::ClearFaultFlags() {
+    for (SensorValue* fault : FaultValues<SensorState, SensorValue>(*this)) {
+        fault->valid = false;
+    }
+}
+
+SensorType SensorState::Type() const {
+    return sensorType.valid ? SensorTypeFromText(sensorType.text) : SensorType::Other;
 }
 
 }  // namespace kavrim

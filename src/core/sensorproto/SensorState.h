@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/sensorproto/SensorFaults.h"
+#include "core/sensors/SensorType.h"
+
 namespace kavrim {
 
 // A value as the sensor last sent it, and whether it is valid (read or written successfully
@@ -21,8 +24,11 @@ struct SensorValueGroup {
     bool valid = false;
 };
 
-// Everything known about the sensor module of the selected channel, as texts. Windows copy it
-// whole under the engine's data lock.
+// Everything known about the sensor module of the selected channel, as the texts the sensor
+// sent. The engine keeps one and resets it when the link opens with reset and when
+// ReadSensorParameters or RereadSensor starts; windows copy it whole under the engine's data
+// lock. The fields by number, name and kind are in SensorStateFields.h; how reads and writes
+// change them is in SensorStateStore.h.
 struct SensorState {
     SensorValue concentration;            // DT
     SensorValue concentrationFault;       // DT error answer
@@ -82,21 +88,27 @@ struct SensorState {
     SensorValueGroup<3> pid;                       // PI: P, I, D
     SensorValue semiconductorPoint1;               // S1
     SensorValue semiconductorPoint2;               // S2
-    SensorValueGroup<4> referenceResistances;      // R0
-    SensorValueGroup<4> intlogParameters;          // LP: P1, P2, P3, period code
-    SensorValueGroup<4> stabilisation;             // CP: T1, Tout, T2, Temp
-    SensorValueGroup<3> heaterPowers;              // DW: CAT, PLT, dP
+    // R0: 1 R(t=20) or R CAT(t=20), 2 R measured or R CAT measured, 3 R PLT(t=20),
+    // 4 R PLT measured (3 and 4 empty for a semiconductor sensor).
+    SensorValueGroup<4> referenceResistances;
+    SensorValueGroup<4> intlogParameters;  // LP: P1, P2, P3, period code
+    SensorValueGroup<4> stabilisation;     // CP: T1, Tout, T2, Temp
+    SensorValueGroup<3> heaterPowers;      // DW: CAT, PLT, dP
     SensorValue heaterPowerFault;
     SensorValue lowerExplosiveLimit;  // LE
 
+    // Every text empty, every flag clear, the spare pairs and coefficient flags included.
     void Reset() { *this = SensorState{}; }
 
     // OR of the fault flags of every error value that is valid; 0 when none.
     std::uint32_t FaultMask() const;
+    // True when any error value is valid (the sensor-error window opens).
+    bool HasValidFault() const;
+    // Clears the flags of the seven error values (the calibration loop, before each cycle's
+    // reads); their texts stay.
+    void ClearFaultFlags();
+    // The type from the sensor type text; Other when that text is not valid.
+    SensorType Type() const;
 };
-
-// A fault flag text: binary digits, the last one bit 0; '1' sets its bit, anything else
-// leaves it clear; digits beyond bit 31 are ignored.
-std::uint32_t ParseFaultFlags(std::string_view text);
 
 }  // namespace kavrim

@@ -28,23 +28,16 @@ constexpr std::array<SensorTypeName, 13> kSensorTypeNames{{
     {"MIPEX", SensorType::MIPEX},
 }};
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+}  // namespace
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-            return false;
+std::string_view SensorTypeText(SensorType type) {
+    for (const SensorTypeName& name : kSensorTypeNames) {
+        if (name.type == type) {
+            return name.text;
         }
     }
-    return true;
+    return {};
 }
-
-}  // namespace
 
 SensorType SensorTypeFromText(std::string_view typeText) {
     const std::string_view trimmed = TrimSpace(typeText);

@@ -26,6 +26,9 @@ enum class SensorType : int {
 // Case-insensitive, white space at both ends ignored.
 SensorType SensorTypeFromText(std::string_view typeText);
 
+// The type's text as a module reports it ("Elchem" for Elchem); empty for Other.
+std::string_view SensorTypeText(SensorType type);
+
 inline int SensorTypeIndex(std::string_view typeText) {
     return static_cast<int>(SensorTypeFromText(typeText));
 }

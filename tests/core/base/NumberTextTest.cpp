@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -128,6 +129,20 @@ TEST(LeadingDoubleTest, ReadsLikeAtof) {
     EXPECT_EQ(LeadingDouble("  -0.5;1"), -0.5);
     EXPECT_EQ(LeadingDouble("abc"), 0.0);
     EXPECT_EQ(LeadingDouble(""), 0.0);
+}
+
+TEST(LeadingFloatTest, NumbersBeyondTheFloatRangeAreInfinite) {
+    EXPECT_EQ(LeadingFloat("1.5x"), 1.5f);
+    EXPECT_EQ(LeadingFloat("1e300"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(LeadingFloat("-1e300"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(LeadingFloat(""), 0.0f);
+}
+
+TEST(EqualIgnoringAsciiCaseTest, OnlyAsciiLettersFoldTheirCase) {
+    EXPECT_TRUE(EqualIgnoringAsciiCase("ElchLP", "eLCHlp"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("NS", "NSX"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("\xC0", "\xE0"));  // Windows-1251 letters stay as they are
+    EXPECT_TRUE(EqualIgnoringAsciiCase("", ""));
 }
 
 TEST(TrimSpaceTest, RemovesTheSixWhiteSpaceCharactersAtBothEndsOnly) {

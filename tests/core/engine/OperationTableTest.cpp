@@ -121,10 +121,13 @@ TEST_F(EngineStartTest, CanStartWhatTheStateAcceptsAndASequenceRuns) {
     EXPECT_TRUE(engine_.CanStart(Operation::kReadEventJournal));
     EXPECT_TRUE(engine_.CanStart(Operation::kClearJournals));
     EXPECT_TRUE(engine_.CanStart(Operation::kSendTerminalCommand));
-    // No sequence yet: refused until its module exists.
+    for (const OperationRow& row : OperationRows()) {
+        EXPECT_TRUE(engine_.CanStart(row.operation)) << row.engineState << " has its sequence";
+    }
+    engine_.SetState(kEngineTerminal);
     EXPECT_FALSE(engine_.CanStart(Operation::kReadSensorParameters));
     EXPECT_FALSE(engine_.ReadSensorParameters(0));
-    EXPECT_EQ(poster_.Deliveries().size(), 1u) << "a refusal by the table posts nothing";
+    EXPECT_EQ(poster_.Deliveries().size(), 2u) << "a refusal by the table posts nothing";
 }
 
 struct UnusableLinkCase {

@@ -146,7 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                           std::vector<std::string>{"journal", "events"},
                           std::vector<std::string>{"journal", "measurements"},
                           std::vector<std::string>{"journal", "clear", "--events"},
-                          std::vector<std::string>{"monitor", "--count", "1"})),
+                          std::vector<std::string>{"monitor", "--count", "1"},
+                          std::vector<std::string>{"sensor", "read", "1"},
+                          std::vector<std::string>{"sensor", "get", "1", "DT"},
+                          std::vector<std::string>{"sensor", "factory", "save", "1"},
+                          std::vector<std::string>{"loop", "1", "--count", "1"})),
     [](const auto& caseInfo) {
         std::string name = std::get<0>(caseInfo.param).name;
         for (const std::string& word : std::get<1>(caseInfo.param)) {

@@ -2,7 +2,7 @@
 
 namespace kavrim::e2e {
 
-Json CliAgainstSim::State() {
+Json CliAgainstSimBase::State() {
     return {
         {"fixed_time", kFixedTime},
         {"device_password", kDevicePassword},
@@ -19,7 +19,7 @@ Json CliAgainstSim::State() {
     };
 }
 
-void CliAgainstSim::StartSim(const Json& extra, const std::vector<std::string>& simOptions) {
+void CliAgainstSimBase::StartSim(const Json& extra, const std::vector<std::string>& simOptions) {
     state_ = State();
     for (const auto& [key, value] : extra.items()) {
         state_[key] = value;
@@ -32,29 +32,43 @@ void CliAgainstSim::StartSim(const Json& extra, const std::vector<std::string>& 
     ASSERT_TRUE(sim_->Started()) << sim_->Error();
 }
 
-std::vector<std::string> CliAgainstSim::Link() const {
-    if (GetParam()) {
+std::string CliAgainstSimBase::ConfigHome() const {
+    return "XDG_CONFIG_HOME=" + File("config");
+}
+
+std::vector<std::string> CliAgainstSimBase::Link() const {
+    if (UseTcp()) {
         return {"--tcp", "127.0.0.1:" + std::to_string(sim_->TcpPort()), "--fast"};
     }
     return {"--serial", sim_->PtyPath(), "--fast"};
 }
 
-std::vector<std::string> CliAgainstSim::Arguments(const std::vector<std::string>& words) const {
+std::vector<std::string> CliAgainstSimBase::Arguments(const std::vector<std::string>& words) const {
     std::vector<std::string> args = Link();
     args.insert(args.end(), words.begin(), words.end());
     return args;
 }
 
-ProgramRun CliAgainstSim::Cli(const std::vector<std::string>& words,
-                              const std::string& devicePassword) const {
+ProgramRun CliAgainstSimBase::Cli(const std::vector<std::string>& words,
+                                  const std::string& devicePassword) const {
     return RunProgram(KAVRIM_CLI_PATH, Arguments(words),
-                      {"KAVRIM_DEVICE_PASSWORD=" + devicePassword});
+                      {"KAVRIM_DEVICE_PASSWORD=" + devicePassword, ConfigHome()});
 }
 
-std::unique_ptr<ChildProcess> CliAgainstSim::StartCli(const std::vector<std::string>& words) const {
+ProgramRun CliAgainstSimBase::CliWithEnvironment(
+    const std::vector<std::string>& words, const std::vector<std::string>& environment) const {
+    std::vector<std::string> all = {std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword,
+                                    ConfigHome()};
+    all.insert(all.end(), environment.begin(), environment.end());
+    return RunProgram(KAVRIM_CLI_PATH, Arguments(words), all);
+}
+
+std::unique_ptr<ChildProcess> CliAgainstSimBase::StartCli(
+    const std::vector<std::string>& words) const {
     return std::make_unique<ChildProcess>(
         KAVRIM_CLI_PATH, Arguments(words),
-        std::vector<std::string>{std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword});
+        std::vector<std::string>{std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword,
+                                 ConfigHome()});
 }
 
 }  // namespace kavrim::e2e

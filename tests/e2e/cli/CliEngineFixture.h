@@ -26,10 +26,12 @@ using test::TemporaryFolder;
 using test::TracedRequest;
 using test::WriteFile;
 
-// The real kavrim-cli against the real kavrim-sim, over TCP or the pseudo-terminal (the test's
-// parameter: true for TCP).
-class CliAgainstSim : public ::testing::TestWithParam<bool> {
+// The real kavrim-cli against the real kavrim-sim, over TCP or the pseudo-terminal.
+class CliAgainstSimBase : public ::testing::Test {
   protected:
+    // True for TCP, false for the pseudo-terminal.
+    virtual bool UseTcp() const = 0;
+
     static constexpr const char* kDevicePassword = "Pa55word";
     static constexpr std::int64_t kFixedTime = 1718000000;
 
@@ -49,9 +51,15 @@ class CliAgainstSim : public ::testing::TestWithParam<bool> {
     // Runs kavrim-cli with the link, the device password in its environment and `words`.
     ProgramRun Cli(const std::vector<std::string>& words,
                    const std::string& devicePassword = kDevicePassword) const;
+    // The same with further NAME=value entries in its environment (the sensor passwords).
+    ProgramRun CliWithEnvironment(const std::vector<std::string>& words,
+                                  const std::vector<std::string>& environment) const;
     std::unique_ptr<ChildProcess> StartCli(const std::vector<std::string>& words) const;
 
     std::string File(const std::string& name) const { return dir_.File(name); }
+    // The user's settings folder of every run: File("config"), empty unless a test writes it, so
+    // that the settings of whoever runs the tests stay out.
+    std::string ConfigHome() const;
     const Json& StartedState() const { return state_; }
 
   private:
@@ -60,6 +68,12 @@ class CliAgainstSim : public ::testing::TestWithParam<bool> {
     TemporaryFolder dir_{"kavrim-cli"};
     Json state_;
     std::unique_ptr<SimProcess> sim_;
+};
+
+// The same over the link that the test's parameter names: true for TCP.
+class CliAgainstSim : public CliAgainstSimBase, public ::testing::WithParamInterface<bool> {
+  protected:
+    bool UseTcp() const override { return GetParam(); }
 };
 
 }  // namespace kavrim::e2e

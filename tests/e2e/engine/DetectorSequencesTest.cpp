@@ -216,7 +216,7 @@ TEST_P(EngineOverLinks, DeviceWriteWritesTheItemsInOrderBetweenUnlockAndLock) {
     request.writeCommon = true;
     SetCommonField(request.common, CommonField::kTimezone, 7200);
     request.writeChannelRecord[1] = true;
-    request.channelRecords[1][sim::channel_record::kAutoCalibration] = 0;
+    layout::StoreField(request.channelRecords[1], layout::channel_record::kAutoCalibration, 0);
 
     const auto before = static_cast<std::uint32_t>(std::time(nullptr));
     const auto notes = RunToEnd([&](Engine& e) { return e.WriteDeviceParameters(request); });

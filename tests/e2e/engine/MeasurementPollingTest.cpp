@@ -17,7 +17,7 @@ TEST_F(EngineSimFixture, APollWithoutAValidChannelEmptiesThePointList) {
 
     WithDetector([](sim::SimDetector& detector) {
         for (sim::ChannelSetup& channel : detector.Model().Channels().Channels()) {
-            channel.record[sim::channel_record::kPollingEnabled] = 0;
+            layout::StoreField(channel.record, layout::channel_record::kPollingEnabled, 0);
         }
     });
     // A poll already under way may still have seen the channels enabled.

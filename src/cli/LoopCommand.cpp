@@ -1,0 +1,113 @@
+// "loop": the calibration loop of the calibration page, one line per point on stdout, the loop
+// file with --csv, a point calibration queued with --calibrate.
+#include <ctime>
+#include <ostream>
+
+#include "cli/CommandTable.h"
+#include "cli/EngineCommands.h"
+#include "cli/ExitCode.h"
+#include "cli/LoopOptions.h"
+#include "cli/SensorSession.h"
+#include "core/base/LocalTime.h"
+#include "core/calibration/LoopLog.h"
+
+namespace kavrim::cli {
+namespace {
+
+// The sensor steps of one cycle, each of which posts hook 1: the reads asked for, and in the
+// cyclic mode the heater on and off and a calibration.
+std::size_t StepsPerCycle(const LoopOptions& options) {
+    return options.values.size() + (options.request.cyclic ? 3 : 0);
+}
+
+// "2024.06.10 14:05:09  dt=12.5000  pv=1.0,2.0,3.0": the values asked for, "-" for one that is
+// not valid.
+std::string PointLine(const LoopOptions& options,
+                      const SensorCalibrationLoopMeasurementsPoint& point) {
+    std::string line = LocalTimeText(std::time(nullptr));
+    for (const LoopValue* value : options.values) {
+        if (value->slots.empty()) {
+            continue;
+        }
+        line += std::string("  ") + value->name + "=";
+        for (std::size_t i = 0; i < value->slots.size(); ++i) {
+            const std::string text = LoopValueText(point, value->slots[i]);
+            line += (i > 0 ? "," : "") + (text.empty() ? std::string("-") : text);
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+int RunLoop(CommandContext& context, const CommandArgs& args) {
+    LoopOptions options;
+    std::string error;
+    if (!ParseLoopOptions(args, options, error)) {
+        PrintError(context.err, error);
+        return kExitUsage;
+    }
+    SensorSession sensor(context.err);
+    if (const int exit = sensor.Open(context.link, context.trace, options.channel)) {
+        return exit;
+    }
+    Engine& engine = sensor.GetEngine();
+    // Three cycles without a point (and the selection and a calibration): the module gives
+    // nothing.
+    const std::size_t stallSteps = 3 * StepsPerCycle(options) + 2;
+    long points = 0;
+    std::size_t stepsSincePoint = 0;
+    bool fileFailed = false;
+    bool stalled = false;
+    const auto outcome = sensor.Session().Run(
+        [&](Engine& e) {
+            if (!e.SetLoopRequest(options.request)) {
+                return false;
+            }
+            fileFailed = options.request.writeToFile && !e.IsLoopFileOpen();
+            return !options.calibration || e.WriteSensorValue(*options.calibration);
+        },
+        [&](const Notification& notification) {
+            if (fileFailed) {
+                return false;
+            }
+            if (notification.code == kSensorStateChanged && ++stepsSincePoint > stallSteps) {
+                stalled = true;
+                return false;
+            }
+            if (notification.code != kPointListChanged) {
+                return true;
+            }
+            const auto last = engine.CopyLastPoints(1);
+            if (last.empty()) {
+                return true;
+            }
+            stepsSincePoint = 0;
+            context.out << PointLine(options, last.front()) << std::endl;
+            return !options.count || ++points < *options.count;
+        });
+    engine.StopLoopFile();
+    if (fileFailed) {
+        PrintError(context.err, "cannot create '" + options.request.filePath + "'");
+        return kExitUsage;
+    }
+    if (stalled) {
+        PrintError(context.err, "the sensor module of channel " + options.channelText +
+                                    " gives no values (no answer, or only error answers)");
+        return kExitExchangeFailed;
+    }
+    if (outcome != EngineSession::Outcome::kCompleted) {
+        return ReportSensorOutcome(sensor.Session(), outcome, "the calibration loop");
+    }
+    const SensorState sensorState = engine.CopySensorState();
+    const SensorValue& point = options.calibration && options.calibration->code == 3
+                                   ? sensorState.concentrationPoint1
+                                   : sensorState.concentrationPoint2;
+    if (options.calibration && !point.valid) {
+        PrintError(context.err, "the sensor module did not confirm the calibration");
+        return kExitExchangeFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace kavrim::cli

@@ -1,0 +1,54 @@
+#include "cli/SensorSession.h"
+
+#include <ostream>
+
+#include "cli/CommandTable.h"
+#include "cli/ExitCode.h"
+#include "cli/Interrupt.h"
+
+namespace kavrim::cli {
+
+std::optional<std::int32_t> ParseSensorChannel(const std::string& text, std::ostream& err) {
+    const std::optional<std::uint32_t> channel = ParseNumber(text, 7);
+    if (!channel || *channel < 1) {
+        PrintError(err, "CHANNEL is 1..7, not '" + text + "'");
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*channel) - 1;
+}
+
+SensorSession::~SensorSession() {
+    // After Ctrl-C the link is closed and stays so.
+    if (passThroughOn_ && !Interrupted()) {
+        session_.GetEngine().StopSensorAccess();
+    }
+}
+
+int SensorSession::Open(const LinkOptions& link, LinkObserver* trace, std::int32_t channel) {
+    if (!session_.Open(link, trace)) {
+        return kExitLinkFailed;
+    }
+    Engine& engine = session_.GetEngine();
+    if (!engine.StartSensorAccess()) {
+        PrintError(err_, "the detector did not switch its pass-through to the sensor modules on");
+        return kExitExchangeFailed;
+    }
+    passThroughOn_ = true;
+    engine.SetSensorChannel(channel);
+    return kExitOk;
+}
+
+int ReportSensorOutcome(EngineSession& session, EngineSession::Outcome outcome,
+                        const std::string& what) {
+    if (outcome == EngineSession::Outcome::kFailed) {
+        const DeviceState device = session.GetEngine().CopyDeviceState();
+        return session.Report(outcome, device.commonValid
+                                           ? what
+                                           : what +
+                                                 " (the detector's channel mask could not be "
+                                                 "read)");
+    }
+    return session.Report(outcome, what);
+}
+
+}  // namespace kavrim::cli

@@ -1,0 +1,11 @@
+#include "core/calibration/LoopMeasurementRequest.h"
+
+namespace kavrim {
+
+bool LoopMeasurementRequest::AsksForMeasurement() const {
+    return concentration || converterValue || ambientTemperature || heaterTemperature ||
+           sensorResistance || voltages || heaterResistance || pwmWidth || ambientHumidity ||
+           heaterTemperatures || heaterResistances || heaterPowers || moduleData;
+}
+
+}  // namespace kavrim

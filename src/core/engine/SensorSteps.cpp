@@ -1,0 +1,139 @@
+#include "core/engine/SensorSteps.h"
+
+#include "core/engine/DetectorSteps.h"
+#include "core/sensorproto/SensorChannelSelection.h"
+#include "core/sensorproto/SensorCommandSet.h"
+#include "core/sensorproto/SensorStateStore.h"
+
+namespace kavrim::steps {
+namespace {
+
+// "@MWSW" for the index; `mandatory`: with the retry flag, and a failure ends the sequence.
+bool SelectChannel(WorkerContext& context, std::int32_t index, bool mandatory) {
+    if (context.StopRequested()) {
+        return false;
+    }
+    struct Selection {
+        bool known = false;
+        int channel = 0;
+        std::string accessCode;
+    };
+    const Selection selection = context.Locked([index](const EngineRecords& records) {
+        if (!records.device.commonValid) {
+            return Selection{};
+        }
+        return Selection{true, SensorChannelNumber(records.device.common, index),
+                         records.passwords.calibration};
+    });
+    if (!selection.known) {
+        return context.FailSequence();
+    }
+    const bool ok = SensorCommandSet(context.Master())
+                        .SelectChannel(selection.accessCode, selection.channel, mandatory);
+    if (!ok && context.StopRequested()) {
+        return false;
+    }
+    if (!ok && mandatory) {
+        return context.FailSequence();
+    }
+    context.Hooks().OnSensorStateChanged();
+    return true;
+}
+
+bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorWrite& planned) {
+    if (context.StopRequested()) {
+        return false;
+    }
+    const std::string accessCode = context.Locked([&](EngineRecords& records) {
+        BeginWrite(records.sensor, planned.write);
+        return records.passwords.calibration;
+    });
+    SensorReply reply;
+    const bool ok = SensorCommandSet(context.Master())
+                        .Write(planned.write, accessCode, planned.values, false, reply);
+    const bool emptiesIntlog = ok && WriteEmptiesIntlog(kind, reply);
+    context.Locked([&](EngineRecords& records) {
+        StoreWrite(records.sensor, planned.write, ok, reply);
+        if (emptiesIntlog) {
+            records.intlog.clear();
+        }
+    });
+    if (!ok && context.StopRequested()) {
+        return false;
+    }
+    context.Hooks().OnSensorStateChanged();
+    if (emptiesIntlog) {
+        context.Hooks().OnIntlogChanged(0);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CommonBlockIfNotValid(WorkerContext& context) {
+    const bool valid =
+        context.Locked([](const EngineRecords& records) { return records.device.commonValid; });
+    return valid || ReadCommonBlock(context, true);
+}
+
+bool SelectSensorChannel(WorkerContext& context, std::int32_t index) {
+    return SelectChannel(context, index, true);
+}
+
+bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) {
+    if (context.StopRequested()) {
+        return false;
+    }
+    SensorReply reply;
+    const bool ok = SensorCommandSet(context.Master()).Read(read, mandatory, reply);
+    if (!ok && context.StopRequested()) {
+        return false;
+    }
+    context.Locked([&](EngineRecords& records) { StoreRead(records.sensor, read, ok, reply); });
+    if (!ok && mandatory) {
+        return context.FailSequence();
+    }
+    context.Hooks().OnSensorStateChanged();
+    return true;
+}
+
+bool ReadSensors(WorkerContext& context, std::span<const SensorRead> reads) {
+    for (const SensorRead& read : reads) {
+        if (!ReadSensor(context, read)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadModuleData(WorkerContext& context) {
+    if (context.StopRequested()) {
+        return false;
+    }
+    ModuleData data;
+    const bool ok = SensorCommandSet(context.Master()).ReadModuleData(false, data);
+    if (!ok && context.StopRequested()) {
+        return false;
+    }
+    context.Locked([&](EngineRecords& records) { records.moduleData = ok ? data : ModuleData(); });
+    context.Hooks().OnSensorStateChanged();
+    return true;
+}
+
+bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request) {
+    const SensorWriteCode* entry = FindSensorWriteCode(request.code);
+    if (entry == nullptr) {
+        return true;
+    }
+    if (entry->kind == SensorWriteKind::kChannelSelection) {
+        return SelectChannel(context, ChannelSelectionIndex(request), false);
+    }
+    for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {
+        if (!WriteOne(context, entry->kind, planned)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kavrim::steps
