@@ -26,22 +26,22 @@ constexpr Resize kCalibrationPlaceResize{0, 100, 100, 0};
 
 constexpr std::array<ControlSpec, 25> kControls = {{
     {-1, ControlKind::kLabel, "Канал", 7, 10, 24, 8},
-    {C::kChannel, ControlKind::kComboList, "", 33, 8, 36, 100},
+    {C::kChannel, ControlKind::kComboList, "", 33, 8, 36, 13},
     {C::kSensorProps, ControlKind::kCustom, "sensor props place", 75, 4, 159, 22},
     {C::kPollingGroup, ControlKind::kCustom, "Опрос", 7, 30, 227, 128},
     {-1, ControlKind::kLabel, "Период", 14, 45, 30, 8},
-    {C::kPollingPeriod, ControlKind::kComboList, "", 78, 43, 56, 100},
+    {C::kPollingPeriod, ControlKind::kComboList, "", 82, 43, 56, 13},
     {C::kConcentration, ControlKind::kCheckBox, "Концентрация", 14, 64, 62, 10},
-    {C::kConcentrationBox, ControlKind::kCustom, "", 78, 58, 96, 22},
+    {C::kConcentrationBox, ControlKind::kCustom, "", 82, 58, 92, 22},
     {C::kConcentrationOnGraph, ControlKind::kCheckBox, "на график", 178, 64, 50, 10},
     {C::kCyclic, ControlKind::kCheckBox, "Цикл. режим", 14, 88, 60, 10},
-    {C::kCyclePeriod, ControlKind::kComboList, "", 78, 86, 56, 100},
+    {C::kCyclePeriod, ControlKind::kComboList, "", 82, 86, 56, 13},
     {C::kHeatingLabel, ControlKind::kLabel, "нагр.", 14, 107, 24, 8},
-    {C::kHeatingDown, ControlKind::kCustom, "-", 78, 105, 18, 13},
-    {C::kHeatingValue, ControlKind::kLabel, "", 98, 107, 44, 8},
-    {C::kHeatingUp, ControlKind::kCustom, "+", 144, 105, 18, 13},
+    {C::kHeatingDown, ControlKind::kCustom, "-", 82, 105, 18, 13},
+    {C::kHeatingValue, ControlKind::kLabel, "", 102, 107, 36, 8},
+    {C::kHeatingUp, ControlKind::kCustom, "+", 140, 105, 18, 13},
     {C::kMore, ControlKind::kButton, "Еще...", 14, 136, 60, 14},
-    {C::kToFile, ControlKind::kCustom, "В файл", 78, 136, 56, 14},
+    {C::kToFile, ControlKind::kCustom, "В файл", 82, 136, 56, 14},
     {-1, ControlKind::kLabel, "Заводские настройки", 7, 166, 90, 8},
     {C::kFactoryLoad, ControlKind::kButton, "Загрузить", 7, 177, 56, 14},
     {C::kFactorySave, ControlKind::kButton, "Сохранить", 66, 177, 56, 14},
@@ -92,9 +92,6 @@ QWidget* MakeControl(int id, QWidget* parent) {
 
 const CustomControls kMakeControl = MakeControl;
 
-constexpr std::array<int, 7> kPollingPeriodsMs = {100, 200, 500, 1000, 2000, 5000, 10000};
-constexpr std::array<int, 5> kCyclePeriodsMs = {10000, 20000, 30000, 45000, 60000};
-
 QString PeriodText(int ms) {
     return ms < 1000 ? QStringLiteral("%1 мс").arg(ms) : QStringLiteral("%1 сек").arg(ms / 1000);
 }
@@ -108,15 +105,6 @@ const FileRequest kExchangeLogFile{
     QStringLiteral("log.txt"),
     QStringLiteral("txt"),
     {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")}};
-
-bool IsOneOf(SensorType type, std::initializer_list<SensorType> types) {
-    for (SensorType one : types) {
-        if (one == type) {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -258,24 +246,21 @@ void CalibrationDialog::PidPanelActivated() {
 }
 
 void CalibrationDialog::QueueRequest() {
-    if (closing_ || requestQueued_) {
-        return;
-    }
-    requestQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        requestQueued_ = false;
-        SendLoopRequest();
-    });
+    RunOnceLater(requestQueued_, &CalibrationDialog::SendLoopRequest);
 }
 
 void CalibrationDialog::QueueSeries() {
-    if (closing_ || seriesQueued_) {
+    RunOnceLater(seriesQueued_, &CalibrationDialog::RecomputeSeries);
+}
+
+void CalibrationDialog::RunOnceLater(bool& queued, void (CalibrationDialog::*step)()) {
+    if (closing_ || queued) {
         return;
     }
-    seriesQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        seriesQueued_ = false;
-        RecomputeSeries();
+    queued = true;
+    QTimer::singleShot(0, this, [this, &queued, step] {
+        queued = false;
+        (this->*step)();
     });
 }
 
@@ -350,139 +335,12 @@ void CalibrationDialog::OnNotification(const Notification& notification) {
             OnSensorStateChanged(true);
             break;
         case kPointListChanged:
-            // A loop brings a point list change per point: drawn once per turn.
-            if (!pointsQueued_) {
-                pointsQueued_ = true;
-                QTimer::singleShot(0, this, [this] {
-                    pointsQueued_ = false;
-                    if (IsActive()) {
-                        TakePoints();
-                    }
-                });
-            }
+            // Points that come in a burst are drawn once.
+            RunOnceLater(pointsQueued_, &CalibrationDialog::TakePoints);
             break;
         default:
             break;
     }
-}
-
-// --- control states ---
-
-CalibrationDialog::Capabilities CalibrationDialog::CapabilitiesOf(const SensorState& state) {
-    Capabilities capabilities;
-    if (!state.sensorType.valid) {
-        return capabilities;
-    }
-    const SensorType type = state.Type();
-    capabilities.extras = IsOneOf(type, {SensorType::Elchem, SensorType::Oksik, SensorType::Semi,
-                                         SensorType::TcatBrdg, SensorType::TcatPWR});
-    capabilities.heated = IsOneOf(
-        type, {SensorType::SemiCycl, SensorType::Semi, SensorType::TcatBrdg, SensorType::TcatPWR,
-               SensorType::CondTerm, SensorType::CondConv, SensorType::Other});
-    return capabilities;
-}
-
-void CalibrationDialog::UpdateControlStates() {
-    const Engine& engine = GetEngine();
-    const bool ready = engine.CanStart(Operation::kRereadSensor);
-    const bool loopable = access_ && engine.CanStart(Operation::kSetLoopRequest);
-    Capabilities capabilities{false, false, false};
-    if (access_) {
-        capabilities = CapabilitiesOf(GetEngine().CopySensorState());
-    }
-    const bool heated = loopable && capabilities.heated;
-    channel_->setEnabled(ready);
-    ReadButton()->setEnabled(ready);
-    cyclic_->setEnabled(heated);
-    cyclePeriod_->setEnabled(heated && cyclic_->isChecked());
-    concentration_->setEnabled(loopable && capabilities.concentration);
-    concentrationOnGraph_->setEnabled(loopable && capabilities.concentration);
-    pollingPeriod_->setEnabled(loopable && !(capabilities.heated && cyclic_->isChecked()));
-    more_->setEnabled(loopable && capabilities.extras);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{heatingLabel_, heatingDown_, heatingValue_, heatingUp_}) {
-        control->setEnabled(heated);
-    }
-    // The factory commands wait while a calibration is queued in the loop.
-    const bool factory = access_ && engine.CanStart(Operation::kLoadFactorySettings);
-    factoryLoad_->setEnabled(factory);
-    factorySave_->setEnabled(factory);
-    exchangeLog_->setText(Str(GetEngine().IsExchangeLogOn() ? 204 : 205));
-}
-
-// --- the loop request and the graph ---
-
-LoopMeasurementRequest CalibrationDialog::BuildLoopRequest() {
-    const SensorState state = GetEngine().CopySensorState();
-    const Capabilities capabilities = CapabilitiesOf(state);
-    const SensorType type = state.Type();
-    LoopMeasurementRequest request;
-    request.cyclic = cyclic_->isChecked() && capabilities.heated;
-    const int heating = 2000 + heatingMs_;
-    request.heatingTimeMs = heating <= 0 ? 10 : heating;
-    request.concentration = concentration_->isChecked() && capabilities.concentration;
-    // Types whose converter value means nothing between heating cycles.
-    request.converterValueCyclic =
-        request.cyclic &&
-        !IsOneOf(type, {SensorType::OptoDyn, SensorType::OptoMIP, SensorType::SemiCycl,
-                        SensorType::Semi, SensorType::MIPEX});
-    if (capabilities.extras) {
-        for (std::size_t family = 0; family < extras_.size(); ++family) {
-            if (extras_[family] != nullptr) {
-                AddMoreloopFields(static_cast<MoreloopFamily>(family), extrasChoices_[family],
-                                  request);
-                break;
-            }
-        }
-    }
-    const int polling = pollingPeriod_->currentIndex();
-    if (polling >= 0 && polling < static_cast<int>(kPollingPeriodsMs.size())) {
-        request.pollingPeriodMs = kPollingPeriodsMs[static_cast<std::size_t>(polling)];
-    }
-    const int cycle = cyclePeriod_->currentIndex();
-    if (cycle >= 0 && cycle < static_cast<int>(kCyclePeriodsMs.size())) {
-        request.cyclePeriodMs = kCyclePeriodsMs[static_cast<std::size_t>(cycle)];
-    }
-    if (toFile_->isChecked() && !loopFile_.isEmpty()) {
-        request.writeToFile = true;
-        request.filePath = loopFile_.toStdString();
-    }
-    return request;
-}
-
-void CalibrationDialog::SendLoopRequest() {
-    if (!IsActive()) {
-        return;
-    }
-    if (!GetEngine().SetLoopRequest(BuildLoopRequest())) {
-        UpdateControlStates();
-    }
-}
-
-void CalibrationDialog::RecomputeSeries() {
-    GraphWnd::SlotIds ids{kNoGraphSeries, kNoGraphSeries, kNoGraphSeries, kNoGraphSeries};
-    if (concentration_->isChecked() && concentrationOnGraph_->isChecked()) {
-        ids[0] = 0;
-    }
-    if (CapabilitiesOf(GetEngine().CopySensorState()).extras) {
-        for (std::size_t family = 0; family < extras_.size(); ++family) {
-            if (extras_[family] != nullptr) {
-                AddMoreloopSeries(static_cast<MoreloopFamily>(family), extrasChoices_[family], ids);
-                break;
-            }
-        }
-    }
-    graph_->SetSeries(ids, -1);
-}
-
-void CalibrationDialog::TakePoints() {
-    const auto points = GetEngine().CopyLastPoints(GraphWnd::kShownPointCount);
-    SensorCalibrationLoopMeasurements latest;
-    for (const auto& point : points) {
-        latest.Append(point);
-    }
-    graph_->SetPoints(latest);
-    graph_->RecomputeAndRepaint();
 }
 
 // --- the sensor ---
@@ -622,57 +480,6 @@ void CalibrationDialog::OnFactorySave() {
     if (Confirm(Ask(), this, Str(400))) {
         GetEngine().SaveFactorySettings(channel_->currentIndex());
     }
-}
-
-// --- the extras dialogs ---
-
-void CalibrationDialog::OnMore() {
-    const SensorState state = GetEngine().CopySensorState();
-    if (!state.sensorType.valid) {
-        return;
-    }
-    MoreloopFamily family{};
-    const bool hasFamily = MoreloopFamilyOf(state.Type(), family);
-    for (int other = 0; other < kMoreloopFamilyCount; ++other) {
-        if (!hasFamily || static_cast<MoreloopFamily>(other) != family) {
-            CloseExtras(static_cast<MoreloopFamily>(other));
-        }
-    }
-    if (!hasFamily) {
-        return;
-    }
-    auto& dialog = extras_[static_cast<std::size_t>(family)];
-    if (dialog != nullptr) {
-        return;
-    }
-    dialog = new MoreloopDlg(Context(), this, family,
-                             extrasChoices_[static_cast<std::size_t>(family)], this);
-    connect(dialog, &MoreloopDlg::Closed, this,
-            [this](MoreloopFamily closed) { extras_[static_cast<std::size_t>(closed)] = nullptr; });
-    dialog->move(graph_->mapToGlobal(QPoint(0, graph_->height())));
-    dialog->show();
-}
-
-void CalibrationDialog::CloseExtras(MoreloopFamily family) {
-    auto& dialog = extras_[static_cast<std::size_t>(family)];
-    if (dialog != nullptr) {
-        delete dialog.data();
-    }
-}
-
-void CalibrationDialog::CloseAllExtras() {
-    for (int family = 0; family < kMoreloopFamilyCount; ++family) {
-        CloseExtras(static_cast<MoreloopFamily>(family));
-    }
-}
-
-bool CalibrationDialog::AnyExtrasOpen() const {
-    for (const auto& dialog : extras_) {
-        if (dialog != nullptr) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace kavrim::ui

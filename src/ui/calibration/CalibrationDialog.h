@@ -58,6 +58,10 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     static constexpr int kNoType = static_cast<int>(SensorType::Other);
     static constexpr int kHeatingLimitMs = 500;
     static constexpr int kHeatingStepMs = 10;
+    // The polling periods (index 2 at start) and the cycle periods, in milliseconds.
+    static constexpr std::array<int, 7> kPollingPeriodsMs = {100,  200,  500,  1000,
+                                                             2000, 5000, 10000};
+    static constexpr std::array<int, 5> kCyclePeriodsMs = {10000, 20000, 30000, 45000, 60000};
 
     explicit CalibrationDialog(Settings& settings, QWidget* parent = nullptr);
     ~CalibrationDialog() override;
@@ -120,6 +124,8 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     void OnMore();
     void QueueRequest();
     void QueueSeries();
+    // `step` at the next turn of the event loop, once however often it is asked for until then.
+    void RunOnceLater(bool& queued, void (CalibrationDialog::*step)());
 
     QComboBox* const channel_;
     SensorTextBox* const sensorProps_;

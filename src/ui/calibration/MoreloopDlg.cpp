@@ -14,7 +14,7 @@ namespace {
 // "на график" box on every line.
 constexpr int kLineStep = 12;
 constexpr int kTop = 7;
-constexpr int kWidth = 330;
+constexpr int kWidth = 332;
 
 int LineCount(std::span<const MoreloopRow> rows) {
     int lines = 0;
@@ -31,10 +31,10 @@ std::vector<ControlSpec> DialogControls(std::span<const MoreloopRow> rows) {
         controls.push_back({row.boxId, ControlKind::kCheckBox, row.text, 7, y, 120, 10});
         for (int k = 0; k < row.statics; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            controls.push_back({-1, ControlKind::kLabel, row.staticLabels[i], 130, y + 1, 80, 8});
-            controls.push_back({row.staticIds[i], ControlKind::kLabel, "", 212, y + 1, 60, 8});
+            controls.push_back({-1, ControlKind::kLabel, row.staticLabels[i], 130, y + 1, 86, 8});
+            controls.push_back({row.staticIds[i], ControlKind::kLabel, "", 222, y + 1, 52, 8});
             controls.push_back(
-                {row.graphIds[i], ControlKind::kCheckBox, "на график", 274, y, 50, 10});
+                {row.graphIds[i], ControlKind::kCheckBox, "на график", 276, y, 50, 10});
             y += kLineStep;
         }
     }

@@ -74,7 +74,7 @@ TEST_F(CalibrationPageTest, ReadShowsTheValue) {
 
 // While the sensor is re-read, no button of the shown panel may start anything.
 TEST_F(CalibrationPageTest, ButtonsAreDisabledWhileRereading) {
-    UseModules({{1, {{"type", "Elchem"}, {"answer_delay_ms", 150}}}});
+    UseModules({{1, {{"type", "Elchem"}, {"answer_delay_ms", 40}}}});
     Open();
     QWidget* panel = Page().CalibrationPanelAt(0);
     ForwardedKey(ForwardedKeyEvent::kF2);
@@ -180,14 +180,13 @@ TEST_P(CalibrationScreens, Screenshot) {
     Open();
     Control<QComboBox>(C::kPollingPeriod)->setCurrentIndex(0);
     emit Control<QComboBox>(C::kPollingPeriod)->activated(0);
+    ASSERT_TRUE(WaitForPoints(8));
     if (GetParam().cyclic) {
         for (int i = 0; i < 50; ++i) {
             Click(C::kHeatingDown);
         }
         Click(C::kCyclic);
-        ASSERT_TRUE(WaitForPoints(1));
-    } else {
-        ASSERT_TRUE(WaitForPoints(8));
+        ASSERT_TRUE(WaitUntil([&] { return Engine().State() == kEngineCalibrationLoop; }));
     }
     EXPECT_EQ(CutOffTexts(Window()), std::vector<QString>{});
     Screenshot(QStringLiteral("calibration-%1").arg(GetParam().name));
