@@ -40,6 +40,9 @@ TEST_F(CalibrationPageTest, ActivationIdentifiesTheSensorAndRunsTheLoop) {
     Open();
     EXPECT_TRUE(Page().AccessOn());
     EXPECT_EQ(Page().SensorText(), "Elchem");
+    EXPECT_TRUE(Page().SettingsPanelAt(0)->IsLive());
+    EXPECT_TRUE(Page().CalibrationPanelAt(0)->IsLive());
+    EXPECT_FALSE(Page().CalibrationPanelAt(1)->IsLive());
     EXPECT_EQ(VisibleSlot(Page(), false), 0);
     EXPECT_EQ(VisibleSlot(Page(), true), 0);
     ASSERT_NE(Page().Extras(MoreloopFamily::kElchem), nullptr);
@@ -278,6 +281,9 @@ TEST_F(CalibrationPageTest, LeavingStopsEverything) {
     EXPECT_NE(Engine().State(), kEngineCalibrationLoop);
     EXPECT_EQ(VisibleSlot(Page(), false), -1);
     EXPECT_EQ(Page().ShownSettingsType(), C::kNoType);
+    // The panels no longer listen to the engine.
+    EXPECT_FALSE(Page().SettingsPanelAt(0)->IsLive());
+    EXPECT_FALSE(Page().CalibrationPanelAt(0)->IsLive());
 }
 
 // F2 re-reads the sensor.
