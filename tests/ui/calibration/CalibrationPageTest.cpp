@@ -268,6 +268,23 @@ TEST_F(CalibrationPageTest, ExchangeLogButtonOpensAndClosesTheLog) {
     EXPECT_EQ(Control<QPushButton>(C::kExchangeLog)->text(), "Начать лог");
 }
 
+// A file that cannot be created is said so, and neither box claims to write.
+TEST_F(CalibrationPageTest, FilesThatCannotBeCreatedAreReported) {
+    Open();
+    ASSERT_TRUE(WaitForPoints(1));
+    const QString nowhere = QString::fromStdString(Folder().File("no-such-folder/x.csv"));
+    Ask().AnswerSaveFile(nowhere);
+    Click(C::kToFile);
+    EXPECT_FALSE(Control<QPushButton>(C::kToFile)->isChecked());
+    EXPECT_FALSE(Engine().IsLoopFileOpen());
+    Ask().AnswerSaveFile(nowhere);
+    Click(C::kExchangeLog);
+    EXPECT_FALSE(Engine().IsExchangeLogOn());
+    EXPECT_EQ(Control<QPushButton>(C::kExchangeLog)->text(), "Начать лог");
+    EXPECT_EQ(Ask().Messages(), (std::vector<QString>{"Сохранение файла не удалось.",
+                                                      "Сохранение файла не удалось."}));
+}
+
 // Leaving stops the loop and the pass-through, and closes both files.
 TEST_F(CalibrationPageTest, LeavingStopsEverything) {
     Open();

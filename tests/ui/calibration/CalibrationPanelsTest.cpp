@@ -112,6 +112,15 @@ TEST_F(CalibrationPageTest, TemperatureCalibrationNeedsTheHeaterOff) {
     EXPECT_EQ(Ask().Messages().size(), 1u);
 }
 
+// The heater counts as on by the integer its state starts with.
+TEST(HeatingNumber, IsTheLeadingInteger) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0", 0}, {"2", 2}, {" 2,0", 2}, {"+1", 1}, {"-1", -1}, {"on", 0}, {"", 0}, {"3abc", 3}};
+    for (const auto& [text, number] : cases) {
+        EXPECT_EQ(HeatingNumber(text), number) << text;
+    }
+}
+
 // The holder's choice survives leaving the tab.
 TEST_F(CalibrationPageTest, HolderChoiceSurvivesTabSwitches) {
     UseModules({{1, {{"type", "TcatPWR"}}}});
