@@ -1,0 +1,64 @@
+#include "ui/calibration/SettingsPanelSlots.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "ui/calibration/IntdlgEmpty.h"
+
+namespace kavrim::ui {
+namespace {
+
+using PanelMaker = std::unique_ptr<SettingsPanel> (*)(Settings&, CalibrationPageHost*, QWidget*);
+
+template <typename Panel>
+std::unique_ptr<SettingsPanel> Make(Settings& context, CalibrationPageHost* host, QWidget* parent) {
+    return std::make_unique<Panel>(context, host, parent);
+}
+
+// One maker a slot; a family whose panel is not built yet shows the empty one.
+constexpr std::array<PanelMaker, kSettingsPanelSlotCount> kMakers = {{
+    Make<IntdlgEmpty>,  // 0 IntdlgElchem
+    Make<IntdlgEmpty>,  // 1 IntdlgOksik
+    Make<IntdlgEmpty>,  // 2 IntdlgEmpty
+    Make<IntdlgEmpty>,  // 3 IntdlgTCatBrdg
+    Make<IntdlgEmpty>,  // 4 IntdlgSelectSemi
+    Make<IntdlgEmpty>,  // 5 IntdlgSelectTCatpwr
+    Make<IntdlgEmpty>,  // 6 IntdlgOpto
+}};
+
+// SensorType 0..12 → slot.
+constexpr std::array<int, 13> kSlotOfType = {{
+    6,  // OptoDyn
+    6,  // OptoMIP
+    0,  // Elchem
+    1,  // Oksik
+    2,  // SemiCycl
+    4,  // Semi
+    3,  // TcatBrdg
+    5,  // TcatPWR
+    2,  // CondTerm
+    2,  // CondConv
+    2,  // PID
+    6,  // MIPEX
+    2,  // Other
+}};
+
+}  // namespace
+
+int SettingsPanelSlot(SensorType type) {
+    const auto index = static_cast<std::size_t>(type);
+    return index < kSlotOfType.size() ? kSlotOfType[index] : kEmptySettingsSlot;
+}
+
+std::unique_ptr<SettingsPanel> MakeSettingsPanel(int slot, Settings& context,
+                                                 CalibrationPageHost* host, QWidget* parent) {
+    if (slot < 0 || slot >= kSettingsPanelSlotCount) {
+        throw std::out_of_range("settings panel slot");
+    }
+    auto panel = kMakers[static_cast<std::size_t>(slot)](context, host, parent);
+    panel->setEnabled(false);
+    panel->hide();
+    return panel;
+}
+
+}  // namespace kavrim::ui
