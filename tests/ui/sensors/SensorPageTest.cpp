@@ -11,6 +11,8 @@
 #include "core/settings/SensorProfileGrid.h"
 #include "sim/SimDetector.h"
 #include "ui/PageTest.h"
+#include "ui/device/ModbusDialog.h"
+#include "ui/device/ModbusListCtrl.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/KeyForwarder.h"
 #include "ui/sensors/SensorDialog.h"
@@ -163,6 +165,9 @@ TEST_F(SensorPageTest, ASubstanceBringsItsRangeUnitLimitsAndThresholds) {
     // The range drop-down offers the new substance's ranges.
     EXPECT_EQ(Grid()->CellEditor(kRangeRow, kValue).items.size(),
               static_cast<std::size_t>(RangeCount(kCh4)));
+    // Number rows take only numbers as typed (the editor refuses letters).
+    EXPECT_EQ(Grid()->CellEditor(kUpperThreshold1Row, kValue).kind, EditorKind::kFloat);
+    EXPECT_EQ(Grid()->CellEditor(kLowerLimitRow, kValue).kind, EditorKind::kFloat);
     // Every edit goes into the tool settings at once.
     EXPECT_EQ(Context().profile.sensors[0].casIndex, kCh4);
 
@@ -258,6 +263,9 @@ TEST_F(SensorPageTest, LimitsAndThresholdsAsTyped) {
     EditValue(kLowerLimitRow, "0");
     EXPECT_EQ(Context().profile.sensors[3].cl, 0.0f);
     EditValue(kUpperLimitRow, "4.5");
+    // A threshold too large for one is the catalogue's (here none).
+    EditValue(kLowerThreshold1Row, "999999999");
+    EXPECT_EQ(Shown(kLowerThreshold1Row), "не установлен");
 
     WriteAndWaitForOutcome();
     ASSERT_EQ(boxes_[0].text, "Запись выполнена успешно.");
@@ -266,6 +274,23 @@ TEST_F(SensorPageTest, LimitsAndThresholdsAsTyped) {
     EXPECT_EQ(layout::LoadFloatField(record, kUpperThreshold2), std::nullopt);
     EXPECT_EQ(layout::LoadFloatField(record, kLowerLimit), 0.0f);
     EXPECT_EQ(layout::LoadFloatField(record, kUpperLimit), 4.5f);
+    EXPECT_EQ(layout::LoadFloatField(record, kLowerThreshold1), std::nullopt);
+}
+
+TEST_F(SensorPageTest, AFailedReadLeavesNothingToShowOrWrite) {
+    StartOnSensorTab();
+    Sim().Stop();
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(WaitForIdle());
+    DeliverPosted();
+    for (int row = 0; row < kSensorGridRowCount; ++row) {
+        EXPECT_TRUE(Grid()->CellText(row, kRead).isEmpty()) << "row " << row;
+    }
+    EXPECT_TRUE(ReadBack()->CellText(kTypeRow, 1).isEmpty());
+    EXPECT_FALSE(WriteButton()->isEnabled());
+    ForwardedKey(ForwardedKeyEvent::kF1);
+    EXPECT_EQ(Engine().State(), kEngineIdle);
+    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(SensorPageTest, AnotherChannelShowsItsOwnProfileAndRead) {
@@ -296,6 +321,12 @@ TEST_F(SensorPageTest, ALoadedProfileFillsTheGridAndTheSettings) {
     EXPECT_EQ(Shown(kAnalyteRow), QString::fromStdString(AnalyteLabel(10)));
     EXPECT_EQ(Shown(kPollingRow), "запрещен");
     EXPECT_EQ(Shown(kUpperThreshold1Row), "5.00");
+    // The device tab works on the loaded profile too: an edit there keeps it.
+    Window().SelectTab(CKavrimTekSetupDlg::kDeviceTab);
+    EXPECT_TRUE(PageAt<ModbusDialog>(CKavrimTekSetupDlg::kDeviceTab).ParameterGrid()->Profile() ==
+                Context().profile);
+    Window().SelectTab(CKavrimTekSetupDlg::kSensorTab);
+    WaitForRead();
 
     // The same file dialog as the device page's.
     ASSERT_EQ(Ask().Calls().size(), 1u);
