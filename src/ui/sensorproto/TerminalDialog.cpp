@@ -33,7 +33,8 @@ QWidget* MakeList(int id, QWidget* parent) {
 }
 
 const FileRequest kLogFile{
-    QStringLiteral("tlog.csv"),
+    QString::fromUtf8(kTerminalLogFileName.data(),
+                      static_cast<qsizetype>(kTerminalLogFileName.size())),
     QStringLiteral("csv"),
     {QStringLiteral("Comma Separated Files (*.csv)"), QStringLiteral("All Files (*.*)")}};
 

@@ -1,7 +1,5 @@
 #include "ui/sensors/SensorListCtrl.h"
 
-#include <QHeaderView>
-
 #include "core/base/Cp1251.h"
 #include "core/sensorproto/SensorWriteRecord.h"
 #include "core/settings/SensorProfileGrid.h"
@@ -37,40 +35,16 @@ EditorTrait EditorOf(int row, const SensorProfile& profile) {
     return EditorTrait::None();
 }
 
-CellImage ImageOf(std::int32_t status) {
-    switch (status) {
-        case kWritten:
-            return CellImage::kWritten;
-        case kWriteFailed:
-            return CellImage::kFailed;
-        default:
-            return CellImage::kNone;
-    }
-}
-
 bool IsGroup(int row) {
     return SensorGridRowAt(row)->editor == SensorRowEditor::kGroupCheck;
 }
 
 }  // namespace
 
-SensorListCtrl::SensorListCtrl(QWidget* parent) : GridList(parent) {
-    SetColumns({GridColumn(QStringLiteral("Название параметра")),
-                GridColumn(QStringLiteral("Значение для записи")).Bold(),
-                GridColumn(QStringLiteral("Считанное значение"))});
-    SetCellMargin(1.2);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+SensorListCtrl::SensorListCtrl(QWidget* parent) : ParameterGridList(parent) {
     BuildRows();
     SetEditComplete([this](const GridEdit& edit) { OnEdit(edit); });
     SetCheckToggled([this](int row, int, bool checked) { OnCheck(row, checked); });
-    SetColourHook([this](int row, int column) {
-        CellColours colours;
-        if (column == kValueColumn && InUncheckedGroup(row)) {
-            colours.text = QColor(200, 200, 200);
-        }
-        return colours;
-    });
-    FitColumns();
 }
 
 void SensorListCtrl::BuildRows() {
@@ -152,13 +126,13 @@ void SensorListCtrl::ClearResultImages() {
 
 void SensorListCtrl::ShowWriteResult(const DeviceWriteResult& result) {
     if (profile_.wrSensor) {
-        SetCellImage(kAnalyteRow, kNameColumn, ImageOf(result.status[kAnalyteCodeItem]));
+        SetCellImage(kAnalyteRow, kNameColumn, WriteStatusImage(result.status[kAnalyteCodeItem]));
         SetCellImage(kMeasurementUnitRow, kNameColumn,
-                     ImageOf(result.status[kMeasurementUnitItem]));
+                     WriteStatusImage(result.status[kMeasurementUnitItem]));
     }
     if (profile_.wrModbus) {
-        const CellImage image =
-            ImageOf(result.status[kItemChannelRecord0 + static_cast<std::size_t>(channel_)]);
+        const CellImage image = WriteStatusImage(
+            result.status[kItemChannelRecord0 + static_cast<std::size_t>(channel_)]);
         for (int row = kPollingRow; row < kSensorGridRowCount; ++row) {
             SetCellImage(row, kNameColumn, image);
         }
@@ -193,22 +167,6 @@ void SensorListCtrl::OnCheck(int row, bool checked) {
 bool SensorListCtrl::InUncheckedGroup(int row) const {
     const std::optional<int> group = SensorRowGroup(row);
     return group && !SensorGroupChecked(*group, profile_);
-}
-
-void SensorListCtrl::resizeEvent(QResizeEvent* event) {
-    GridList::resizeEvent(event);
-    FitColumns();
-}
-
-// A third of the client width each for the names and the values to write, the rest less the
-// vertical scroll bar for the values read.
-void SensorListCtrl::FitColumns() {
-    const int client = ClientWidth();
-    const int third = client / 3;
-    QHeaderView* header = horizontalHeader();
-    header->resizeSection(kNameColumn, third);
-    header->resizeSection(kValueColumn, third);
-    header->resizeSection(kReadColumn, std::max(0, client - 2 * third - ScrollBarWidth()));
 }
 
 }  // namespace kavrim::ui

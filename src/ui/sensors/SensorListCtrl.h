@@ -3,7 +3,7 @@
 #include "core/records/DeviceState.h"
 #include "core/sensorproto/SensorState.h"
 #include "core/settings/ParameterProfile.h"
-#include "ui/kit/GridList.h"
+#include "ui/kit/ParameterGridList.h"
 
 namespace kavrim::ui {
 
@@ -11,12 +11,10 @@ namespace kavrim::ui {
 // the detector's channel record, with the two write switches as group check marks, the values
 // to write in column 2 (editors, option lists and edit rules from SensorProfileGrid) and the
 // values last read in column 3. It keeps its own copy of the parameter profile.
-class SensorListCtrl final : public GridList {
+class SensorListCtrl final : public ParameterGridList {
     Q_OBJECT
 
   public:
-    enum Column : int { kNameColumn, kValueColumn, kReadColumn };
-
     explicit SensorListCtrl(QWidget* parent = nullptr);
 
     // The profile's switches and the values of `channel` (0..6) in column 2.
@@ -38,7 +36,7 @@ class SensorListCtrl final : public GridList {
     void Edited();
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool InUncheckedGroup(int row) const override;
 
   private:
     void BuildRows();
@@ -47,8 +45,6 @@ class SensorListCtrl final : public GridList {
     void FillRangeOptions();
     void OnEdit(const GridEdit& edit);
     void OnCheck(int row, bool checked);
-    bool InUncheckedGroup(int row) const;
-    void FitColumns();
 
     ParameterProfile profile_;
     int channel_ = 0;
