@@ -60,6 +60,9 @@ class SensorPageTest : public PageTest {
                 seen.images.push_back(Grid()->CellImageAt(row, SensorListCtrl::kNameColumn));
             }
             boxes_.push_back(std::move(seen));
+            if (!screenshotAtBox_.isEmpty()) {
+                Screenshot(screenshotAtBox_);  // the page as the box came up, marks and all
+            }
         });
         StartOn(CKavrimTekSetupDlg::kSensorTab);
         WaitForRead();
@@ -122,6 +125,7 @@ class SensorPageTest : public PageTest {
     }
 
     std::vector<SeenBox> boxes_;
+    QString screenshotAtBox_;
 };
 
 TEST_F(SensorPageTest, F2ReadsTheModuleAndTheChannelRecord) {
@@ -187,6 +191,7 @@ TEST_F(SensorPageTest, OxygenWritesItsTwoAlarmsAndMarksTheWrittenRows) {
     EXPECT_EQ(Shown(kLowerThreshold1Row), "18.0");
     EXPECT_EQ(Shown(kLowerThreshold2Row), "не установлен");
 
+    screenshotAtBox_ = QStringLiteral("sensor-page-written");
     WriteAndWaitForOutcome();
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].caption, "Запись");
