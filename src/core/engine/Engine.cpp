@@ -214,6 +214,14 @@ bool Engine::OpenLinkWithoutReset() {
     return OpenLink(link_, false);
 }
 
+bool Engine::SwitchSensorChannel(std::int32_t index) {
+    // An open link (ready, or a sequence running on it) is used as it is: opening it again
+    // would mark it ready under a running sequence.
+    const std::int32_t state = LinkState();
+    const bool open = state >= kLinkFailed || OpenLinkWithoutReset();
+    return open && SendChannelSelection(index);
+}
+
 bool Engine::ProbeLink() {
     return OpenLink(link_, false) && ProbeOpenLink();
 }

@@ -83,6 +83,11 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     void StopSensorAccess();
     // Opens the link without touching the records (the terminal page's channel switch).
     [[nodiscard]] bool OpenLinkWithoutReset();
+    // The terminal page's channel switch: "@MWSW" to the module of channel index `index`, sent
+    // at once (beside a running terminal exchange, not stopping it), the answer unused; the
+    // link is opened first unless it is open. False when the link cannot be opened, the
+    // detector's common block was never read (nothing is sent) or no answer came.
+    bool SwitchSensorChannel(std::int32_t index);
     // Opens the link without touching the records and, over TCP, connects now, so that a
     // detector that cannot be reached is known before the first operation. False, with errno
     // saying why, when it cannot be opened or reached.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/engine/SensorSteps.h"
 #include "core/engine/SequenceTable.h"
+#include "core/sensorproto/SensorCommandSet.h"
 #include "core/transport/ModbusComConnector.h"
 
 namespace kavrim {
@@ -230,6 +232,15 @@ void SensorModbusInterface::WorkerBody(std::int32_t sequence) {
 bool SensorModbusInterface::SendSensorAccessSwitch(bool on) {
     std::string value;
     return context_.Master().QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
+}
+
+bool SensorModbusInterface::SendChannelSelection(std::int32_t index) {
+    const steps::ChannelSelection selection =
+        context_.Locked([index](const EngineRecords& records) {
+            return steps::ChannelSelectionFor(records, index);
+        });
+    return selection.known && SensorCommandSet(context_.Master())
+                                  .SelectChannel(selection.accessCode, selection.channel, false);
 }
 
 }  // namespace kavrim

@@ -160,6 +160,11 @@ class SensorModbusInterface : private WorkerHooks {
     void SetLinkState(std::int32_t state) { context_.SetLinkState(state); }
     // Sends the pass-through switch; the worker must not be running.
     bool SendSensorAccessSwitch(bool on);
+    // "@MWSW" with the calibration password to the module of channel index `index` (the
+    // position among the channels of the detector's channel mask), once, the answer unused.
+    // Nothing is sent while the detector's common block is not known. May run beside a worker:
+    // the link lock puts it between the worker's exchanges.
+    bool SendChannelSelection(std::int32_t index);
 
   private:
     void WorkerBody(std::int32_t sequence);

@@ -13,18 +13,8 @@ bool SelectChannel(WorkerContext& context, std::int32_t index, bool mandatory) {
     if (context.StopRequested()) {
         return false;
     }
-    struct Selection {
-        bool known = false;
-        int channel = 0;
-        std::string accessCode;
-    };
-    const Selection selection = context.Locked([index](const EngineRecords& records) {
-        if (!records.device.commonValid) {
-            return Selection{};
-        }
-        return Selection{true, SensorChannelNumber(records.device.common, index),
-                         records.passwords.calibration};
-    });
+    const ChannelSelection selection = context.Locked(
+        [index](const EngineRecords& records) { return ChannelSelectionFor(records, index); });
     if (!selection.known) {
         return context.FailSequence();
     }
@@ -69,6 +59,14 @@ bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorW
 }
 
 }  // namespace
+
+ChannelSelection ChannelSelectionFor(const EngineRecords& records, std::int32_t index) {
+    if (!records.device.commonValid) {
+        return ChannelSelection{};
+    }
+    return ChannelSelection{true, SensorChannelNumber(records.device.common, index),
+                            records.passwords.calibration};
+}
 
 bool CommonBlockIfNotValid(WorkerContext& context) {
     const bool valid =

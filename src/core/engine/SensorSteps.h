@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/engine/WorkerContext.h"
 #include "core/sensorproto/SensorExchange.h"
@@ -23,6 +24,14 @@ bool CommonBlockIfNotValid(WorkerContext& context);
 // detector's channel mask), with the retry flag: mandatory. A common block that is not valid
 // fails it without a command.
 bool SelectSensorChannel(WorkerContext& context, std::int32_t index);
+
+// What "@MWSW" sends for channel index `index`: unknown while the common block is not valid.
+struct ChannelSelection {
+    bool known = false;
+    int channel = 0;
+    std::string accessCode;
+};
+ChannelSelection ChannelSelectionFor(const EngineRecords& records, std::int32_t index);
 
 // One "@RR" read; mandatory with the retry flag.
 bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory = false);

@@ -1,5 +1,6 @@
 #include "core/settings/SensorProfileGrid.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/base/NumberText.h"
@@ -241,7 +242,10 @@ bool EditSensorOption(int row, int index, SensorProfile& profile) {
 }
 
 bool EditSensorFloat(int row, std::string_view text, SensorProfile& profile) {
-    const float value = LeadingFloat(text);
+    // A decimal comma, as typed on a Russian keyboard, is a decimal point: "0,44" is not 0.
+    std::string number(text);
+    std::replace(number.begin(), number.end(), ',', '.');
+    const float value = LeadingFloat(number);
     switch (row) {
         case kUpperLimitRow:
             profile.ch = value > 0 ? value : kRangeLimit;

@@ -62,7 +62,8 @@ std::string SensorValueToWriteText(int row, const SensorProfile& profile);
 
 // Edits; false when the row takes no edit of that kind. A choice outside the list gives 0; a
 // new substance or range returns units, limits and thresholds to "the range's" and "the
-// catalogue's". Float texts are read as the number at their start (0 when none): an upper limit
+// catalogue's". Float texts are read as the number at their start (0 when none; a decimal comma
+// counts as a point): an upper limit
 // not above 0 and a negative lower limit mean the range's limit.
 bool EditSensorOption(int row, int index, SensorProfile& profile);
 bool EditSensorFloat(int row, std::string_view text, SensorProfile& profile);

@@ -3,12 +3,11 @@
 #include <array>
 #include <ctime>
 
-#include "core/settings/ProfileFile.h"
+#include "ui/app/ProfileCommands.h"
 #include "ui/app/Settings.h"
 #include "ui/device/ModbusListCtrl.h"
 #include "ui/device/ModbusRdListCtrl.h"
 #include "ui/kit/Interaction.h"
-#include "ui/kit/StringTable.h"
 #include "ui/kit/WriteOutcomeBox.h"
 
 namespace kavrim::ui {
@@ -45,10 +44,6 @@ QWidget* MakeGrid(int id, QWidget* parent) {
             return nullptr;
     }
 }
-
-// The profile files of both parameter pages.
-const FileRequest kProfileFile{
-    QStringLiteral("profile.ini"), QStringLiteral("ini"), {QStringLiteral("*.ini")}};
 
 constexpr int kClockTimerMs = 1000;
 
@@ -94,6 +89,8 @@ ModbusDialog::ModbusDialog(Settings& settings, QWidget* parent)
 }
 
 void ModbusDialog::Activate() {
+    // The sensor page may have loaded another profile meanwhile.
+    grid_->SetProfile(Context().profile);
     UpdateControls();
     grid_->ClearResultImages();
     ClearReadValues();
@@ -223,25 +220,14 @@ void ModbusDialog::SaveDeviceCommon() {
 }
 
 void ModbusDialog::LoadProfileCommand() {
-    const QString path = Ask().OpenFile(this, kProfileFile);
-    if (path.isEmpty()) {
-        return;
+    if (LoadProfileFromFile(Context(), this)) {
+        grid_->SetProfile(Context().profile);
+        UpdateControls();
     }
-    Settings& settings = Context();
-    settings.profile = LoadProfileFile(path.toStdString());
-    settings.SaveProfile();
-    grid_->SetProfile(settings.profile);
-    UpdateControls();
 }
 
 void ModbusDialog::SaveProfileCommand() {
-    const QString path = Ask().SaveFile(this, kProfileFile);
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!SaveProfileFile(path.toStdString(), Context().profile)) {
-        ShowError(Ask(), this, Str(254));  // "Сохранение файла не удалось."
-    }
+    SaveProfileToFile(Context(), this);
 }
 
 void ModbusDialog::UpdateControls() {

@@ -1,8 +1,5 @@
 #include "ui/device/ModbusListCtrl.h"
 
-#include <QHeaderView>
-#include <QScrollBar>
-
 #include "core/device/DeviceGridEdit.h"
 #include "core/device/DeviceGridText.h"
 #include "core/device/DeviceParameterCatalogue.h"
@@ -40,36 +37,12 @@ EditorTrait EditorOf(const DeviceCatalogueRow& row) {
     return EditorTrait::None();
 }
 
-CellImage ImageOf(WriteStatus status) {
-    switch (status) {
-        case kWritten:
-            return CellImage::kWritten;
-        case kWriteFailed:
-            return CellImage::kFailed;
-        default:
-            return CellImage::kNone;
-    }
-}
-
 }  // namespace
 
-ModbusListCtrl::ModbusListCtrl(QWidget* parent) : GridList(parent) {
-    SetColumns({GridColumn(QStringLiteral("Название параметра")),
-                GridColumn(QStringLiteral("Значение для записи")).Bold(),
-                GridColumn(QStringLiteral("Считанное значение"))});
-    SetCellMargin(1.2);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+ModbusListCtrl::ModbusListCtrl(QWidget* parent) : ParameterGridList(parent) {
     BuildRows();
     SetEditComplete([this](const GridEdit& edit) { OnEdit(edit); });
     SetCheckToggled([this](int row, int, bool checked) { OnCheck(row, checked); });
-    SetColourHook([this](int row, int column) {
-        CellColours colours;
-        if (column == kValueColumn && InUncheckedGroup(row)) {
-            colours.text = QColor(200, 200, 200);
-        }
-        return colours;
-    });
-    FitColumns();
 }
 
 void ModbusListCtrl::BuildRows() {
@@ -143,7 +116,7 @@ void ModbusListCtrl::ShowWriteResult(const DeviceWriteResult& result) {
     for (int row = 0; row < RowCount(); ++row) {
         if (!IsGroupRow(row)) {
             SetCellImage(row, kNameColumn,
-                         ImageOf(RowWriteStatus(row, result, profile_.deviceGroups)));
+                         WriteStatusImage(RowWriteStatus(row, result, profile_.deviceGroups)));
         }
     }
 }
@@ -184,22 +157,6 @@ bool ModbusListCtrl::InUncheckedGroup(int row) const {
     const DeviceCatalogueRow* entry = DeviceCatalogueRowAt(row);
     return entry != nullptr && entry->kind != DeviceRowKind::kGroup &&
            !kavrim::IsChecked(profile_.deviceGroups, entry->group);
-}
-
-void ModbusListCtrl::resizeEvent(QResizeEvent* event) {
-    GridList::resizeEvent(event);
-    FitColumns();
-}
-
-// A third of the client width each for the names and the values to write, the rest less the
-// vertical scroll bar for the values read.
-void ModbusListCtrl::FitColumns() {
-    const int client = ClientWidth();
-    const int third = client / 3;
-    QHeaderView* header = horizontalHeader();
-    header->resizeSection(kNameColumn, third);
-    header->resizeSection(kValueColumn, third);
-    header->resizeSection(kReadColumn, std::max(0, client - 2 * third - ScrollBarWidth()));
 }
 
 }  // namespace kavrim::ui

@@ -5,7 +5,7 @@
 #include "core/device/DeviceIdentification.h"
 #include "core/records/DeviceState.h"
 #include "core/settings/ParameterProfile.h"
-#include "ui/kit/GridList.h"
+#include "ui/kit/ParameterGridList.h"
 
 namespace kavrim::ui {
 
@@ -14,12 +14,10 @@ namespace kavrim::ui {
 // read from the detector. It keeps its own copy of the parameter profile, the serial number and
 // verification date, and the detector state of the last read, and builds the write request
 // from them.
-class ModbusListCtrl final : public GridList {
+class ModbusListCtrl final : public ParameterGridList {
     Q_OBJECT
 
   public:
-    enum Column : int { kNameColumn, kValueColumn, kReadColumn };
-
     explicit ModbusListCtrl(QWidget* parent = nullptr);
 
     // The profile's check marks and values in column 2.
@@ -44,15 +42,13 @@ class ModbusListCtrl final : public GridList {
     void Edited(bool serialNumberChanged);
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool InUncheckedGroup(int row) const override;
 
   private:
     void BuildRows();
     void ShowValue(int row);
     void OnEdit(const GridEdit& edit);
     void OnCheck(int row, bool checked);
-    bool InUncheckedGroup(int row) const;
-    void FitColumns();
 
     ParameterProfile profile_;
     DeviceIdentification identification_;

@@ -90,6 +90,16 @@ TEST(SensorProfileGridTest, ThresholdNotAboveZeroIsNone) {
     EXPECT_EQ(SensorValueToWriteText(kUpperThreshold2Row, profile), "0.880");
 }
 
+// The editor takes a comma as typed on a Russian keyboard; it is the decimal point, not the
+// end of the number.
+TEST(SensorProfileGridTest, ADecimalCommaIsAPoint) {
+    SensorProfile profile = Chosen(kCh4);
+    EditSensorFloat(kUpperThreshold1Row, "0,44", profile);
+    EXPECT_FLOAT_EQ(profile.thUp1, 0.44f);
+    EditSensorFloat(kUpperLimitRow, "4,5", profile);
+    EXPECT_EQ(SensorValueToWriteText(kUpperLimitRow, profile), "4.50");
+}
+
 TEST(SensorProfileGridTest, DropDownsAndTheirSelections) {
     SensorProfile profile = Chosen(kCo);
     EXPECT_EQ(SensorRowOptions(kAnalyteRow, profile).size(), 31u);

@@ -274,5 +274,28 @@ TEST_F(SensorSimFixture, AModuleThatCannotBeTalkedToLeavesNothingBehind) {
     EXPECT_EQ(averaging.text, "1");
 }
 
+// The terminal page's channel switch: "@MWSW" on the window thread, only while the channel mask
+// is known from a read since the last operation started (each start resets the records), on a
+// link it opens when it is closed.
+TEST_F(SensorSimFixture, ChannelSwitchNeedsTheChannelMask) {
+    StartSensors(Link::kTcp, {{"common", {{"SensorsMask", 0b11}}}});
+    std::size_t mark = TraceSize();
+    EXPECT_FALSE(engine.SwitchSensorChannel(0));
+    EXPECT_TRUE(TextRequests(mark).empty());
+
+    RunToEnd([](Engine& e) { return e.ReadSensorParameters(0); });
+    mark = TraceSize();
+    EXPECT_TRUE(engine.SwitchSensorChannel(2));  // past the two channels of the mask: 5
+    engine.CloseLink();
+    EXPECT_TRUE(engine.SwitchSensorChannel(1));
+    EXPECT_EQ(engine.LinkState(), kLinkReady);
+    EXPECT_EQ(TextRequests(mark), (Texts{"@MWSW ***,5", "@MWSW ***,2"}));
+
+    RunToEnd([](Engine& e) { return e.SendTerminalCommand("@RRDT"); });
+    mark = TraceSize();
+    EXPECT_FALSE(engine.SwitchSensorChannel(0));
+    EXPECT_TRUE(TextRequests(mark).empty());
+}
+
 }  // namespace
 }  // namespace kavrim::e2e
