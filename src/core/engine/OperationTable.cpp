@@ -43,13 +43,17 @@ constexpr std::array<OperationRow, 16> kRows = {{
     // any other state the loop starts on the link as it is.
     {Operation::kSetLoopRequest, kEngineCalibrationLoop, kSeqCalibrationLoop, kLoopStates, kAlways,
      LinkOpening::kWithoutReset, true, HandOver::kOfferOnly, kEngineCalibrationLoop, false},
+    // The single sensor operations keep the records: a value one panel read stays valid while
+    // another panel reads or writes another, and the sensor's type, PID coefficients and log
+    // parameters stay known while its log is read (the log's file and graph need them).
     {Operation::kReadSensorValue, kEngineReadSensorValue, kSeqReadSensorValue, kLoopStates, kAlways,
-     kReset, true, kNoHandOver, 0, true},
+     LinkOpening::kWithoutReset, true, kNoHandOver, 0, true},
     // A point calibration asked for while the cyclic loop runs is queued for its next cycle.
     {Operation::kWriteSensorValue, kEngineWriteSensorValue, kSeqWriteSensorValue, kLoopStates,
-     kAlways, kReset, true, HandOver::kOfferThenStart, kEngineCalibrationLoop, true},
-    {Operation::kStartSensorLog, kEngineSensorLog, kSeqSensorLog, kSensorLogStates, kAlways, kReset,
-     false, kNoHandOver, 0, false},
+     kAlways, LinkOpening::kWithoutReset, true, HandOver::kOfferThenStart, kEngineCalibrationLoop,
+     true},
+    {Operation::kStartSensorLog, kEngineSensorLog, kSeqSensorLog, kSensorLogStates, kAlways,
+     LinkOpening::kWithoutReset, false, kNoHandOver, 0, false},
     {Operation::kSendTerminalCommand, kEngineTerminal, kSeqTerminal, kIdleSet,
      StopBefore::kUnlessIdle, kReset, true, kNoHandOver, 0, false},
     {Operation::kLoadFactorySettings, kEngineLoadFactorySettings, kSeqLoadFactorySettings,

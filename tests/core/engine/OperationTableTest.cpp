@@ -39,8 +39,10 @@ const PlanCase kPlanCases[] = {
      true,
      {false, false, true, true}},
     {"TerminalFromPolling", Operation::kSendTerminalCommand, 11, false, true, kStopResetStore},
-    // The internal log has no inputs to store.
-    {"SensorLogFromIdle", Operation::kStartSensorLog, 1, false, true, {false, true, true, false}},
+    // The internal log has no inputs to store; like the other single sensor operations it keeps
+    // the records.
+    {"SensorLogFromIdle", Operation::kStartSensorLog, 1, false, true, {false, true, false, false}},
+    {"SensorReadFromIdle", Operation::kReadSensorValue, 1, false, true, {false, true, false, true}},
     {"SensorLogFromItself", Operation::kStartSensorLog, 19, false, false, {}},
     {"PollingStoresNothing",
      Operation::kStartMeasurements,
@@ -65,12 +67,16 @@ const PlanCase kPlanCases[] = {
      16,
      false,
      true,
-     {true, true, true, true}},
+     {true, true, false, true}},
     {"SensorWriteWhileTheLoopIsBusy", Operation::kWriteSensorValue, 16, true, false, {}},
     {"SensorReadWhileTheLoopIsBusy", Operation::kReadSensorValue, 16, true, false, {}},
     {"FactorySettingsWhileTheLoopIsBusy", Operation::kSaveFactorySettings, 16, true, false, {}},
-    {"SensorWriteFromIdleWithABusyLoopElsewhere", Operation::kWriteSensorValue, 1, true, true,
-     kStopResetStore},
+    {"SensorWriteFromIdleWithABusyLoopElsewhere",
+     Operation::kWriteSensorValue,
+     1,
+     true,
+     true,
+     {false, true, false, true}},
 };
 
 class StartPlanTest : public ::testing::TestWithParam<PlanCase> {};
