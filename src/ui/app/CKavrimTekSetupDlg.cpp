@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTime>
+#include <algorithm>
 #include <functional>
 
 #include "core/base/Version.h"
@@ -261,6 +262,9 @@ void CKavrimTekSetupDlg::OnNotification(const Notification& notification) {
         case kEngineStateChanged:
             ShowPortWarning(notification);
             break;
+        case kSensorStateChanged:
+            OpenSensorErrors();
+            break;
         default:
             break;
     }
@@ -351,6 +355,19 @@ void CKavrimTekSetupDlg::RunPasswordsDialog() {
         settings_.SavePasswords();
         settings_.CopyPasswordsToEngine();
     }
+}
+
+void CKavrimTekSetupDlg::OpenSensorErrors() {
+    if (sensorErrors_ != nullptr || !settings_.GetEngine().CopySensorState().HasValidFault()) {
+        return;
+    }
+    sensorErrors_ = new DevErrorMessageDlg(settings_, this);
+    sensorErrors_->show();
+    // Just above the main window, left edges together, never above the screen's top (its frame
+    // is known once it is shown).
+    const QRect frame = frameGeometry();
+    const int height = sensorErrors_->frameGeometry().height();
+    sensorErrors_->move(frame.left(), std::max(0, frame.top() - height));
 }
 
 void CKavrimTekSetupDlg::OpenTimer() {

@@ -8,6 +8,7 @@
 #include "ui/app/Page.h"
 #include "ui/app/Settings.h"
 #include "ui/app/TimerDlg.h"
+#include "ui/calibration/DevErrorMessageDlg.h"
 #include "ui/kit/NotificationSubscriber.h"
 
 class QLabel;
@@ -56,6 +57,8 @@ class CKavrimTekSetupDlg final : public QDialog {
     int CurrentTab() const { return current_; }
     void SelectTab(int tab);
     TimerDlg* Timer() const { return timer_; }
+    // "Ошибки сенсора" while it is open; null otherwise.
+    DevErrorMessageDlg* SensorErrors() const { return sensorErrors_; }
     // What the status line says.
     QString LinkStatus() const;
 
@@ -76,6 +79,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     void RunConnectionDialog();
     void RunPasswordsDialog();
     void OpenTimer();
+    void OpenSensorErrors();
     void ApplyLinkSettings();
     void CloseSequence();
 
@@ -94,6 +98,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     bool initialised_ = false;
     QString lastFailure_;  // the text of the last failure with its time; empty before one
     QPointer<TimerDlg> timer_;
+    QPointer<DevErrorMessageDlg> sensorErrors_;
 };
 
 }  // namespace kavrim::ui

@@ -1,18 +1,485 @@
 #include "ui/calibration/CalibrationDialog.h"
 
-#include <array>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ui/app/Settings.h"
+#include "ui/calibration/CalibrationPanelSlots.h"
+#include "ui/calibration/MoreloopDlg.h"
+#include "ui/calibration/SensorTextBox.h"
+#include "ui/calibration/SettingsPanelSlots.h"
+#include "ui/graph/GraphWnd.h"
+#include "ui/kit/ControlTable.h"
+#include "ui/kit/Interaction.h"
+#include "ui/kit/StringTable.h"
 
 namespace kavrim::ui {
 namespace {
 
-constexpr std::array<ControlSpec, 1> kControls = {{
-    {ReadWritePage::kRead, ControlKind::kButton, "Прочитать (F2)", 573, 352, 90, 13,
-     kFollowBottomRight},
+using C = CalibrationDialog;
+
+// The graph takes the new room; the two panel places move down with its bottom edge.
+constexpr Resize kPlaceResize{0, 100, 0, 0};
+constexpr Resize kCalibrationPlaceResize{0, 100, 100, 0};
+
+constexpr std::array<ControlSpec, 25> kControls = {{
+    {-1, ControlKind::kLabel, "Канал", 7, 10, 24, 8},
+    {C::kChannel, ControlKind::kComboList, "", 33, 8, 36, 13},
+    {C::kSensorProps, ControlKind::kCustom, "sensor props place", 75, 4, 159, 22},
+    {C::kPollingGroup, ControlKind::kCustom, "Опрос", 7, 30, 227, 128},
+    {-1, ControlKind::kLabel, "Период", 14, 45, 30, 8},
+    {C::kPollingPeriod, ControlKind::kComboList, "", 82, 43, 56, 13},
+    {C::kConcentration, ControlKind::kCheckBox, "Концентрация", 14, 64, 62, 10},
+    {C::kConcentrationBox, ControlKind::kCustom, "", 82, 58, 92, 22},
+    {C::kConcentrationOnGraph, ControlKind::kCheckBox, "на график", 178, 64, 50, 10},
+    {C::kCyclic, ControlKind::kCheckBox, "Цикл. режим", 14, 88, 60, 10},
+    {C::kCyclePeriod, ControlKind::kComboList, "", 82, 86, 56, 13},
+    {C::kHeatingLabel, ControlKind::kLabel, "нагр.", 14, 107, 24, 8},
+    {C::kHeatingDown, ControlKind::kCustom, "-", 82, 105, 18, 13},
+    {C::kHeatingValue, ControlKind::kLabel, "", 102, 107, 36, 8},
+    {C::kHeatingUp, ControlKind::kCustom, "+", 140, 105, 18, 13},
+    {C::kMore, ControlKind::kButton, "Еще...", 14, 136, 60, 14},
+    {C::kToFile, ControlKind::kCustom, "В файл", 82, 136, 56, 14},
+    {-1, ControlKind::kLabel, "Заводские настройки", 7, 166, 90, 8},
+    {C::kFactoryLoad, ControlKind::kButton, "Загрузить", 7, 177, 56, 14},
+    {C::kFactorySave, ControlKind::kButton, "Сохранить", 66, 177, 56, 14},
+    {C::kExchangeLog, ControlKind::kButton, "Лог", 160, 177, 74, 14},
+    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kFill},
+    {C::kDialogPlace, ControlKind::kCustom, "dialog place", 7, 200, 320, 146, kPlaceResize},
+    {C::kCalibrationPlace, ControlKind::kCustom, "calibration dialog place", 335, 200, 328, 146,
+     kCalibrationPlaceResize},
+    {C::kReread, ControlKind::kButton, "Перечитать все (F2)", 573, 352, 90, 13, kFollowBottomRight},
 }};
+
+// Panels lie on each other in their place; the layout fits the shown one to it.
+QWidget* MakePlace(QWidget* parent) {
+    auto* place = new QWidget(parent);
+    auto* layout = new QGridLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return place;
+}
+
+QWidget* MakeControl(int id, QWidget* parent) {
+    switch (id) {
+        case C::kSensorProps:
+        case C::kConcentrationBox:
+            return new SensorTextBox(parent);
+        case C::kPollingGroup:
+            return new QGroupBox(QStringLiteral("Опрос"), parent);
+        case C::kToFile: {
+            auto* button = new QPushButton(QStringLiteral("В файл"), parent);
+            button->setCheckable(true);
+            return button;
+        }
+        case C::kGraphPlace:
+            return new GraphWnd(parent);
+        case C::kHeatingDown:
+        case C::kHeatingUp: {
+            // A small square button: a push button will not be narrower than a word.
+            auto* button = new QToolButton(parent);
+            button->setText(id == C::kHeatingDown ? QStringLiteral("-") : QStringLiteral("+"));
+            return button;
+        }
+        case C::kDialogPlace:
+        case C::kCalibrationPlace:
+            return MakePlace(parent);
+        default:
+            return nullptr;
+    }
+}
+
+const CustomControls kMakeControl = MakeControl;
+
+QString PeriodText(int ms) {
+    return ms < 1000 ? QStringLiteral("%1 мс").arg(ms) : QStringLiteral("%1 сек").arg(ms / 1000);
+}
+
+const FileRequest kLoopFile{
+    QStringLiteral("looplog.csv"),
+    QStringLiteral("csv"),
+    {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*.*)")}};
+
+const FileRequest kExchangeLogFile{
+    QStringLiteral("log.txt"),
+    QStringLiteral("txt"),
+    {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")}};
 
 }  // namespace
 
 CalibrationDialog::CalibrationDialog(Settings& settings, QWidget* parent)
-    : ReadWritePage(settings, kControls, parent) {}
+    : ReadWritePage(settings, kControls, parent, kMakeControl),
+      channel_(RequireControl<QComboBox>(this, kChannel)),
+      sensorProps_(RequireControl<SensorTextBox>(this, kSensorProps)),
+      concentrationBox_(RequireControl<SensorTextBox>(this, kConcentrationBox)),
+      graph_(RequireControl<GraphWnd>(this, kGraphPlace)),
+      dialogPlace_(RequireControl<QWidget>(this, kDialogPlace)),
+      calibrationPlace_(RequireControl<QWidget>(this, kCalibrationPlace)),
+      pollingPeriod_(RequireControl<QComboBox>(this, kPollingPeriod)),
+      concentration_(RequireControl<QCheckBox>(this, kConcentration)),
+      concentrationOnGraph_(RequireControl<QCheckBox>(this, kConcentrationOnGraph)),
+      cyclic_(RequireControl<QCheckBox>(this, kCyclic)),
+      cyclePeriod_(RequireControl<QComboBox>(this, kCyclePeriod)),
+      heatingLabel_(RequireControl<QLabel>(this, kHeatingLabel)),
+      heatingDown_(RequireControl<QToolButton>(this, kHeatingDown)),
+      heatingValue_(RequireControl<QLabel>(this, kHeatingValue)),
+      heatingUp_(RequireControl<QToolButton>(this, kHeatingUp)),
+      more_(RequireControl<QPushButton>(this, kMore)),
+      toFile_(RequireControl<QPushButton>(this, kToFile)),
+      factoryLoad_(RequireControl<QPushButton>(this, kFactoryLoad)),
+      factorySave_(RequireControl<QPushButton>(this, kFactorySave)),
+      exchangeLog_(RequireControl<QPushButton>(this, kExchangeLog)) {
+    // The frame lies under the controls it frames.
+    RequireControl<QWidget>(this, kPollingGroup)->lower();
+    for (int channel = 1; channel <= 7; ++channel) {
+        channel_->addItem(QString::number(channel));
+    }
+    for (int ms : kPollingPeriodsMs) {
+        pollingPeriod_->addItem(PeriodText(ms));
+    }
+    for (int ms : kCyclePeriodsMs) {
+        cyclePeriod_->addItem(PeriodText(ms));
+    }
+    pollingPeriod_->setCurrentIndex(2);
+    cyclePeriod_->setCurrentIndex(0);
+    concentration_->setChecked(true);
+    concentrationOnGraph_->setChecked(true);
+    heatingValue_->setAlignment(Qt::AlignCenter);
+    for (int family = 0; family < kMoreloopFamilyCount; ++family) {
+        extrasChoices_[static_cast<std::size_t>(family)] =
+            MoreloopChoice::Initial(static_cast<MoreloopFamily>(family));
+    }
+
+    auto* dialogLayout = static_cast<QGridLayout*>(dialogPlace_->layout());
+    for (int slot = 0; slot < kSettingsPanelSlotCount; ++slot) {
+        auto& panel = settingsPanels_[static_cast<std::size_t>(slot)];
+        panel = MakeSettingsPanel(slot, settings, this, dialogPlace_);
+        dialogLayout->addWidget(panel.get(), 0, 0);
+    }
+    auto* calibrationLayout = static_cast<QGridLayout*>(calibrationPlace_->layout());
+    for (int slot = 0; slot < kCalibrationPanelSlotCount; ++slot) {
+        auto& panel = calibrationPanels_[static_cast<std::size_t>(slot)];
+        panel = MakeCalibrationPanel(slot, settings, this, calibrationPlace_);
+        calibrationLayout->addWidget(panel.get(), 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
+    graph_->SetSeries({0, kNoGraphSeries, kNoGraphSeries, kNoGraphSeries}, -1);
+    ShowHeating();
+    exchangeLog_->setText(Str(205));
+
+    connect(ReadButton(), &QPushButton::clicked, this, &CalibrationDialog::Reread);
+    connect(channel_, &QComboBox::activated, this, &CalibrationDialog::OnChannelChanged);
+    connect(pollingPeriod_, &QComboBox::activated, this, &CalibrationDialog::SendLoopRequest);
+    connect(cyclePeriod_, &QComboBox::activated, this, &CalibrationDialog::SendLoopRequest);
+    connect(concentration_, &QCheckBox::clicked, this, &CalibrationDialog::OnConcentration);
+    connect(concentrationOnGraph_, &QCheckBox::clicked, this, &CalibrationDialog::RecomputeSeries);
+    connect(cyclic_, &QCheckBox::clicked, this, &CalibrationDialog::OnCyclic);
+    connect(heatingDown_, &QToolButton::clicked, this, [this] { AdjustHeating(-kHeatingStepMs); });
+    connect(heatingUp_, &QToolButton::clicked, this, [this] { AdjustHeating(kHeatingStepMs); });
+    connect(more_, &QPushButton::clicked, this, &CalibrationDialog::OnMore);
+    connect(toFile_, &QPushButton::clicked, this, &CalibrationDialog::OnToFile);
+    connect(factoryLoad_, &QPushButton::clicked, this, &CalibrationDialog::OnFactoryLoad);
+    connect(factorySave_, &QPushButton::clicked, this, &CalibrationDialog::OnFactorySave);
+    connect(exchangeLog_, &QPushButton::clicked, this, &CalibrationDialog::OnExchangeLog);
+    UpdateControlStates();
+}
+
+CalibrationDialog::~CalibrationDialog() {
+    // The extras dialogs tell their host when they go: before the page stops being one.
+    closing_ = true;
+    for (auto& dialog : extras_) {
+        delete dialog.data();
+    }
+}
+
+SettingsPanel* CalibrationDialog::SettingsPanelAt(int slot) const {
+    return settingsPanels_.at(static_cast<std::size_t>(slot)).get();
+}
+
+LivePanel* CalibrationDialog::CalibrationPanelAt(int slot) const {
+    return calibrationPanels_.at(static_cast<std::size_t>(slot)).get();
+}
+
+MoreloopDlg* CalibrationDialog::Extras(MoreloopFamily family) const {
+    return extras_[static_cast<std::size_t>(family)].data();
+}
+
+const MoreloopChoice& CalibrationDialog::ExtrasChoice(MoreloopFamily family) const {
+    return extrasChoices_[static_cast<std::size_t>(family)];
+}
+
+QString CalibrationDialog::SensorText() const {
+    return sensorProps_->Text();
+}
+
+QString CalibrationDialog::ConcentrationText() const {
+    return concentrationBox_->Text();
+}
+
+// --- the host's calls, each at the next turn of the event loop ---
+
+void CalibrationDialog::ResendLoopRequest() {
+    QueueRequest();
+}
+
+void CalibrationDialog::ExtrasChanged(bool rebuildRequest, bool recomputeSeries) {
+    if (rebuildRequest) {
+        QueueRequest();
+    }
+    if (recomputeSeries) {
+        QueueSeries();
+    }
+}
+
+void CalibrationDialog::PidPanelActivated() {
+    QTimer::singleShot(0, this, [this] {
+        concentration_->setChecked(false);
+        for (std::size_t family = 0; family < extrasChoices_.size(); ++family) {
+            extrasChoices_[family].ClearValues();
+            if (extras_[family] != nullptr) {
+                extras_[family]->ShowChoice();
+            }
+        }
+        SendLoopRequest();
+        RecomputeSeries();
+    });
+}
+
+void CalibrationDialog::QueueRequest() {
+    RunOnceLater(requestQueued_, &CalibrationDialog::SendLoopRequest);
+}
+
+void CalibrationDialog::QueueSeries() {
+    RunOnceLater(seriesQueued_, &CalibrationDialog::RecomputeSeries);
+}
+
+void CalibrationDialog::RunOnceLater(bool& queued, void (CalibrationDialog::*step)()) {
+    if (closing_ || queued) {
+        return;
+    }
+    queued = true;
+    QTimer::singleShot(0, this, [this, &queued, step] {
+        queued = false;
+        (this->*step)();
+    });
+}
+
+// --- activation ---
+
+void CalibrationDialog::Activate() {
+    UpdateControlStates();
+    OnSensorStateChanged(false);
+    RecomputeSeries();
+    TakePoints();
+    Subscriber().Subscribe(
+        {kEngineStateChanged, kSequenceEnded, kSensorStateChanged, kPointListChanged});
+    access_ = GetEngine().StartSensorAccess();
+    if (access_) {
+        Reread();
+    } else {
+        UpdateControlStates();
+    }
+}
+
+void CalibrationDialog::Deactivate() {
+    Engine& engine = GetEngine();
+    engine.StopOperation();  // also ends the loop
+    engine.CloseExchangeLog();
+    engine.StopLoopFile();
+    engine.StopSensorAccess();
+    access_ = false;
+    for (auto& panel : settingsPanels_) {
+        panel->setEnabled(false);
+        panel->hide();
+    }
+    for (auto& panel : calibrationPanels_) {
+        panel->setEnabled(false);
+        panel->hide();
+    }
+    shownSettingsType_ = kNoType;
+    shownCalibrationType_ = kNoType;
+    reopenExtras_ = AnyExtrasOpen();
+    CloseAllExtras();
+    exchangeLog_->setText(Str(205));
+}
+
+void CalibrationDialog::OnNotification(const Notification& notification) {
+    if (!IsActive()) {
+        return;
+    }
+    switch (notification.code) {
+        case kEngineStateChanged: {
+            const auto previous = static_cast<std::int32_t>(notification.wparam);
+            const auto next = static_cast<std::int32_t>(notification.lparam);
+            UpdateControlStates();
+            if (previous == kEngineRereadSensor && next == kEngineIdle) {
+                if (reopenExtras_) {
+                    OnMore();
+                }
+                SendLoopRequest();
+            } else if ((previous == kEngineReadSensorValue ||
+                        previous == kEngineWriteSensorValue) &&
+                       next == kEngineIdle) {
+                SendLoopRequest();
+            } else if (previous == kEngineLoadFactorySettings ||
+                       previous == kEngineSaveFactorySettings) {
+                Reread();
+            }
+            break;
+        }
+        case kSequenceEnded:
+            // A calibration the running loop has sent frees the factory buttons.
+            UpdateControlStates();
+            break;
+        case kSensorStateChanged:
+            OnSensorStateChanged(true);
+            break;
+        case kPointListChanged:
+            // Points that come in a burst are drawn once.
+            RunOnceLater(pointsQueued_, &CalibrationDialog::TakePoints);
+            break;
+        default:
+            break;
+    }
+}
+
+// --- the sensor ---
+
+void CalibrationDialog::OnSensorStateChanged(bool closeOtherExtras) {
+    const SensorState state = GetEngine().CopySensorState();
+    sensorProps_->SetText(state.sensorType.valid ? QString::fromStdString(state.sensorType.text)
+                                                 : QString());
+    concentrationBox_->SetText(
+        state.concentration.valid ? QString::fromStdString(state.concentration.text) : QString());
+    const SensorType type = state.Type();
+    ShowPanels(type);
+    if (!closeOtherExtras) {
+        return;
+    }
+    MoreloopFamily own{};
+    const bool hasFamily = MoreloopFamilyOf(type, own);
+    for (int family = 0; family < kMoreloopFamilyCount; ++family) {
+        const auto which = static_cast<MoreloopFamily>(family);
+        if (!hasFamily || which != own) {
+            CloseExtras(which);
+        }
+    }
+}
+
+void CalibrationDialog::ShowPanels(SensorType type) {
+    const int typeIndex = static_cast<int>(type);
+    // The shown type starts as "none", which a sensor without a known type matches: such a
+    // sensor first shows no settings panel at all.
+    if (typeIndex != shownSettingsType_) {
+        // "None" (12) shares the empty panel's slot, which is hidden at start anyway.
+        const int old = SettingsPanelSlot(static_cast<SensorType>(shownSettingsType_));
+        settingsPanels_[static_cast<std::size_t>(old)]->setEnabled(false);
+        settingsPanels_[static_cast<std::size_t>(old)]->hide();
+        const int slot = SettingsPanelSlot(type);
+        settingsPanels_[static_cast<std::size_t>(slot)]->setEnabled(true);
+        settingsPanels_[static_cast<std::size_t>(slot)]->show();
+        shownSettingsType_ = typeIndex;
+    }
+    if (typeIndex != shownCalibrationType_) {
+        const int old = CalibrationPanelSlot(static_cast<SensorType>(shownCalibrationType_));
+        if (old >= 0) {
+            calibrationPanels_[static_cast<std::size_t>(old)]->setEnabled(false);
+            calibrationPanels_[static_cast<std::size_t>(old)]->hide();
+        }
+        const int slot = CalibrationPanelSlot(type);
+        if (slot >= 0) {
+            calibrationPanels_[static_cast<std::size_t>(slot)]->setEnabled(true);
+            calibrationPanels_[static_cast<std::size_t>(slot)]->show();
+        }
+        shownCalibrationType_ = typeIndex;
+    }
+}
+
+void CalibrationDialog::Reread() {
+    if (!GetEngine().CanStart(Operation::kRereadSensor)) {
+        return;
+    }
+    if (!access_) {
+        access_ = GetEngine().StartSensorAccess();
+        if (!access_) {
+            UpdateControlStates();
+            return;
+        }
+    }
+    GetEngine().RereadSensor(channel_->currentIndex());
+}
+
+// --- the controls ---
+
+void CalibrationDialog::OnChannelChanged() {
+    Reread();
+}
+
+void CalibrationDialog::OnConcentration() {
+    SendLoopRequest();
+    RecomputeSeries();
+}
+
+void CalibrationDialog::OnCyclic() {
+    UpdateControlStates();
+    SendLoopRequest();
+}
+
+void CalibrationDialog::AdjustHeating(int step) {
+    if (step < 0 && heatingMs_ >= -kHeatingLimitMs + kHeatingStepMs) {
+        heatingMs_ += step;
+    } else if (step > 0 && heatingMs_ < kHeatingLimitMs) {
+        heatingMs_ += step;
+    }
+    ShowHeating();
+    SendLoopRequest();
+}
+
+void CalibrationDialog::ShowHeating() {
+    heatingValue_->setText(QString::asprintf("%+d мс", heatingMs_));
+}
+
+void CalibrationDialog::OnToFile(bool checked) {
+    if (checked) {
+        const QString path = Ask().SaveFile(this, kLoopFile);
+        if (path.isEmpty()) {
+            toFile_->setChecked(false);
+        } else {
+            loopFile_ = path;
+        }
+    }
+    SendLoopRequest();
+    // The loop runs on without a file it cannot create: the box must not say it writes.
+    const bool looping = GetEngine().State() == kEngineCalibrationLoop;
+    if (toFile_->isChecked() && looping && !GetEngine().IsLoopFileOpen()) {
+        toFile_->setChecked(false);
+        ShowError(Ask(), this, Str(254));
+    }
+}
+
+void CalibrationDialog::OnExchangeLog() {
+    Engine& engine = GetEngine();
+    if (engine.IsExchangeLogOn()) {
+        engine.CloseExchangeLog();
+    } else {
+        const QString path = Ask().SaveFile(this, kExchangeLogFile);
+        // A file that cannot be created leaves the log off, and says so.
+        if (!path.isEmpty() && !engine.OpenExchangeLog(path.toStdString())) {
+            ShowError(Ask(), this, Str(254));
+        }
+    }
+    UpdateControlStates();
+    setFocus();
+}
+
+void CalibrationDialog::OnFactoryLoad() {
+    GetEngine().LoadFactorySettings(channel_->currentIndex());
+}
+
+void CalibrationDialog::OnFactorySave() {
+    if (Confirm(Ask(), this, Str(400))) {
+        GetEngine().SaveFactorySettings(channel_->currentIndex());
+    }
+}
 
 }  // namespace kavrim::ui

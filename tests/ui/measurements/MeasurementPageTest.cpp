@@ -285,7 +285,8 @@ TEST_F(MeasurementPageTest, LeavingTheTabStopsPollingAndEmptiesTheChannelList) {
     WaitForPoll();
     EXPECT_TRUE(Graphs().isEnabled());
     Window().SelectTab(W::kCalibrationTab);
-    EXPECT_EQ(Engine().State(), kEngineIdle);
+    // The calibration tab starts its own operation at once: the polling is what must have ended.
+    EXPECT_NE(Engine().State(), kEngineMeasurements);
     EXPECT_EQ(Channels().RowCount(), 0);
     EXPECT_FALSE(Graphs().isEnabled());
 

@@ -1,0 +1,196 @@
+// The calibration page's part in the loop: which controls the sensor and the engine allow, the
+// loop request built from the controls and the open extras dialog, the graph's series and points,
+// and the extras dialogs themselves.
+#include <initializer_list>
+
+#include "ui/app/Settings.h"
+#include "ui/calibration/CalibrationDialog.h"
+#include "ui/calibration/MoreloopDlg.h"
+#include "ui/graph/GraphWnd.h"
+#include "ui/kit/StringTable.h"
+
+namespace kavrim::ui {
+namespace {
+
+bool IsOneOf(SensorType type, std::initializer_list<SensorType> types) {
+    for (SensorType one : types) {
+        if (one == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// --- control states ---
+
+CalibrationDialog::Capabilities CalibrationDialog::CapabilitiesOf(const SensorState& state) {
+    Capabilities capabilities;
+    if (!state.sensorType.valid) {
+        return capabilities;
+    }
+    const SensorType type = state.Type();
+    capabilities.extras = IsOneOf(type, {SensorType::Elchem, SensorType::Oksik, SensorType::Semi,
+                                         SensorType::TcatBrdg, SensorType::TcatPWR});
+    capabilities.heated = IsOneOf(
+        type, {SensorType::SemiCycl, SensorType::Semi, SensorType::TcatBrdg, SensorType::TcatPWR,
+               SensorType::CondTerm, SensorType::CondConv, SensorType::Other});
+    return capabilities;
+}
+
+void CalibrationDialog::UpdateControlStates() {
+    const Engine& engine = GetEngine();
+    const bool ready = engine.CanStart(Operation::kRereadSensor);
+    const bool loopable = access_ && engine.CanStart(Operation::kSetLoopRequest);
+    Capabilities capabilities{false, false, false};
+    if (access_) {
+        capabilities = CapabilitiesOf(GetEngine().CopySensorState());
+    }
+    const bool heated = loopable && capabilities.heated;
+    channel_->setEnabled(ready);
+    ReadButton()->setEnabled(ready);
+    cyclic_->setEnabled(heated);
+    cyclePeriod_->setEnabled(heated && cyclic_->isChecked());
+    concentration_->setEnabled(loopable && capabilities.concentration);
+    concentrationOnGraph_->setEnabled(loopable && capabilities.concentration);
+    pollingPeriod_->setEnabled(loopable && !(capabilities.heated && cyclic_->isChecked()));
+    more_->setEnabled(loopable && capabilities.extras);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{heatingLabel_, heatingDown_, heatingValue_, heatingUp_}) {
+        control->setEnabled(heated);
+    }
+    // The factory commands wait while a calibration is queued in the loop.
+    const bool factory = access_ && engine.CanStart(Operation::kLoadFactorySettings);
+    factoryLoad_->setEnabled(factory);
+    factorySave_->setEnabled(factory);
+    exchangeLog_->setText(Str(GetEngine().IsExchangeLogOn() ? 204 : 205));
+}
+
+// --- the loop request and the graph ---
+
+LoopMeasurementRequest CalibrationDialog::BuildLoopRequest() {
+    const SensorState state = GetEngine().CopySensorState();
+    const Capabilities capabilities = CapabilitiesOf(state);
+    const SensorType type = state.Type();
+    LoopMeasurementRequest request;
+    request.cyclic = cyclic_->isChecked() && capabilities.heated;
+    const int heating = 2000 + heatingMs_;
+    request.heatingTimeMs = heating <= 0 ? 10 : heating;
+    request.concentration = concentration_->isChecked() && capabilities.concentration;
+    // Types whose converter value means nothing between heating cycles.
+    request.converterValueCyclic =
+        request.cyclic &&
+        !IsOneOf(type, {SensorType::OptoDyn, SensorType::OptoMIP, SensorType::SemiCycl,
+                        SensorType::Semi, SensorType::MIPEX});
+    if (capabilities.extras) {
+        for (std::size_t family = 0; family < extras_.size(); ++family) {
+            if (extras_[family] != nullptr) {
+                AddMoreloopFields(static_cast<MoreloopFamily>(family), extrasChoices_[family],
+                                  request);
+                break;
+            }
+        }
+    }
+    const int polling = pollingPeriod_->currentIndex();
+    if (polling >= 0 && polling < static_cast<int>(kPollingPeriodsMs.size())) {
+        request.pollingPeriodMs = kPollingPeriodsMs[static_cast<std::size_t>(polling)];
+    }
+    const int cycle = cyclePeriod_->currentIndex();
+    if (cycle >= 0 && cycle < static_cast<int>(kCyclePeriodsMs.size())) {
+        request.cyclePeriodMs = kCyclePeriodsMs[static_cast<std::size_t>(cycle)];
+    }
+    if (toFile_->isChecked() && !loopFile_.isEmpty()) {
+        request.writeToFile = true;
+        request.filePath = loopFile_.toStdString();
+    }
+    return request;
+}
+
+void CalibrationDialog::SendLoopRequest() {
+    if (!IsActive()) {
+        return;
+    }
+    if (!GetEngine().SetLoopRequest(BuildLoopRequest())) {
+        UpdateControlStates();
+    }
+}
+
+void CalibrationDialog::RecomputeSeries() {
+    GraphWnd::SlotIds ids{kNoGraphSeries, kNoGraphSeries, kNoGraphSeries, kNoGraphSeries};
+    if (concentration_->isChecked() && concentrationOnGraph_->isChecked()) {
+        ids[0] = 0;
+    }
+    if (CapabilitiesOf(GetEngine().CopySensorState()).extras) {
+        for (std::size_t family = 0; family < extras_.size(); ++family) {
+            if (extras_[family] != nullptr) {
+                AddMoreloopSeries(static_cast<MoreloopFamily>(family), extrasChoices_[family], ids);
+                break;
+            }
+        }
+    }
+    graph_->SetSeries(ids, -1);
+}
+
+void CalibrationDialog::TakePoints() {
+    const auto points = GetEngine().CopyLastPoints(GraphWnd::kShownPointCount);
+    SensorCalibrationLoopMeasurements latest;
+    for (const auto& point : points) {
+        latest.Append(point);
+    }
+    graph_->SetPoints(latest);
+    graph_->RecomputeAndRepaint();
+}
+
+// --- the extras dialogs ---
+
+void CalibrationDialog::OnMore() {
+    const SensorState state = GetEngine().CopySensorState();
+    if (!state.sensorType.valid) {
+        return;
+    }
+    MoreloopFamily family{};
+    const bool hasFamily = MoreloopFamilyOf(state.Type(), family);
+    for (int other = 0; other < kMoreloopFamilyCount; ++other) {
+        if (!hasFamily || static_cast<MoreloopFamily>(other) != family) {
+            CloseExtras(static_cast<MoreloopFamily>(other));
+        }
+    }
+    if (!hasFamily) {
+        return;
+    }
+    auto& dialog = extras_[static_cast<std::size_t>(family)];
+    if (dialog != nullptr) {
+        return;
+    }
+    dialog = new MoreloopDlg(Context(), this, family,
+                             extrasChoices_[static_cast<std::size_t>(family)], this);
+    connect(dialog, &MoreloopDlg::Closed, this,
+            [this](MoreloopFamily closed) { extras_[static_cast<std::size_t>(closed)] = nullptr; });
+    dialog->move(graph_->mapToGlobal(QPoint(0, graph_->height())));
+    dialog->show();
+}
+
+void CalibrationDialog::CloseExtras(MoreloopFamily family) {
+    auto& dialog = extras_[static_cast<std::size_t>(family)];
+    if (dialog != nullptr) {
+        delete dialog.data();
+    }
+}
+
+void CalibrationDialog::CloseAllExtras() {
+    for (int family = 0; family < kMoreloopFamilyCount; ++family) {
+        CloseExtras(static_cast<MoreloopFamily>(family));
+    }
+}
+
+bool CalibrationDialog::AnyExtrasOpen() const {
+    for (const auto& dialog : extras_) {
+        if (dialog != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kavrim::ui
