@@ -9,6 +9,7 @@
 #include "ui/app/Settings.h"
 #include "ui/calibration/CalibrationPageHost.h"
 #include "ui/calibration/settings/IntlogListCtrl.h"
+#include "ui/calibration/settings/ScrolledContent.h"
 #include "ui/calibration/settings/SettingRowSet.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
@@ -102,9 +103,11 @@ QWidget* MakeControl(int id, QWidget* parent) {
     }
 }
 
+// The panel, its controls built on the content of its scroll area.
 QWidget* Built(QWidget* panel, int createId, bool powerMode) {
-    SetDialogSize(panel, kPanelWidth, kPanelHeight);
-    BuildControls(panel, Controls(createId, powerMode), MakeControl);
+    QWidget* content = ScrolledContent(panel);
+    SetDialogSize(content, kPanelWidth, kPanelHeight);
+    BuildControls(content, Controls(createId, powerMode), MakeControl);
     return panel;
 }
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 
 #include "ui/app/Settings.h"
+#include "ui/calibration/settings/ScrolledContent.h"
 
 namespace kavrim::ui {
 namespace {
@@ -32,8 +33,9 @@ SettingRowsPanel::SettingRowsPanel(Settings& context, CalibrationPageHost* host,
     const int width = places.left + SettingRowPlaces::kWidth + kMargin + 6;
     controls[0].width = width - 2 * kMargin;
     controls[0].height = bottom - 2;
-    SetDialogSize(this, width, bottom + kMargin);
-    BuildControls(this, controls, [](int id, QWidget* panel) -> QWidget* {
+    QWidget* content = ScrolledContent(this);
+    SetDialogSize(content, width, bottom + kMargin);
+    BuildControls(content, controls, [](int id, QWidget* panel) -> QWidget* {
         return id == kGroupBox ? new QGroupBox(QStringLiteral("Настройки"), panel) : nullptr;
     });
     rows_ = std::make_unique<SettingRowSet>(this, GetEngine(), rows);

@@ -100,7 +100,8 @@ TEST_F(ElchemPanelTest, OxygenGainAndOpticalLimit) {
 // Commands are enabled only while a sensor value may be read: not while a read runs; the
 // editors and the polynomial button stay usable.
 TEST_F(ElchemPanelTest, CommandsFollowTheEngineState) {
-    StartModule({{"type", "Elchem"}});
+    // A module slow enough that the read is still running when the panel hears of its start.
+    StartModule({{"type", "Elchem"}, {"answer_delay_ms", 300}});
     auto& panel = Show<IntdlgElchem>();
     auto* read = RequireControl<QPushButton>(&panel, 1043);
     auto* write = RequireControl<QPushButton>(&panel, 1089);
