@@ -66,6 +66,9 @@ IntdlgElchemPoly::IntdlgElchemPoly(Settings& settings, PolyProfileList list, QWi
     }
     // The typed text of the profile list is only a name to save under.
     profiles_->setInsertPolicy(QComboBox::NoInsert);
+    for (QPushButton* button : {read_, write_, save_}) {
+        button->setAutoDefault(false);
+    }
     connect(read_, &QPushButton::clicked, this, &IntdlgElchemPoly::Read);
     connect(write_, &QPushButton::clicked, this, &IntdlgElchemPoly::Write);
     connect(save_, &QPushButton::clicked, this, &IntdlgElchemPoly::Save);

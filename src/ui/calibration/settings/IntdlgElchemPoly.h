@@ -39,6 +39,9 @@ class IntdlgElchemPoly final : public QDialog {
     QLineEdit* Edit(int coefficient) const { return edits_[static_cast<std::size_t>(coefficient)]; }
     QComboBox* Profiles() const { return profiles_; }
 
+    // Enter does nothing: the dialog stays until it is closed (Esc, the close box).
+    void accept() override {}
+
   protected:
     bool event(QEvent* event) override;
 

@@ -193,16 +193,27 @@ TEST_F(PolynomialDialogTest, EmptyEntriesAndUnknownNames) {
     EXPECT_EQ(TextRequests(mark), std::vector<std::string>{});
 }
 
-// The dialog is the panel's: opened once, closed when the page hides the panel.
-TEST_F(PolynomialDialogTest, ClosedWhenThePanelIsHidden) {
+// The dialog is the panel's: opened once; Enter leaves it open, Esc closes it, and so does the
+// page when it hides the panel.
+TEST_F(PolynomialDialogTest, ClosedByEscOrWhenThePanelIsHidden) {
     StartModule({{"type", "Elchem"}});
     auto& panel = Show<IntdlgElchem>();
     IntdlgElchemPoly* first = &Open(panel);
     Press(PolynomialRowsPanel::kOpenPolynomial);
     EXPECT_EQ(panel.PolynomialDialog(), first);
-    panel.hide();
+    const std::size_t mark = TraceSize();
+    QTest::keyClick(first->Edit(0), Qt::Key_Return);
     DeliverPosted();
-    EXPECT_TRUE(WaitUntil([&] { return panel.PolynomialDialog() == nullptr; }));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(TextRequests(mark), std::vector<std::string>{});
+    QTest::keyClick(first->Edit(0), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel.PolynomialDialog(), nullptr);
+
+    Open(panel);
+    panel.hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel.PolynomialDialog(), nullptr);
 }
 
 }  // namespace
