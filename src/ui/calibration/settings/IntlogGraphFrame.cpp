@@ -1,5 +1,6 @@
 #include "ui/calibration/settings/IntlogGraphFrame.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/calibration/IntlogGraph.h"
@@ -27,8 +28,15 @@ IntlogGraphFrame::IntlogGraphFrame(Settings& settings, QWidget* parent)
 
 bool IntlogGraphFrame::event(QEvent* event) {
     if (event->type() == EngineEvent::EventType()) {
-        if (static_cast<EngineEvent*>(event)->GetNotification().code == kIntlogChanged) {
-            Rebuild();
+        // A log read brings one notification per record: the graph is rebuilt once for all
+        // that have arrived, at the next turn of the event loop.
+        if (static_cast<EngineEvent*>(event)->GetNotification().code == kIntlogChanged &&
+            !rebuildQueued_) {
+            rebuildQueued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                rebuildQueued_ = false;
+                Rebuild();
+            });
         }
         return true;
     }

@@ -10,7 +10,7 @@ class GraphWnd;
 class Settings;
 
 // "График лога измерений": the sensor's internal log drawn by a graph pane that fills the
-// window, redrawn whenever the engine's log changes. A top-most window of its own, 600 x 400
+// window, redrawn when the engine's log has changed. A top-most window of its own, 600 x 400
 // at first and never smaller than 400 x 300.
 class IntlogGraphFrame final : public QWidget {
     Q_OBJECT
@@ -32,6 +32,7 @@ class IntlogGraphFrame final : public QWidget {
     Settings& settings_;
     NotificationSubscriber subscriber_;
     GraphWnd* graph_;
+    bool rebuildQueued_ = false;
 };
 
 }  // namespace kavrim::ui
