@@ -108,6 +108,7 @@ QWidget* Built(QWidget* panel, int createId, bool powerMode) {
     QWidget* content = ScrolledContent(panel);
     SetDialogSize(content, kPanelWidth, kPanelHeight);
     BuildControls(content, Controls(createId, powerMode), MakeControl);
+    KeepContentWidth(content);
     return panel;
 }
 

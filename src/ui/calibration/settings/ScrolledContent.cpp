@@ -1,6 +1,7 @@
 #include "ui/calibration/settings/ScrolledContent.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kavrim::ui {
@@ -16,6 +17,16 @@ QWidget* ScrolledContent(QWidget* panel) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
     return content;
+}
+
+void KeepContentWidth(QWidget* content) {
+    auto* scroll = qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget());
+    if (scroll == nullptr) {
+        return;
+    }
+    scroll->setMinimumWidth(content->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width() +
+                            2 * scroll->frameWidth());
 }
 
 }  // namespace kavrim::ui

@@ -9,4 +9,8 @@ namespace kavrim::ui {
 // shows what does not fit by scrolling.
 QWidget* ScrolledContent(QWidget* panel);
 
+// Once the content's controls are built: the scroll area is never narrower than the content and
+// a vertical scroll bar beside it, so the panel only ever scrolls up and down.
+void KeepContentWidth(QWidget* content);
+
 }  // namespace kavrim::ui

@@ -38,6 +38,7 @@ SettingRowsPanel::SettingRowsPanel(Settings& context, CalibrationPageHost* host,
     BuildControls(content, controls, [](int id, QWidget* panel) -> QWidget* {
         return id == kGroupBox ? new QGroupBox(QStringLiteral("Настройки"), panel) : nullptr;
     });
+    KeepContentWidth(content);
     rows_ = std::make_unique<SettingRowSet>(this, GetEngine(), rows);
 }
 
