@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentModuleCase{"RereadNoModule", {"sensor", "reread", "3"}},
                       SilentModuleCase{"LoopNoModule",
                                        {"loop", "3", "--period", "0", "--count", "1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The passwords that kavrim-setup stores are the CLI's too; the environment overrides them.
 TEST_P(CliSensorsOverTcp, StoredPasswordsAndTheEnvironmentOverThem) {
