@@ -50,7 +50,7 @@ bool Engine::Start(Operation operation, const StartActions& actions) {
         StopWorker();
     }
     engineState_ = row.engineState;
-    if (OpenLink(link_, plan->resetRecords) && IsLinkReady(LinkState())) {
+    if (OpenLink(link_, plan->resetRecords, plan->keepSensorState) && IsLinkReady(LinkState())) {
         if (plan->storeInputs && actions.storeInputs) {
             actions.storeInputs();
         }

@@ -17,6 +17,7 @@ constexpr std::int32_t kSensorLogStates[] = {1, 3, 5, 6, 7, 11, 14};
 
 constexpr auto kAlways = StopBefore::kAlways;
 constexpr auto kReset = LinkOpening::kWithReset;
+constexpr auto kResetButTheSensor = LinkOpening::kKeepingSensorState;
 constexpr auto kNoHandOver = HandOver::kNever;
 
 constexpr std::array<OperationRow, 16> kRows = {{
@@ -44,12 +45,12 @@ constexpr std::array<OperationRow, 16> kRows = {{
     {Operation::kSetLoopRequest, kEngineCalibrationLoop, kSeqCalibrationLoop, kLoopStates, kAlways,
      LinkOpening::kWithoutReset, true, HandOver::kOfferOnly, kEngineCalibrationLoop, false},
     {Operation::kReadSensorValue, kEngineReadSensorValue, kSeqReadSensorValue, kLoopStates, kAlways,
-     kReset, true, kNoHandOver, 0, true},
+     kResetButTheSensor, true, kNoHandOver, 0, true},
     // A point calibration asked for while the cyclic loop runs is queued for its next cycle.
     {Operation::kWriteSensorValue, kEngineWriteSensorValue, kSeqWriteSensorValue, kLoopStates,
-     kAlways, kReset, true, HandOver::kOfferThenStart, kEngineCalibrationLoop, true},
-    {Operation::kStartSensorLog, kEngineSensorLog, kSeqSensorLog, kSensorLogStates, kAlways, kReset,
-     false, kNoHandOver, 0, false},
+     kAlways, kResetButTheSensor, true, HandOver::kOfferThenStart, kEngineCalibrationLoop, true},
+    {Operation::kStartSensorLog, kEngineSensorLog, kSeqSensorLog, kSensorLogStates, kAlways,
+     kResetButTheSensor, false, kNoHandOver, 0, false},
     {Operation::kSendTerminalCommand, kEngineTerminal, kSeqTerminal, kIdleSet,
      StopBefore::kUnlessIdle, kReset, true, kNoHandOver, 0, false},
     {Operation::kLoadFactorySettings, kEngineLoadFactorySettings, kSeqLoadFactorySettings,
@@ -100,7 +101,8 @@ std::optional<StartPlan> PlanStart(const OperationRow& row, std::int32_t engineS
     StartPlan plan;
     plan.offerToRunning = row.handOver != HandOver::kNever && engineState == row.handOverState;
     plan.stopWorker = !(row.stop == StopBefore::kUnlessIdle && engineState == kEngineIdle);
-    plan.resetRecords = row.opening == LinkOpening::kWithReset;
+    plan.resetRecords = row.opening != LinkOpening::kWithoutReset;
+    plan.keepSensorState = row.opening == LinkOpening::kKeepingSensorState;
     plan.storeInputs = row.storesInputs;
     return plan;
 }

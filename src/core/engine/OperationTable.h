@@ -33,8 +33,11 @@ enum class StopBefore {
 };
 
 // Whether opening the link starts the records over (identification, device and sensor state,
-// write result).
-enum class LinkOpening { kWithReset, kWithoutReset };
+// write result). The single sensor operations start over all but the sensor's state: a value one
+// panel read stays shown while another panel reads or writes another, and the sensor's type, PID
+// coefficients and log parameters stay known while its log is read (its file and graph need
+// them).
+enum class LinkOpening { kWithReset, kWithoutReset, kKeepingSensorState };
 
 // While the engine is in an operation's hand-over state, the sequence that runs there (the
 // calibration loop) is first offered the new operation's inputs.
@@ -71,6 +74,7 @@ struct StartPlan {
     bool stopWorker = true;
     bool resetRecords = true;
     bool storeInputs = true;
+    bool keepSensorState = false;  // with resetRecords: all but the SensorState
 };
 
 // The plan of a start from `engineState`; nothing when the operation is refused there.

@@ -156,12 +156,15 @@ void SensorModbusInterface::SetSensorWrite(const SensorWriteRecord& record,
     });
 }
 
-bool SensorModbusInterface::OpenLink(const LinkSettings& settings, bool reset) {
+bool SensorModbusInterface::OpenLink(const LinkSettings& settings, bool reset,
+                                     bool keepSensorState) {
     ModbusAsciiMaster& master = context_.Master();
     if (reset) {
         context_.SetIdentified(false);
-        context_.Locked([](EngineRecords& records) {
-            records.sensor.Reset();
+        context_.Locked([keepSensorState](EngineRecords& records) {
+            if (!keepSensorState) {
+                records.sensor.Reset();
+            }
             records.device.Reset();
             records.writeResult.Reset();
         });

@@ -120,8 +120,10 @@ class SensorModbusInterface : private WorkerHooks {
 
     // Opens the link named by the settings (the master keeps an open connector, so opening
     // again only marks the link ready). With reset the identification and the device and
-    // sensor records start over. Sets the link state; true when the link is usable.
-    [[nodiscard]] bool OpenLink(const LinkSettings& settings, bool reset);
+    // sensor records start over (the sensor's not when it is kept). Sets the link state; true
+    // when the link is usable.
+    [[nodiscard]] bool OpenLink(const LinkSettings& settings, bool reset,
+                                bool keepSensorState = false);
     // Over TCP connects the socket now, so that an unreachable detector is known before the
     // first operation; a serial link is open already. False, with errno, when it is not.
     [[nodiscard]] bool ProbeOpenLink();

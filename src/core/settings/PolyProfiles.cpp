@@ -19,6 +19,24 @@ std::string ValueKey(std::size_t record, std::size_t coefficient) {
 
 }  // namespace
 
+std::size_t PutPolyProfile(std::vector<LmpPolyProfile>& profiles, const LmpPolyProfile& profile) {
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (profiles[i].name == profile.name) {
+            profiles[i].values = profile.values;
+            return i;
+        }
+    }
+    profiles.push_back(profile);
+    return profiles.size() - 1;
+}
+
+const LmpPolyProfile* FindPolyProfile(const std::vector<LmpPolyProfile>& profiles,
+                                      std::string_view name) {
+    const auto found = std::find_if(profiles.begin(), profiles.end(),
+                                    [&](const LmpPolyProfile& p) { return p.name == name; });
+    return found != profiles.end() ? &*found : nullptr;
+}
+
 std::vector<LmpPolyProfile> ReadPolyProfiles(const KeyValueStore& store, PolyProfileList list) {
     const std::string_view section = SectionOf(list);
     const std::int64_t count =

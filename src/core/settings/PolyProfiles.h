@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/settings/KeyValueStore.h"
@@ -25,6 +26,13 @@ enum class PolyProfileList {
 
 // A damaged count cannot make reading run away: at most this many records are looked at.
 inline constexpr std::int64_t kMaxPolyProfiles = 1000;
+
+// Saving a profile: the coefficients of the first profile with exactly that name are replaced
+// where it stands; a new name is appended at the end. The index of the saved profile.
+std::size_t PutPolyProfile(std::vector<LmpPolyProfile>& profiles, const LmpPolyProfile& profile);
+// The first profile with exactly that name; nullptr when there is none.
+const LmpPolyProfile* FindPolyProfile(const std::vector<LmpPolyProfile>& profiles,
+                                      std::string_view name);
 
 // Records with an empty name are skipped.
 std::vector<LmpPolyProfile> ReadPolyProfiles(const KeyValueStore& store, PolyProfileList list);

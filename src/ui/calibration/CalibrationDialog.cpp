@@ -245,6 +245,17 @@ void CalibrationDialog::PidPanelActivated() {
     });
 }
 
+void CalibrationDialog::ShowIntlogGraph() {
+    QTimer::singleShot(0, this, [this] {
+        if (closing_ || intlogGraph_ != nullptr) {
+            return;
+        }
+        intlogGraph_ = new IntlogGraphFrame(Context(), this);
+        intlogGraph_->setAttribute(Qt::WA_DeleteOnClose);
+        intlogGraph_->show();
+    });
+}
+
 void CalibrationDialog::QueueRequest() {
     RunOnceLater(requestQueued_, &CalibrationDialog::SendLoopRequest);
 }
@@ -300,6 +311,9 @@ void CalibrationDialog::Deactivate() {
     shownCalibrationType_ = kNoType;
     reopenExtras_ = AnyExtrasOpen();
     CloseAllExtras();
+    if (intlogGraph_ != nullptr) {
+        intlogGraph_->close();
+    }
     exchangeLog_->setText(Str(205));
 }
 

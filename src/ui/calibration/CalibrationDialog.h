@@ -13,6 +13,7 @@
 #include "ui/app/ReadWritePage.h"
 #include "ui/calibration/CalibrationPageHost.h"
 #include "ui/calibration/MoreloopFamilies.h"
+#include "ui/calibration/settings/IntlogGraphFrame.h"
 
 namespace kavrim::ui {
 
@@ -70,8 +71,8 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     void ResendLoopRequest() override;
     void ExtrasChanged(bool rebuildRequest, bool recomputeSeries) override;
     void PidPanelActivated() override;
-    // The internal-log graph window belongs to the settings panels, which do not open it yet.
-    void ShowIntlogGraph() override {}
+    // Opens the internal-log graph window, or leaves the open one as it is.
+    void ShowIntlogGraph() override;
 
     // What the page shows and would send (tests and screenshots).
     LoopMeasurementRequest BuildLoopRequest();
@@ -84,6 +85,8 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     SettingsPanel* SettingsPanelAt(int slot) const;
     LivePanel* CalibrationPanelAt(int slot) const;
     MoreloopDlg* Extras(MoreloopFamily family) const;
+    // The internal-log graph window while it is open; null otherwise.
+    IntlogGraphFrame* IntlogGraph() const { return intlogGraph_; }
     const MoreloopChoice& ExtrasChoice(MoreloopFamily family) const;
     bool AccessOn() const { return access_; }
 
@@ -155,6 +158,7 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
 
     std::array<MoreloopChoice, kMoreloopFamilyCount> extrasChoices_;
     std::array<QPointer<MoreloopDlg>, kMoreloopFamilyCount> extras_;
+    QPointer<IntlogGraphFrame> intlogGraph_;
 
     bool reopenExtras_ = true;
     int heatingMs_ = 0;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "ui/calibration/IntdlgEmpty.h"
+#include "ui/calibration/settings/SensorSettingsPanels.h"
+#include "ui/calibration/settings/TabbedSettingsHolder.h"
 
 namespace kavrim::ui {
 namespace {
@@ -15,15 +17,15 @@ std::unique_ptr<SettingsPanel> Make(Settings& context, CalibrationPageHost* host
     return std::make_unique<Panel>(context, host, parent);
 }
 
-// One maker a slot; a family whose panel is not built yet shows the empty one.
+// One maker a slot.
 constexpr std::array<PanelMaker, kSettingsPanelSlotCount> kMakers = {{
-    Make<IntdlgEmpty>,  // 0 IntdlgElchem
-    Make<IntdlgEmpty>,  // 1 IntdlgOksik
-    Make<IntdlgEmpty>,  // 2 IntdlgEmpty
-    Make<IntdlgEmpty>,  // 3 IntdlgTCatBrdg
-    Make<IntdlgEmpty>,  // 4 IntdlgSelectSemi
-    Make<IntdlgEmpty>,  // 5 IntdlgSelectTCatpwr
-    Make<IntdlgEmpty>,  // 6 IntdlgOpto
+    Make<IntdlgElchem>,
+    Make<IntdlgOksik>,
+    Make<IntdlgEmpty>,
+    Make<IntdlgTCatBrdg>,
+    Make<IntdlgSelectSemi>,
+    Make<IntdlgSelectTCatpwr>,
+    Make<IntdlgOpto>,
 }};
 
 // SensorType 0..12 → slot.

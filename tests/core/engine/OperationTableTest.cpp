@@ -24,7 +24,7 @@ struct PlanCase {
     StartPlan plan;  // when accepted
 };
 
-constexpr StartPlan kStopResetStore{false, true, true, true};
+constexpr StartPlan kStopResetStore{false, true, true, true, false};
 
 const PlanCase kPlanCases[] = {
     {"JournalReadFromPolling", Operation::kReadEventJournal, 11, false, true, kStopResetStore},
@@ -37,17 +37,29 @@ const PlanCase kPlanCases[] = {
      1,
      false,
      true,
-     {false, false, true, true}},
+     {false, false, true, true, false}},
     {"TerminalFromPolling", Operation::kSendTerminalCommand, 11, false, true, kStopResetStore},
     // The internal log has no inputs to store.
-    {"SensorLogFromIdle", Operation::kStartSensorLog, 1, false, true, {false, true, true, false}},
+    {"SensorLogFromIdle",
+     Operation::kStartSensorLog,
+     1,
+     false,
+     true,
+     {false, true, true, false, true}},
+    // The single sensor operations keep what is known of the sensor.
+    {"SensorReadFromIdle",
+     Operation::kReadSensorValue,
+     1,
+     false,
+     true,
+     {false, true, true, true, true}},
     {"SensorLogFromItself", Operation::kStartSensorLog, 19, false, false, {}},
     {"PollingStoresNothing",
      Operation::kStartMeasurements,
      1,
      false,
      true,
-     {false, true, true, false}},
+     {false, true, true, false, false}},
     // A new loop request goes to the running loop; from elsewhere the loop starts on the link
     // as it is.
     {"LoopRequestWhileTheLoopRuns",
@@ -55,8 +67,13 @@ const PlanCase kPlanCases[] = {
      16,
      false,
      true,
-     {true, true, false, true}},
-    {"LoopRequestFromIdle", Operation::kSetLoopRequest, 1, false, true, {false, true, false, true}},
+     {true, true, false, true, false}},
+    {"LoopRequestFromIdle",
+     Operation::kSetLoopRequest,
+     1,
+     false,
+     true,
+     {false, true, false, true, false}},
     {"LoopRequestFromTheSensorLog", Operation::kSetLoopRequest, 19, false, false, {}},
     // A point calibration is offered to the running loop first; a busy loop refuses all the
     // single sensor operations.
@@ -65,12 +82,16 @@ const PlanCase kPlanCases[] = {
      16,
      false,
      true,
-     {true, true, true, true}},
+     {true, true, true, true, true}},
     {"SensorWriteWhileTheLoopIsBusy", Operation::kWriteSensorValue, 16, true, false, {}},
     {"SensorReadWhileTheLoopIsBusy", Operation::kReadSensorValue, 16, true, false, {}},
     {"FactorySettingsWhileTheLoopIsBusy", Operation::kSaveFactorySettings, 16, true, false, {}},
-    {"SensorWriteFromIdleWithABusyLoopElsewhere", Operation::kWriteSensorValue, 1, true, true,
-     kStopResetStore},
+    {"SensorWriteFromIdleWithABusyLoopElsewhere",
+     Operation::kWriteSensorValue,
+     1,
+     true,
+     true,
+     {false, true, true, true, true}},
 };
 
 class StartPlanTest : public ::testing::TestWithParam<PlanCase> {};
@@ -85,6 +106,7 @@ TEST_P(StartPlanTest, FollowsTheTable) {
         EXPECT_EQ(plan->stopWorker, c.plan.stopWorker);
         EXPECT_EQ(plan->resetRecords, c.plan.resetRecords);
         EXPECT_EQ(plan->storeInputs, c.plan.storeInputs);
+        EXPECT_EQ(plan->keepSensorState, c.plan.keepSensorState);
     }
 }
 

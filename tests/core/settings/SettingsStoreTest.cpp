@@ -207,6 +207,20 @@ TEST_F(SettingsStoreTest, PolyProfileListsSkipEmptyNamesAndRenumber) {
     EXPECT_EQ(ReadPolyProfiles(reread, PolyProfileList::kLmp), lamps);
 }
 
+// Saving under a name that is there replaces its coefficients where it stands; a new name goes
+// at the end.
+TEST(PolyProfilesTest, PutReplacesInPlaceOrAppends) {
+    std::vector<LmpPolyProfile> profiles = {{"A", {"1", "0", "0", "0", "0"}},
+                                            {"B", {"2", "0", "0", "0", "0"}}};
+    EXPECT_EQ(PutPolyProfile(profiles, {"A", {"9", "8", "7", "6", "5"}}), 0u);
+    EXPECT_EQ(PutPolyProfile(profiles, {"a", {"3", "0", "0", "0", "0"}}), 2u);
+    EXPECT_EQ(profiles, (std::vector<LmpPolyProfile>{{"A", {"9", "8", "7", "6", "5"}},
+                                                     {"B", {"2", "0", "0", "0", "0"}},
+                                                     {"a", {"3", "0", "0", "0", "0"}}}));
+    EXPECT_EQ(FindPolyProfile(profiles, "B"), &profiles[1]);
+    EXPECT_EQ(FindPolyProfile(profiles, "b"), nullptr);
+}
+
 TEST_F(SettingsStoreTest, PolyProfileCountIsBounded) {
     std::filesystem::create_directories(SettingsFile().parent_path());
     test::WriteFile(SettingsFile(), "[LmpProfiles]\nCount=2000000000\nName_0=A\nName_999=Z\n");

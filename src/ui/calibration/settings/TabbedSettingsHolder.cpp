@@ -1,0 +1,43 @@
+#include "ui/calibration/settings/TabbedSettingsHolder.h"
+
+#include <QVBoxLayout>
+
+#include "ui/calibration/settings/IntlogPanel.h"
+#include "ui/calibration/settings/SensorSettingsPanels.h"
+#include "ui/kit/StringTable.h"
+
+namespace kavrim::ui {
+
+TabbedSettingsHolder::TabbedSettingsHolder(Settings& context, CalibrationPageHost* host,
+                                           QWidget* parent, SettingsPanel* settingsPanel,
+                                           SettingsPanel* pidPanel)
+    : SettingsPanel(context, host, parent),
+      tabs_(new QTabWidget(this)),
+      settings_(settingsPanel),
+      pid_(pidPanel) {
+    tabs_->setObjectName(QString::number(kTabs));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs_);
+    // The tab widget shows the page of the selected tab and hides the other.
+    tabs_->addTab(settings_, Str(165));
+    tabs_->addTab(pid_, Str(166));
+    tabs_->setCurrentIndex(0);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (QWidget* page = tabs_->widget(index)) {
+            page->setFocus();
+        }
+    });
+    resize(sizeHint());
+}
+
+IntdlgSelectSemi::IntdlgSelectSemi(Settings& context, CalibrationPageHost* host, QWidget* parent)
+    : TabbedSettingsHolder(context, host, parent, new IntdlgSemi(context, host, nullptr),
+                           new IntdlgSemiLog(context, host, nullptr)) {}
+
+IntdlgSelectTCatpwr::IntdlgSelectTCatpwr(Settings& context, CalibrationPageHost* host,
+                                         QWidget* parent)
+    : TabbedSettingsHolder(context, host, parent, new IntdlgTCatpwr(context, host, nullptr),
+                           new IntdlgTCatpwrLog(context, host, nullptr)) {}
+
+}  // namespace kavrim::ui
