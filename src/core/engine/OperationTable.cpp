@@ -51,8 +51,10 @@ constexpr std::array<OperationRow, 16> kRows = {{
      kAlways, kResetButTheSensor, true, HandOver::kOfferThenStart, kEngineCalibrationLoop, true},
     {Operation::kStartSensorLog, kEngineSensorLog, kSeqSensorLog, kSensorLogStates, kAlways,
      kResetButTheSensor, false, kNoHandOver, 0, false},
+    // A raw terminal line changes none of the records, and keeping them keeps the channel mask
+    // that the terminal page's channel switch needs.
     {Operation::kSendTerminalCommand, kEngineTerminal, kSeqTerminal, kIdleSet,
-     StopBefore::kUnlessIdle, kReset, true, kNoHandOver, 0, false},
+     StopBefore::kUnlessIdle, LinkOpening::kWithoutReset, true, kNoHandOver, 0, false},
     {Operation::kLoadFactorySettings, kEngineLoadFactorySettings, kSeqLoadFactorySettings,
      kLoopStates, kAlways, kReset, true, kNoHandOver, 0, true},
     {Operation::kSaveFactorySettings, kEngineSaveFactorySettings, kSeqSaveFactorySettings,

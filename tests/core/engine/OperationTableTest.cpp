@@ -31,14 +31,19 @@ const PlanCase kPlanCases[] = {
     {"JournalReadWhileAnotherRuns", Operation::kReadEventJournal, 2, false, false, {}},
     {"ClearFromTheEventJournalRead", Operation::kClearJournals, 5, false, false, {}},
     {"ClearFromTheSensorLog", Operation::kClearJournals, 19, false, true, kStopResetStore},
-    // From idle nothing runs: the terminal exchange starts without a stop.
+    // From idle nothing runs: the terminal exchange starts without a stop. It keeps the records.
     {"TerminalFromIdle",
      Operation::kSendTerminalCommand,
      1,
      false,
      true,
-     {false, false, true, true, false}},
-    {"TerminalFromPolling", Operation::kSendTerminalCommand, 11, false, true, kStopResetStore},
+     {false, false, false, true, false}},
+    {"TerminalFromPolling",
+     Operation::kSendTerminalCommand,
+     11,
+     false,
+     true,
+     {false, true, false, true, false}},
     // The internal log has no inputs to store.
     {"SensorLogFromIdle",
      Operation::kStartSensorLog,

@@ -275,8 +275,8 @@ TEST_F(SensorSimFixture, AModuleThatCannotBeTalkedToLeavesNothingBehind) {
 }
 
 // The terminal page's channel switch: "@MWSW" on the window thread, only while the channel mask
-// is known from a read since the last operation started (each start resets the records), on a
-// link it opens when it is closed.
+// is known from a read since the last operation that reset the records, on a link it opens when
+// it is closed. A terminal command keeps the records, so the switch works after it.
 TEST_F(SensorSimFixture, ChannelSwitchNeedsTheChannelMask) {
     StartSensors(Link::kTcp, {{"common", {{"SensorsMask", 0b11}}}});
     std::size_t mark = TraceSize();
@@ -293,8 +293,8 @@ TEST_F(SensorSimFixture, ChannelSwitchNeedsTheChannelMask) {
 
     RunToEnd([](Engine& e) { return e.SendTerminalCommand("@RRDT"); });
     mark = TraceSize();
-    EXPECT_FALSE(engine.SwitchSensorChannel(0));
-    EXPECT_TRUE(TextRequests(mark).empty());
+    EXPECT_TRUE(engine.SwitchSensorChannel(0));
+    EXPECT_EQ(TextRequests(mark), (Texts{"@MWSW ***,1"}));
 }
 
 }  // namespace
