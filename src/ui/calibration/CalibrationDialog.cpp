@@ -47,7 +47,8 @@ constexpr std::array<ControlSpec, 25> kControls = {{
     {C::kFactorySave, ControlKind::kButton, "Сохранить", 66, 177, 56, 14},
     {C::kExchangeLog, ControlKind::kButton, "Лог", 160, 177, 74, 14},
     {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kFill},
-    {C::kDialogPlace, ControlKind::kCustom, "dialog place", 7, 200, 320, 146, kPlaceResize},
+    // Down to the page's bottom edge: the tallest settings panels need the room.
+    {C::kDialogPlace, ControlKind::kCustom, "dialog place", 7, 200, 320, 165, kPlaceResize},
     {C::kCalibrationPlace, ControlKind::kCustom, "calibration dialog place", 335, 200, 328, 146,
      kCalibrationPlaceResize},
     {C::kReread, ControlKind::kButton, "Перечитать все (F2)", 573, 352, 90, 13, kFollowBottomRight},
