@@ -17,6 +17,9 @@ bool SkippingClock::WaitOrStop(std::int64_t ms, const ManualResetEvent* stop) {
     if (stop != nullptr && stop->IsSet()) {
         return true;
     }
+    if (ms < skipFromMs_) {
+        return SteadyClock::Instance().WaitOrStop(ms, stop);
+    }
     {
         const std::lock_guard lock(mutex_);
         const std::int64_t length = ms > 0 ? ms : 0;

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "support/SkippingClock.h"
 #include "ui/calibration/CalibSelectHolder.h"
 #include "ui/calibration/CalibTemperaturePanels.h"
 #include "ui/calibration/CalibrationPageFixture.h"
@@ -146,6 +147,12 @@ TEST_F(CalibrationPageTest, HolderChoiceSurvivesTabSwitches) {
 // panel's buttons and the factory buttons are disabled, so it cannot be asked for twice.
 TEST_F(CalibrationPageTest, CalibrationQueuedInTheCyclicLoop) {
     UseModules({{1, {{"type", "TcatPWR"}}}});
+    // The long wait before the first cyclic cycle passes without spending real time; the heating
+    // takes its time, so the calibration is seen waiting for it (the clock outlives the engine,
+    // which keeps it).
+    static kavrim::test::SkippingClock clock(3000);
+    Engine().StopOperation();
+    Engine().UseClock(clock);
     Open();
     for (int i = 0; i < 50; ++i) {
         Click(C::kHeatingDown);  // a short heating time: the cycle comes soon
@@ -164,7 +171,7 @@ TEST_F(CalibrationPageTest, CalibrationQueuedInTheCyclicLoop) {
     EXPECT_EQ(Engine().State(), kEngineCalibrationLoop);
 
     // The first cyclic cycle starts a cycle period after the last polling one.
-    EXPECT_TRUE(WaitUntil([&] { return !Engine().IsLoopBusy(); }, 20'000));
+    EXPECT_TRUE(WaitUntil([&] { return !Engine().IsLoopBusy(); }));
     DeliverPosted();
     const auto texts = TextRequests(mark);
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
