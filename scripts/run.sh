@@ -49,3 +49,5 @@ cli send @IRID
 cli modbus read 0x3116 8
 cli monitor --count 3
 cli journal events | head -n 8 || true
+cli sensor read 1
+cli loop 1 --values dt,st --period 200 --count 3
