@@ -7,11 +7,11 @@
 #include "core/base/Version.h"
 #include "ui/app/CKavrimTekSetupDlg.h"
 #include "ui/app/Diagnostics.h"
-#include "ui/app/Settings.h"
 #include "ui/app/SetupCommandLine.h"
 #include "ui/app/SignalCloser.h"
 #include "ui/kit/ApplicationIcon.h"
 #include "ui/kit/ShownReporter.h"
+#include "ui/page/Settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-#include "ui/app/Page.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 
