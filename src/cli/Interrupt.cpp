@@ -1,6 +1,9 @@
 #include "cli/Interrupt.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <ostream>
 
 namespace kavrim::cli {
 namespace {
@@ -27,6 +30,12 @@ bool Interrupted() {
 
 void ResetInterrupted() {
     interrupted = 0;
+}
+
+void EndInterruptedLine(std::ostream& err) {
+    if (isatty(STDERR_FILENO) != 0) {
+        err << std::endl;
+    }
 }
 
 }  // namespace kavrim::cli
