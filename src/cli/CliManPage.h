@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/base/ManPage.h"
+
+namespace kavrim::cli {
+
+// kavrim-cli(1) from the command table and the global options (kavrim-cli --manpage).
+ManPage CliManPage();
+
+}  // namespace kavrim::cli
