@@ -8,7 +8,8 @@ packages=(
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     libmodbus-dev nlohmann-json3-dev libsodium-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+    qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core qt6-translations-l10n
+    poppler-utils
     desktop-file-utils
 )
 
