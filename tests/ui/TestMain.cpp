@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "ui/kit/QtTranslations.h"
+
 int main(int argc, char** argv) {
     // Read by the platform when the application starts; a file of this process's own.
     QFile screen(QDir::temp().filePath(
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // Qt's own dialogs in the screenshots as the program shows them.
+    kavrim::ui::InstallQtTranslations(application);
     if (screen.exists()) {
         screen.remove();
     }

@@ -10,6 +10,7 @@
 #include "ui/app/SetupCommandLine.h"
 #include "ui/app/SignalCloser.h"
 #include "ui/kit/ApplicationIcon.h"
+#include "ui/kit/QtTranslations.h"
 #include "ui/kit/ShownReporter.h"
 #include "ui/page/Settings.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     kavrim::ui::Settings settings;
     settings.Load();
     trace = kavrim::ui::StartDiagnostics(settings);
+    kavrim::ui::InstallQtTranslations(application);
     kavrim::ui::CKavrimTekSetupDlg mainWindow(settings);
     if (!mainWindow.Initialise()) {
         return 0;  // no usable link was given
