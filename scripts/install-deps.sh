@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that the build, the tests and the demonstration need.
 # Idempotent, and quiet when everything is already there.
 set -euo pipefail

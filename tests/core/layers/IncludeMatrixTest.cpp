@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layers of src/ hold by this test, not by discipline: every #include "..." of a source file
 // must name a folder that the including folder may stand on.
 
