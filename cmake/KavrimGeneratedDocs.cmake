@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files that a program writes about itself from its own tables: its manual page (--manpage) and,
 # for kavrim-cli, its bash completion (--bash-completion). Made at build time, so that they
 # cannot drift from the program, and installed with the program's package component.

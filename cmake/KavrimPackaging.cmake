@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two Debian packages from one build:
 #   kavrim-tools   kavrim-cli, kavrim-sim, the defaults file, their manual pages and the
 #                  completion; no window toolkit

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the two Debian packages from one release build of the three programs (the default
 # compiler) and checks them as a user would get them: what each holds and depends on, lintian
 # with no error and no warning, that they install together into an empty root (dpkg -x), that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence line of every tracked source file:
 #   C++ sources and headers   "// SPDX-License-Identifier: GPL-3.0-or-later" as the first line
 #   shell scripts, CMake      "# SPDX-License-Identifier: GPL-3.0-or-later" as the first line,

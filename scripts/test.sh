@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test (what CI runs, .ci/run):
 #   format    clang-format --dry-run --Werror over the tracked C++ files, and the licence line
 #             of every source file (scripts/spdx.sh)

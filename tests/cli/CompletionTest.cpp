@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bash completion that kavrim-cli writes of itself, loaded into a real bash with the
 // bash-completion library, as an interactive shell would.
 #include <gtest/gtest.h>

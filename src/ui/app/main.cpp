@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "ui/app/SetupCommandLine.h"
 #include "ui/app/SignalCloser.h"
 #include "ui/kit/ApplicationIcon.h"
+#include "ui/kit/QtTranslations.h"
 #include "ui/kit/ShownReporter.h"
 #include "ui/page/Settings.h"
 
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     kavrim::ui::Settings settings;
     settings.Load();
     trace = kavrim::ui::StartDiagnostics(settings);
+    kavrim::ui::InstallQtTranslations(application);
     kavrim::ui::CKavrimTekSetupDlg mainWindow(settings);
     if (!mainWindow.Initialise()) {
         return 0;  // no usable link was given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-setup's own options, parsed before there is an application object, and the program
 // where there is no display.
 #include <gtest/gtest.h>
