@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "ports": the serial devices a detector can be on, for --serial.
 #include <ostream>
 

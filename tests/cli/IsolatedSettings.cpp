@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli takes its link from the desktop tool's settings and from KAVRIM_LINK when the
 // command line names none: the tests of this suite run with an empty settings folder of their
 // own and without the variable, whatever the settings of whoever runs them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a script relies on in kavrim-cli's command line: the link chosen without options, the
 // forms of addresses and device names, the groups of commands, the messages of a failed open.
 #include <gtest/gtest.h>

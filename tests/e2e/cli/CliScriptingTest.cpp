@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What scripts rely on, against the stand-in detector: --json of every command that reads
 // something, JSON Lines of monitor and loop, the link without options, short device names, the
 // exit codes of an unwritable file and of an interruption, the missing defaults file.
