@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, F2InsideAModalDialogStillReachesTheCurrentPage) {
 
 TEST_F(MainWindowTest, ThePortWarningIsShownOnceUntilTheConnectionDialogRuns) {
     // A sensor read that ended (2 -> 1) on a link whose port cannot be opened.
-    Context().link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false};
+    Context().link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false, {}};
     Context().CopyLinkToEngine();
     Engine().StartMeasurements();
     ASSERT_EQ(Engine().LinkState(), kLinkOpenFailed);
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsTheLinkStateAndTheLastFailure) {
     Screenshot("main-window-link-failure");
 
     // Settings that name no port: polling is refused.
-    Context().link = LinkSettings{LinkSettings::kSerial, 0, "", 0, 0, false};
+    Context().link = LinkSettings{LinkSettings::kSerial, 0, "", 0, 0, false, {}};
     Context().CopyLinkToEngine();
     Engine().StopOperation();
     Engine().CloseLink();
