@@ -214,6 +214,16 @@ TEST_P(CliScripting, ReachesADetectorOnIpv6) {
     EXPECT_NE(refused.err.find("cannot connect to " + closed), std::string::npos) << refused.err;
 }
 
+// The sample profile of the README writes as it is, into the detector and into a sensor.
+TEST_P(CliScripting, TheSampleProfileWrites) {
+    StartSim();
+    const std::string sample = std::string(KAVRIM_TEST_DATA_DIR) + "/../../data/sample-profile.ini";
+    const ProgramRun device = Cli({"device", "write", sample});
+    EXPECT_EQ(device.exitCode, 0) << device.err;
+    const ProgramRun sensor = Cli({"sensor", "write", "1", sample});
+    EXPECT_EQ(sensor.exitCode, 0) << sensor.err;
+}
+
 class CliScriptingOverPty : public CliAgainstSim {};
 
 INSTANTIATE_TEST_SUITE_P(Links, CliScriptingOverPty, ::testing::Values(false),
