@@ -82,12 +82,12 @@ void RunClearJournals(WorkerContext& context) {
         }
     });
     if (choice.events) {
-        context.Hooks().OnEventJournalProgress();
-        context.Hooks().OnEventJournalRecords();
+        context.Hooks().Notify(Hook::kEventJournalProgress);
+        context.Hooks().Notify(Hook::kEventJournalRecords);
     }
     if (choice.measurements) {
-        context.Hooks().OnMeJournalProgress();
-        context.Hooks().OnMeJournalRecords();
+        context.Hooks().Notify(Hook::kMeJournalProgress);
+        context.Hooks().Notify(Hook::kMeJournalRecords);
     }
     if (outcome == PollOutcome::kStopped) {
         context.SetLinkState(kLinkReady);  // stopped: the window thread sets the engine state

@@ -31,7 +31,7 @@ bool ReadStep(WorkerContext& context, bool mandatory, Exchange exchange, Store s
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnDeviceStateChanged();
+    context.Hooks().Notify(Hook::kDeviceStateChanged);
     return true;
 }
 
@@ -74,7 +74,7 @@ bool Identify(WorkerContext& context, bool mandatory) {
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnDeviceStateChanged();
+    context.Hooks().Notify(Hook::kDeviceStateChanged);
     return true;
 }
 

@@ -31,8 +31,8 @@ bool WriteStep(WorkerContext& context, std::size_t item, Write write, Store stor
             store(records.device);
         }
     });
-    context.Hooks().OnDeviceStateChanged();
-    context.Hooks().OnDeviceWriteResultChanged();
+    context.Hooks().Notify(Hook::kDeviceStateChanged);
+    context.Hooks().Notify(Hook::kDeviceWriteResultChanged);
     return !context.StopRequested();
 }
 
@@ -68,7 +68,7 @@ bool WriteModbusAddress(WorkerContext& context, std::uint32_t address) {
         });
     // The address belongs to the detector, but pages that follow the sensor state learn of it
     // too.
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return going;
 }
 

@@ -93,21 +93,6 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // saying why, when it cannot be opened or reached.
     [[nodiscard]] bool ProbeLink();
 
-  protected:
-    void OnSequenceEnded() override { PostHook(0); }
-    void OnSensorStateChanged() override { PostHook(1); }
-    void OnDeviceStateChanged() override { PostHook(2); }
-    void OnDeviceWriteResultChanged() override { PostHook(3); }
-    void OnEventJournalProgress() override { PostHook(4); }
-    void OnEventJournalRecords() override { PostHook(5); }
-    void OnMeJournalProgress() override { PostHook(6); }
-    void OnMeJournalRecords() override { PostHook(7); }
-    void OnUnusedHook8() override { PostHook(8); }
-    void OnUnusedHook9() override { PostHook(9); }
-    void OnPointListChanged() override { PostHook(10); }
-    void OnIntlogChanged(std::uint32_t records) override { PostHook(11, records); }
-    void OnTerminalExchangeEnded(std::uint32_t entries) override { PostHook(12, entries); }
-
   private:
     // What a start needs besides the table: how to store the operation's inputs, how to hand
     // them to the running sequence (true when it took them), and what a refusal leaves behind.
@@ -117,7 +102,7 @@ class Engine : public NotificationMap, public SensorModbusInterface {
         std::function<void()> refused;
     };
 
-    void PostHook(int hook, std::uint32_t wparam = 0) { Post(HookCode(hook), wparam, 0); }
+    void Deliver(Hook hook, std::uint32_t value) override { Post(HookCode(hook), value, 0); }
     void PostState(std::int32_t previous, std::int32_t next) {
         Post(kEngineStateChanged, static_cast<std::uint32_t>(previous), next);
     }

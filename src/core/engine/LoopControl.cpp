@@ -16,7 +16,7 @@ bool SensorModbusInterface::IsLoopBusy() const {
 
 void SensorModbusInterface::ClearPoints() {
     context_.Locked([](EngineRecords& records) { records.points.Clear(); });
-    OnPointListChanged();
+    Notify(Hook::kPointListChanged);
 }
 
 void SensorModbusInterface::StopLoopFile() {
@@ -82,7 +82,7 @@ bool SensorModbusInterface::QueueCalibration(const SensorWriteRequest& request) 
         return true;
     });
     if (queued) {
-        OnSequenceEnded();  // the panels look at their buttons again
+        Notify(Hook::kSequenceEnded);  // the panels look at their buttons again
     }
     return queued;
 }

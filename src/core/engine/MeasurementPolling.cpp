@@ -39,7 +39,7 @@ SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& 
 
 void RunMeasurements(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
-    context.Hooks().OnPointListChanged();
+    context.Hooks().Notify(Hook::kPointListChanged);
     const bool ready = steps::Identify(context, true) && steps::ReadFirmwareVersion(context) &&
                        steps::ReadModuleFirmwareVersion(context) &&
                        steps::ReadVerificationDate(context) && steps::ReadSerialNumber(context) &&
@@ -81,7 +81,7 @@ void RunMeasurements(WorkerContext& context) {
                 }
             });
         }
-        context.Hooks().OnPointListChanged();
+        context.Hooks().Notify(Hook::kPointListChanged);
         if (context.Time().WaitOrStop(kPollPeriodMs)) {
             context.SetLinkState(kLinkReady);
             return;

@@ -85,7 +85,7 @@ JournalSlice<ModbusMeJournalRecord> SensorModbusInterface::CopyMeJournalRecords(
 
 void SensorModbusInterface::ClearTerminalLog() {
     context_.Locked([](EngineRecords& records) { records.terminalLog.clear(); });
-    OnTerminalExchangeEnded(0);
+    Notify(Hook::kTerminalExchangeEnded, 0);
 }
 
 bool SensorModbusInterface::StartMeasurementLog(const std::string& path) {

@@ -21,7 +21,7 @@ namespace kavrim {
 // The worker works on a WorkerContext (master, time with the stop event, data lock and records,
 // hooks); the sequences are modules of the sequence table. Windows get the records only as
 // copies taken under the data lock, or through WithRecords; nothing hands out a reference. The
-// notification hooks do nothing here.
+// engine above delivers the notifications of the hooks.
 class SensorModbusInterface : private WorkerHooks {
   public:
     SensorModbusInterface();
@@ -101,20 +101,8 @@ class SensorModbusInterface : private WorkerHooks {
     bool IsExchangeLogOn();
 
   protected:
-    // Notification hooks (see NotificationCodes.h): called by worker code.
-    void OnSequenceEnded() override {}                                               // hook 0
-    void OnSensorStateChanged() override {}                                          // hook 1
-    void OnDeviceStateChanged() override {}                                          // hook 2
-    void OnDeviceWriteResultChanged() override {}                                    // hook 3
-    void OnEventJournalProgress() override {}                                        // hook 4
-    void OnEventJournalRecords() override {}                                         // hook 5
-    void OnMeJournalProgress() override {}                                           // hook 6
-    void OnMeJournalRecords() override {}                                            // hook 7
-    virtual void OnUnusedHook8() {}                                                  // hook 8
-    virtual void OnUnusedHook9() {}                                                  // hook 9
-    void OnPointListChanged() override {}                                            // hook 10
-    void OnIntlogChanged(std::uint32_t records) override { (void)records; }          // hook 11
-    void OnTerminalExchangeEnded(std::uint32_t entries) override { (void)entries; }  // hook 12
+    // Tells the windows (worker code does it through the context).
+    using WorkerHooks::Notify;
 
     // --- window thread ---
 

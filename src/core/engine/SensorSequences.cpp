@@ -40,11 +40,11 @@ bool WriteRecordItem(WorkerContext& context, SensorParameter parameter, std::siz
         records.writeResult.status[item] = ok ? kWritten : kWriteFailed;
     });
     if (ok) {
-        context.Hooks().OnSensorStateChanged();
-        context.Hooks().OnDeviceWriteResultChanged();
+        context.Hooks().Notify(Hook::kSensorStateChanged);
+        context.Hooks().Notify(Hook::kDeviceWriteResultChanged);
     } else {
-        context.Hooks().OnDeviceWriteResultChanged();
-        context.Hooks().OnSensorStateChanged();
+        context.Hooks().Notify(Hook::kDeviceWriteResultChanged);
+        context.Hooks().Notify(Hook::kSensorStateChanged);
     }
     return !context.StopRequested();
 }
@@ -107,7 +107,7 @@ void RunWriteSensorParameters(WorkerContext& context) {
 
 void RunRereadSensor(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
-    context.Hooks().OnPointListChanged();
+    context.Hooks().Notify(Hook::kPointListChanged);
     if (!SelectModule(context, ChannelIndex(context)) ||
         !steps::ReadSensor(context, kSensorTypeRead, true)) {
         return;

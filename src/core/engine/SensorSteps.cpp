@@ -26,7 +26,7 @@ bool SelectChannel(WorkerContext& context, std::int32_t index, bool mandatory) {
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -51,9 +51,9 @@ bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorW
     if (!ok && context.StopRequested()) {
         return false;
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     if (emptiesIntlog) {
-        context.Hooks().OnIntlogChanged(0);
+        context.Hooks().Notify(Hook::kIntlogChanged, 0);
     }
     return true;
 }
@@ -91,7 +91,7 @@ bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) 
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -114,7 +114,7 @@ bool ReadModuleData(WorkerContext& context) {
         return false;
     }
     context.Locked([&](EngineRecords& records) { records.moduleData = ok ? data : ModuleData(); });
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 

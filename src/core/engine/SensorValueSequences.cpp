@@ -55,7 +55,7 @@ void RunWriteSensorValue(WorkerContext& context) {
 
 void RunSensorLog(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.intlog.clear(); });
-    context.Hooks().OnIntlogChanged(0);
+    context.Hooks().Notify(Hook::kIntlogChanged, 0);
     if (!SelectModule(context) || context.StopRequested()) {
         return;
     }
@@ -82,7 +82,7 @@ void RunSensorLog(WorkerContext& context) {
                 engineRecords.intlog.push_back(MakeIntlogRecord(line));
                 return engineRecords.intlog.size();
             });
-            context.Hooks().OnIntlogChanged(static_cast<std::uint32_t>(records));
+            context.Hooks().Notify(Hook::kIntlogChanged, static_cast<std::uint32_t>(records));
         }
         if (context.StopRequested()) {
             return;
