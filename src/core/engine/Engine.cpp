@@ -16,8 +16,8 @@ Engine::~Engine() {
     StopWorker();
 }
 
-void Engine::SetState(std::int32_t state) {
-    const std::int32_t previous = engineState_;
+void Engine::SetState(EngineState state) {
+    const EngineState previous = engineState_;
     engineState_ = state;
     PostState(previous, state);
 }
@@ -39,7 +39,7 @@ bool Engine::Start(Operation operation, const StartActions& actions) {
             return true;
         }
         if (row.handOver == HandOver::kOfferOnly) {
-            const std::int32_t running = engineState_;
+            const EngineState running = engineState_;
             engineState_ = kEngineIdle;
             PostState(running, kEngineIdle);
             return false;
@@ -148,7 +148,7 @@ bool Engine::SetLoopRequest(const LoopMeasurementRequest& request) {
         return false;
     }
     StopLoop(request);
-    const std::int32_t previous = engineState_;
+    const EngineState previous = engineState_;
     engineState_ = kEngineIdle;
     if (previous == kEngineCalibrationLoop) {
         PostState(previous, kEngineIdle);
@@ -174,7 +174,7 @@ void Engine::StopOperation() {
     StopWorker();
 }
 
-bool Engine::AbortOperation(std::int32_t engineState, std::int32_t sequence) {
+bool Engine::AbortOperation(EngineState engineState, kavrim::LinkState sequence) {
     if (engineState_ != engineState || LinkState() != sequence) {
         return false;
     }
@@ -184,7 +184,7 @@ bool Engine::AbortOperation(std::int32_t engineState, std::int32_t sequence) {
 }
 
 void Engine::CompleteOperation() {
-    const std::int32_t state = engineState_;
+    const EngineState state = engineState_;
     if (IsOperationState(state) && IsLinkReady(LinkState())) {
         engineState_ = kEngineIdle;
         PostState(state, kEngineIdle);
@@ -217,7 +217,7 @@ bool Engine::OpenLinkWithoutReset() {
 bool Engine::SwitchSensorChannel(std::int32_t index) {
     // An open link (ready, or a sequence running on it) is used as it is: opening it again
     // would mark it ready under a running sequence.
-    const std::int32_t state = LinkState();
+    const kavrim::LinkState state = LinkState();
     const bool open = state >= kLinkFailed || OpenLinkWithoutReset();
     return open && SendChannelSelection(index);
 }

@@ -22,9 +22,9 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     explicit Engine(MessagePoster* poster = nullptr);
     ~Engine() override;
 
-    std::int32_t State() const { return engineState_; }
+    EngineState State() const { return engineState_; }
     // The main window's own transitions (link closed, settings applied); posts 4024.
-    void SetState(std::int32_t state);
+    void SetState(EngineState state);
 
     const LinkSettings& Link() const { return link_; }
     void SetLinkSettings(const LinkSettings& settings) { link_ = settings; }
@@ -73,7 +73,7 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     void StopOperation();
     // A page's abort command: when the operation runs with its sequence, stop it, back to idle,
     // and post 4024 (operation, 1). False when that operation is not running.
-    bool AbortOperation(std::int32_t engineState, std::int32_t sequence);
+    bool AbortOperation(EngineState engineState, kavrim::LinkState sequence);
     // The main window's answer to 4124: back to idle once a sequence has ended.
     void CompleteOperation();
     // Stops the worker and closes the link (link state 0). The engine state is the caller's.
@@ -103,7 +103,7 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     };
 
     void Deliver(Hook hook, std::uint32_t value) override { Post(HookCode(hook), value, 0); }
-    void PostState(std::int32_t previous, std::int32_t next) {
+    void PostState(EngineState previous, EngineState next) {
         Post(kEngineStateChanged, static_cast<std::uint32_t>(previous), next);
     }
     // Starts `operation` as its row says: refused unless accepted; offered to the running
@@ -111,7 +111,7 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     bool Start(Operation operation, const StartActions& actions = {});
 
     LinkSettings link_;
-    std::int32_t engineState_ = kEngineLinkClosed;
+    EngineState engineState_ = kEngineLinkClosed;
 };
 
 }  // namespace kavrim

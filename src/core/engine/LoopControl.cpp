@@ -29,7 +29,7 @@ bool SensorModbusInterface::IsLoopFileOpen() const {
 }
 
 bool SensorModbusInterface::TakeLoopRequest(const LoopMeasurementRequest& request) {
-    const std::int32_t linkState = context_.LinkState();
+    const kavrim::LinkState linkState = context_.LinkState();
     if (!IsLinkReady(linkState) && linkState != kSeqCalibrationLoop) {
         return false;
     }

@@ -16,7 +16,7 @@ SensorModbusInterface::~SensorModbusInterface() {
     context_.Master().Close();
 }
 
-bool SensorModbusInterface::HasSequence(std::int32_t sequence) const {
+bool SensorModbusInterface::HasSequence(kavrim::LinkState sequence) const {
     return FindSequence(sequence) != nullptr;
 }
 
@@ -206,7 +206,7 @@ void SensorModbusInterface::CloseLinkNow() {
     context_.SetLinkState(kLinkClosed);
 }
 
-void SensorModbusInterface::StartWorker(std::int32_t sequence) {
+void SensorModbusInterface::StartWorker(kavrim::LinkState sequence) {
     StopWorker();
     context_.StopEvent().Reset();
     context_.SetLinkState(sequence);
@@ -223,7 +223,7 @@ void SensorModbusInterface::StopWorker() {
     }
 }
 
-void SensorModbusInterface::WorkerBody(std::int32_t sequence) {
+void SensorModbusInterface::WorkerBody(kavrim::LinkState sequence) {
     if (const SequenceRun run = FindSequence(sequence)) {
         run(context_);
     } else {

@@ -34,7 +34,7 @@ class SensorModbusInterface : private WorkerHooks {
     // the worker on a clock of their own); only while no worker runs.
     void UseClock(Clock& clock) { context_.UseClock(clock); }
 
-    std::int32_t LinkState() const { return context_.LinkState(); }
+    kavrim::LinkState LinkState() const { return context_.LinkState(); }
     bool IsIdentified() const { return context_.Identified(); }
     std::uint8_t UnitIdentifier() const { return context_.Unit(); }
 
@@ -118,11 +118,11 @@ class SensorModbusInterface : private WorkerHooks {
     // Stops the worker, closes and deletes the connector; link state 0.
     void CloseLinkNow();
     // Runs the sequence of `sequence` on a new worker; stops the previous one first.
-    void StartWorker(std::int32_t sequence);
+    void StartWorker(kavrim::LinkState sequence);
     // Sets the stop event and waits for the worker without a time limit; every wait of the
     // worker ends at once, so this takes at most the few exchanges that must still happen.
     void StopWorker();
-    bool HasSequence(std::int32_t sequence) const;
+    bool HasSequence(kavrim::LinkState sequence) const;
 
     // Inputs of the sequences, stored under the data lock before the worker starts.
     void SetDeviceWriteRequest(const DeviceWriteRequest& request);
@@ -147,7 +147,7 @@ class SensorModbusInterface : private WorkerHooks {
     // hook 0. False, and nothing queued, when no cyclic loop runs.
     bool QueueCalibration(const SensorWriteRequest& request);
     // The link state while no worker runs.
-    void SetLinkState(std::int32_t state) { context_.SetLinkState(state); }
+    void SetLinkState(kavrim::LinkState state) { context_.SetLinkState(state); }
     // Sends the pass-through switch; the worker must not be running.
     bool SendSensorAccessSwitch(bool on);
     // "@MWSW" with the calibration password to the module of channel index `index` (the
@@ -157,7 +157,7 @@ class SensorModbusInterface : private WorkerHooks {
     bool SendChannelSelection(std::int32_t index);
 
   private:
-    void WorkerBody(std::int32_t sequence);
+    void WorkerBody(kavrim::LinkState sequence);
 
     WorkerContext context_;
     std::thread worker_;

@@ -29,7 +29,7 @@ bool WorkerContext::FailSequence() {
     return false;
 }
 
-void WorkerContext::EndSequence(std::int32_t linkState) {
+void WorkerContext::EndSequence(kavrim::LinkState linkState) {
     linkState_ = linkState;
     hooks_.Notify(Hook::kSequenceEnded);
 }

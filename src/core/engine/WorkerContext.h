@@ -78,8 +78,8 @@ class WorkerContext {
         return access(files_);
     }
 
-    std::int32_t LinkState() const { return linkState_.load(); }
-    void SetLinkState(std::int32_t state) { linkState_ = state; }
+    kavrim::LinkState LinkState() const { return linkState_.load(); }
+    void SetLinkState(kavrim::LinkState state) { linkState_ = state; }
     // The detector's unit identifier of every Modbus request, and whether the last
     // identification succeeded.
     std::uint8_t Unit() const { return unit_.load(); }
@@ -93,7 +93,7 @@ class WorkerContext {
     // whose exchange a stop cut short ends as stopped instead: link state 4, no hook.
     bool FailSequence();
     // The sequence's last words: the link state and hook 0.
-    void EndSequence(std::int32_t linkState);
+    void EndSequence(kavrim::LinkState linkState);
 
   private:
     WorkerHooks& hooks_;
@@ -104,7 +104,7 @@ class WorkerContext {
     EngineRecords records_;
     mutable TCriticalSection filesLock_;
     EngineFiles files_;
-    std::atomic<std::int32_t> linkState_{kLinkClosed};
+    std::atomic<kavrim::LinkState> linkState_{kLinkClosed};
     std::atomic<std::uint8_t> unit_{1};
     std::atomic<bool> identified_{false};
 };

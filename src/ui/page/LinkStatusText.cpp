@@ -2,13 +2,11 @@
 
 #include <array>
 
-#include "core/engine/EngineStates.h"
-
 namespace kavrim::ui {
 namespace {
 
 struct StateText {
-    std::int32_t linkState;
+    LinkState linkState;
     const char* text;
 };
 
@@ -31,7 +29,7 @@ constexpr std::array<StateText, 12> kTexts = {{
 
 }  // namespace
 
-QString LinkStateText(std::int32_t linkState) {
+QString LinkStateText(LinkState linkState) {
     for (const StateText& entry : kTexts) {
         if (entry.linkState == linkState) {
             return QString::fromUtf8(entry.text);
@@ -40,7 +38,7 @@ QString LinkStateText(std::int32_t linkState) {
     return {};
 }
 
-bool IsLinkFailure(std::int32_t linkState) {
+bool IsLinkFailure(LinkState linkState) {
     return linkState == kLinkNoPort || linkState == kLinkOpenFailed || linkState == kLinkFailed;
 }
 

@@ -40,7 +40,7 @@ class ScriptedWorker {
     }
 
     // Runs `sequence` as the worker would, with its link state set.
-    void Run(void (*sequence)(WorkerContext&), std::int32_t linkState) {
+    void Run(void (*sequence)(WorkerContext&), LinkState linkState) {
         context.SetLinkState(linkState);
         sequence(context);
     }
