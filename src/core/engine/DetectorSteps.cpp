@@ -52,7 +52,8 @@ int PolledChannels(WorkerContext& context) {
 
 }  // namespace
 
-bool Identify(WorkerContext& context, bool mandatory) {
+bool Identify(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     if (context.StopRequested()) {
         return false;
     }
@@ -105,7 +106,8 @@ bool ReadModuleFirmwareVersion(WorkerContext& context) {
         });
 }
 
-bool ReadClock(WorkerContext& context, bool mandatory) {
+bool ReadClock(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     std::uint32_t clock = 0;
     return ReadStep(
         context, mandatory,
@@ -164,7 +166,8 @@ bool ReadDevEui(WorkerContext& context) {
                     });
 }
 
-bool ReadCommonBlock(WorkerContext& context, bool mandatory) {
+bool ReadCommonBlock(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     CommonBlock block{};
     return ReadStep(context, mandatory,
                     ReadInto(context, kCommonBlock, kCommonBlockRegisters, block),
@@ -223,7 +226,8 @@ bool ReadChannelRecords(WorkerContext& context) {
     return true;
 }
 
-bool ReadJournalIndexes(WorkerContext& context, bool mandatory) {
+bool ReadJournalIndexes(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     std::array<std::uint8_t, layout::journal_index_block::kSize> image{};
     return ReadStep(context, mandatory,
                     ReadInto(context, kJournalIndexes, kJournalIndexesRegisters, image),
@@ -238,7 +242,8 @@ bool ReadJournalIndexes(WorkerContext& context, bool mandatory) {
                     });
 }
 
-bool ReadEnvironment(WorkerContext& context, bool mandatory) {
+bool ReadEnvironment(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     namespace fields = layout::environment_block;
     std::array<std::uint8_t, fields::kSize> image{};
     return ReadStep(
@@ -260,7 +265,8 @@ bool ReadEnvironment(WorkerContext& context, bool mandatory) {
         });
 }
 
-bool ReadPosition(WorkerContext& context, bool mandatory) {
+bool ReadPosition(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     namespace fields = layout::position_block;
     std::array<std::uint8_t, fields::kSize> image{};
     return ReadStep(context, mandatory, ReadInto(context, kPosition, kPositionRegisters, image),
@@ -277,7 +283,8 @@ bool ReadPosition(WorkerContext& context, bool mandatory) {
                     });
 }
 
-bool ReadChannelStatus(WorkerContext& context, bool mandatory) {
+bool ReadChannelStatus(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     const int polled = PolledChannels(context);
     std::array<std::uint8_t, 2 * kChannelStatusRegisters> image{};
     const auto read = ReadInto(context, kChannelStatus, kChannelStatusRegisters, image);
@@ -294,7 +301,8 @@ bool ReadChannelStatus(WorkerContext& context, bool mandatory) {
         });
 }
 
-bool ReadChannelValues(WorkerContext& context, bool mandatory) {
+bool ReadChannelValues(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     const int polled = PolledChannels(context);
     std::array<std::uint8_t, 4 * kChannelSlots> image{};
     return ReadStep(

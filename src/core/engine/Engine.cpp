@@ -144,7 +144,7 @@ bool Engine::SetLoopRequest(const LoopMeasurementRequest& request) {
             Operation::kSetLoopRequest,
             {[&] { TakeLoopRequest(request); }, [&] { return OfferLoopRequest(request); }, {}});
     }
-    if (!PlanStart(OperationRowOf(Operation::kSetLoopRequest), engineState_, false)) {
+    if (!PlanStart(OperationRowOf(Operation::kSetLoopRequest), engineState_, /*loopBusy=*/false)) {
         return false;
     }
     StopLoop(request);
@@ -197,21 +197,21 @@ void Engine::CloseLink() {
 
 bool Engine::StartSensorAccess() {
     StopOperation();
-    if (!OpenLink(link_, false)) {
+    if (!OpenLink(link_, /*reset=*/false)) {
         return false;
     }
-    return SendSensorAccessSwitch(true);
+    return SendSensorAccessSwitch(/*on=*/true);
 }
 
 void Engine::StopSensorAccess() {
     StopOperation();
-    if (OpenLink(link_, false)) {
-        SendSensorAccessSwitch(false);
+    if (OpenLink(link_, /*reset=*/false)) {
+        SendSensorAccessSwitch(/*on=*/false);
     }
 }
 
 bool Engine::OpenLinkWithoutReset() {
-    return OpenLink(link_, false);
+    return OpenLink(link_, /*reset=*/false);
 }
 
 bool Engine::SwitchSensorChannel(std::int32_t index) {
@@ -223,7 +223,7 @@ bool Engine::SwitchSensorChannel(std::int32_t index) {
 }
 
 bool Engine::ProbeLink() {
-    return OpenLink(link_, false) && ProbeOpenLink();
+    return OpenLink(link_, /*reset=*/false) && ProbeOpenLink();
 }
 
 }  // namespace kavrim

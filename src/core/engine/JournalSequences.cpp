@@ -71,7 +71,7 @@ bool SelectPage(WorkerContext& context, std::uint32_t page) {
     StoreLe32(image, page);
     const bool ok = master.Transact(context.Unit(), modbus::kWriteMultipleRegisters,
                                     kJournalPageSelect, kJournalPageSelectRegisters, image, nullptr,
-                                    true) == modbus::kResultSuccess;
+                                    /*retry=*/true) == modbus::kResultSuccess;
     if (ok) {
         master.SetJournalPage(static_cast<std::int32_t>(page));
     }
@@ -92,7 +92,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
     });
     progress();
 
-    if (!steps::Identify(context, true) || !steps::ReadJournalIndexes(context, true)) {
+    if (!steps::Identify(context, kMandatory) || !steps::ReadJournalIndexes(context, kMandatory)) {
         const bool failed = context.LinkState() == kLinkFailed;
         context.Locked([&](EngineRecords& records) {
             ReadState& journal = state(records);
@@ -160,7 +160,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
                          context.Unit(),
                          static_cast<std::uint16_t>(layout.recordBase +
                                                     chunk->lowest % layout.pageRecords),
-                         registers, image.data(), true) == modbus::kResultSuccess;
+                         registers, image.data(), /*retry=*/true) == modbus::kResultSuccess;
             }
             if (!ok) {
                 context.FailSequence();

@@ -40,13 +40,13 @@ SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& 
 void RunMeasurements(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
     context.Hooks().Notify(Hook::kPointListChanged);
-    const bool ready = steps::Identify(context, true) && steps::ReadFirmwareVersion(context) &&
-                       steps::ReadModuleFirmwareVersion(context) &&
-                       steps::ReadVerificationDate(context) && steps::ReadSerialNumber(context) &&
-                       steps::ReadDevEui(context) && steps::ReadCommonBlock(context, false) &&
-                       steps::ReadCommunicationBlock(context) && steps::ReadLoRaWanBlock(context) &&
-                       steps::ReadChannelRecords(context) &&
-                       steps::ReadJournalIndexes(context, false);
+    const bool ready =
+        steps::Identify(context, kMandatory) && steps::ReadFirmwareVersion(context) &&
+        steps::ReadModuleFirmwareVersion(context) && steps::ReadVerificationDate(context) &&
+        steps::ReadSerialNumber(context) && steps::ReadDevEui(context) &&
+        steps::ReadCommonBlock(context, kOptional) && steps::ReadCommunicationBlock(context) &&
+        steps::ReadLoRaWanBlock(context) && steps::ReadChannelRecords(context) &&
+        steps::ReadJournalIndexes(context, kOptional);
     if (!ready) {
         return;
     }
@@ -55,10 +55,11 @@ void RunMeasurements(WorkerContext& context) {
         return;
     }
     for (;;) {
-        const bool read =
-            steps::ReadEnvironment(context, true) && steps::ReadPosition(context, true) &&
-            steps::ReadChannelStatus(context, true) && steps::ReadChannelValues(context, true) &&
-            steps::ReadClock(context, true);
+        const bool read = steps::ReadEnvironment(context, kMandatory) &&
+                          steps::ReadPosition(context, kMandatory) &&
+                          steps::ReadChannelStatus(context, kMandatory) &&
+                          steps::ReadChannelValues(context, kMandatory) &&
+                          steps::ReadClock(context, kMandatory);
         if (!read) {
             return;
         }

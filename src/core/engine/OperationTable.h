@@ -80,7 +80,6 @@ struct StartPlan {
 };
 
 // The plan of a start from `engineState`; nothing when the operation is refused there.
-std::optional<StartPlan> PlanStart(const OperationRow& row, EngineState engineState,
-                                   bool loopBusy);
+std::optional<StartPlan> PlanStart(const OperationRow& row, EngineState engineState, bool loopBusy);
 
 }  // namespace kavrim

@@ -241,8 +241,9 @@ bool SensorModbusInterface::SendChannelSelection(std::int32_t index) {
         context_.Locked([index](const EngineRecords& records) {
             return steps::ChannelSelectionFor(records, index);
         });
-    return selection.known && SensorCommandSet(context_.Master())
-                                  .SelectChannel(selection.accessCode, selection.channel, false);
+    return selection.known &&
+           SensorCommandSet(context_.Master())
+               .SelectChannel(selection.accessCode, selection.channel, /*retry=*/false);
 }
 
 }  // namespace kavrim

@@ -62,7 +62,7 @@ void RunReadSensorParameters(WorkerContext& context) {
     });
     if ((!signal1 && !steps::ReadSensor(context, kSignalPoint1Fallback)) ||
         (!signal2 && !steps::ReadSensor(context, kSignalPoint2Fallback)) ||
-        !steps::Identify(context, false)) {
+        !steps::Identify(context, kOptional)) {
         return;
     }
     const bool hasRecord = index >= 0 && index < detector::kChannelSlots;
@@ -86,7 +86,7 @@ void RunWriteSensorParameters(WorkerContext& context) {
         steps::MarkItemsToWrite(records.device, records.deviceWriteRequest);
         return Write{records.sensorWriteRecord, records.deviceWriteRequest};
     });
-    if (!steps::Identify(context, true)) {
+    if (!steps::Identify(context, kMandatory)) {
         return;
     }
     const SensorWriteItem& analyte = asked.sensor.items[kAnalyteCodeItem];
@@ -99,7 +99,7 @@ void RunWriteSensorParameters(WorkerContext& context) {
         return;
     }
     // Cleared journals start at new indexes.
-    if (asked.device.clearJournals && !steps::ReadJournalIndexes(context, false)) {
+    if (asked.device.clearJournals && !steps::ReadJournalIndexes(context, kOptional)) {
         return;
     }
     context.EndSequence(kLinkReady);
@@ -109,7 +109,7 @@ void RunRereadSensor(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
     context.Hooks().Notify(Hook::kPointListChanged);
     if (!SelectModule(context, ChannelIndex(context)) ||
-        !steps::ReadSensor(context, kSensorTypeRead, true)) {
+        !steps::ReadSensor(context, kSensorTypeRead, kMandatory)) {
         return;
     }
     const SensorType type =

@@ -71,14 +71,15 @@ ChannelSelection ChannelSelectionFor(const EngineRecords& records, std::int32_t 
 bool CommonBlockIfNotValid(WorkerContext& context) {
     const bool valid =
         context.Locked([](const EngineRecords& records) { return records.device.commonValid; });
-    return valid || ReadCommonBlock(context, true);
+    return valid || ReadCommonBlock(context, kMandatory);
 }
 
 bool SelectSensorChannel(WorkerContext& context, std::int32_t index) {
-    return SelectChannel(context, index, true);
+    return SelectChannel(context, index, /*mandatory=*/true);
 }
 
-bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) {
+bool ReadSensor(WorkerContext& context, const SensorRead& read, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     if (context.StopRequested()) {
         return false;
     }
@@ -124,7 +125,7 @@ bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request) 
         return true;
     }
     if (entry->kind == SensorWriteKind::kChannelSelection) {
-        return SelectChannel(context, ChannelSelectionIndex(request), false);
+        return SelectChannel(context, ChannelSelectionIndex(request), /*mandatory=*/false);
     }
     for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {
         if (!WriteOne(context, entry->kind, planned)) {

@@ -24,8 +24,8 @@ void RunFactoryCommand(WorkerContext& context, bool load) {
     const AccessPasswords passwords =
         context.Locked([](const EngineRecords& records) { return records.passwords; });
     SensorCommandSet commands(context.Master());
-    const bool ok = load ? commands.LoadFactorySettings(passwords.manufacturer, true)
-                         : commands.SaveFactorySettings(passwords.calibration, true);
+    const bool ok = load ? commands.LoadFactorySettings(passwords.manufacturer, /*retry=*/true)
+                         : commands.SaveFactorySettings(passwords.calibration, /*retry=*/true);
     if (!ok && context.StopRequested()) {
         return;
     }
@@ -91,11 +91,11 @@ void RunSensorLog(WorkerContext& context) {
 }
 
 void RunLoadFactorySettings(WorkerContext& context) {
-    RunFactoryCommand(context, true);
+    RunFactoryCommand(context, /*load=*/true);
 }
 
 void RunSaveFactorySettings(WorkerContext& context) {
-    RunFactoryCommand(context, false);
+    RunFactoryCommand(context, /*load=*/false);
 }
 
 }  // namespace kavrim
