@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration loop's side of the operation layer: the live request, the queued calibration,
 // the loop file and the point list, as the window thread changes them while the loop runs.
 #include "core/engine/SensorModbusInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/journals/JournalPageBase.h"
 
 #include "core/journals/JournalReadReport.h"
