@@ -21,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "JournalSim.h"
 #include "Median.h"
 #include "ParseCount.h"
+#include "RoundRatios.h"
 #include "WindowBench.h"
 #include "cli/CommandLine.h"
 #include "cli/EngineCommands.h"
@@ -40,7 +42,7 @@ using namespace kavrim::bench;
 using Clock = std::chrono::steady_clock;
 using ui::CKavrimTekSetupDlg;
 
-constexpr double kTargetRatio = 1.2;   // window / command line
+constexpr const char* kName = "bench_journal_window";
 constexpr double kTargetBlockMs = 50;  // the longest the event loop may stay away
 
 struct Options {
@@ -51,14 +53,6 @@ struct Options {
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
-}
-
-// Processor time of the whole process (the window, the worker and the detector's thread), which
-// a busy machine does not stretch as it stretches the wall time.
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The application, timing each event it delivers from its event loop: the longest delivery is
@@ -243,6 +237,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartBenchmark(kName, argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs("usage: bench_journal_window [--rounds N]   (default 21)\n", stderr);
@@ -282,8 +277,7 @@ int main(int argc, char** argv) {
         kJournalRecords);
     std::printf("%5s %10s %10s %8s %14s %10s\n", "round", "window s", "cli s", "ratio",
                 "longest block", "cpu ratio");
-    std::vector<double> ratios;
-    std::vector<double> processorRatios;
+    RoundRatios ratios;
     std::vector<double> blocks;
     for (long round = 0; round < options.rounds; ++round) {
         WindowRead shown;
@@ -300,15 +294,12 @@ int main(int argc, char** argv) {
                         shown.rows, printed.lines, printed.exit);
             continue;
         }
-        const double ratio = shown.seconds / printed.seconds;
-        const double processorRatio = shown.processor / printed.processor;
-        ratios.push_back(ratio);
-        processorRatios.push_back(processorRatio);
+        ratios.Add(shown.seconds / printed.seconds, shown.processor / printed.processor);
         blocks.push_back(shown.blockMs);
         std::printf("%5ld %10.3f %10.3f %8.2f %11.1f ms %12.2f\n", round + 1, shown.seconds,
-                    printed.seconds, ratio, shown.blockMs, processorRatio);
+                    printed.seconds, ratios.wall.back(), shown.blockMs, ratios.processor.back());
     }
-    if (ratios.empty()) {
+    if (ratios.wall.empty()) {
         std::puts("no complete round");
         return 0;
     }
@@ -316,9 +307,6 @@ int main(int argc, char** argv) {
         "\nlongest event-loop block: %.1f ms (median of the rounds %.1f ms; target < %.0f "
         "ms)\n",
         *std::max_element(blocks.begin(), blocks.end()), Median(blocks), kTargetBlockMs);
-    std::printf("processor time window/cli: %.2f (median of the rounds)\n",
-                Median(processorRatios));
-    std::printf("ratio window/cli: %.2f (median of the rounds; target <= %.2f)\n", Median(ratios),
-                kTargetRatio);
+    ratios.Print(kName, "window/CLI", "<= 1.2");
     return 0;
 }
