@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <sched.h>
-#include <sys/syscall.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,7 +86,8 @@ std::string IdleDriver() {
     return driver;
 }
 
-bool TakeLayoutOptions(int& argc, char** argv, BenchLayout& layout, std::string& error) {
+bool TakeLayoutOptions(int& argc, char** argv, std::size_t defaultCores, BenchLayout& layout,
+                       std::string& error) {
     layout.cores.clear();
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
@@ -107,7 +108,7 @@ bool TakeLayoutOptions(int& argc, char** argv, BenchLayout& layout, std::string&
     const std::vector<int> allowed = AllowedCores();
     if (layout.cores.empty()) {
         layout.cores.assign(allowed.begin(),
-                            allowed.begin() + std::min<std::size_t>(2, allowed.size()));
+                            allowed.begin() + std::min(defaultCores, allowed.size()));
     }
     for (const int core : layout.cores) {
         if (std::find(allowed.begin(), allowed.end(), core) == allowed.end()) {
@@ -136,7 +137,7 @@ bool ApplyLayout(const char* benchmark, const BenchLayout& layout, std::FILE* ou
         }
         ::closedir(tasks);
     }
-    std::fprintf(out, "%s: cores %s (every thread of both sides), idle driver %s\n", benchmark,
+    std::fprintf(out, "%s: cores %s (all threads), idle driver %s\n", benchmark,
                  CoreListText(layout.cores).c_str(), IdleDriver().c_str());
     std::fflush(out);
     if (layout.headerOnly) {
@@ -145,10 +146,11 @@ bool ApplyLayout(const char* benchmark, const BenchLayout& layout, std::FILE* ou
     return pinned;
 }
 
-BenchLayout StartBenchmark(const char* benchmark, int& argc, char** argv) {
+BenchLayout StartBenchmark(const char* benchmark, int& argc, char** argv,
+                           std::size_t defaultCores) {
     BenchLayout layout;
     std::string error;
-    if (!TakeLayoutOptions(argc, argv, layout, error)) {
+    if (!TakeLayoutOptions(argc, argv, defaultCores, layout, error)) {
         std::fprintf(stderr, "%s: %s\n", benchmark, error.c_str());
         std::exit(2);
     }
@@ -164,6 +166,18 @@ double ProcessorSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double ThreadProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+long ContextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
 double WallSeconds() {

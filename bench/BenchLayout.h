@@ -16,10 +16,11 @@ struct BenchLayout {
 };
 
 // Takes the options every benchmark shares out of argv (argc shrinks), before the benchmark
-// reads its own: "--cores LIST" (for example 0,1 or 0-3 or 0; default the first two cores this
-// process may use) and "--header". False, with a message, when LIST is not a set of usable
-// cores.
-bool TakeLayoutOptions(int& argc, char** argv, BenchLayout& layout, std::string& error);
+// reads its own: "--cores LIST" (for example 0,1 or 0-3 or 0; default the first `defaultCores`
+// cores this process may use) and "--header". False, with a message, when LIST is not a set of
+// usable cores.
+bool TakeLayoutOptions(int& argc, char** argv, std::size_t defaultCores, BenchLayout& layout,
+                       std::string& error);
 
 // Parses "0,1", "0-3", "2"; false on anything else.
 bool ParseCoreList(const std::string& text, std::vector<int>& cores);
@@ -36,12 +37,21 @@ std::string IdleDriver();
 bool ApplyLayout(const char* benchmark, const BenchLayout& layout, std::FILE* out = stdout);
 
 // The common start of a benchmark's main(): takes the shared options and applies them; exits 2
-// on a bad --cores, 1 when the threads cannot be pinned.
-BenchLayout StartBenchmark(const char* benchmark, int& argc, char** argv);
+// on a bad --cores, 1 when the threads cannot be pinned. A comparison of exchanges defaults to
+// one core: on two, each side's wake-ups across cores cost more than the code compared.
+BenchLayout StartBenchmark(const char* benchmark, int& argc, char** argv,
+                           std::size_t defaultCores = 1);
 
 // Processor time of the whole process (every thread: the sides compared and the stand-in
 // detector), which another program on the machine stretches far less than the wall time.
 double ProcessorSeconds();
+
+// Processor time of the calling thread alone.
+double ThreadProcessorSeconds();
+
+// Context switches of the whole process so far, voluntary and not: on one core, every wake-up
+// of another thread is one.
+long ContextSwitches();
 
 // The wall clock in seconds, for differences.
 double WallSeconds();

@@ -102,6 +102,8 @@ class TimedApplication final : public QApplication {
 struct WindowRead {
     double seconds = 0;
     double processor = 0;
+    double mainProcessor = 0;  // of this thread: the window's, or the command's own
+    long switches = 0;
     double blockMs = 0;
     int rows = 0;
     bool completed = false;
@@ -136,14 +138,18 @@ class JournalWindow {
         WindowRead read;
         application_.StartTiming();
         const double processorStart = ProcessorSeconds();
+        const double mainStart = ThreadProcessorSeconds();
+        const long switchesStart = ContextSwitches();
         const std::uint64_t before = ReadId();
         const auto start = Clock::now();
         QCoreApplication::postEvent(&window_,
                                     new ui::ForwardedKeyEvent(ui::ForwardedKeyEvent::kF2));
         read.completed = WaitForRead(before);
-        page_->ListCtrl()->viewport()->repaint();
+        page_->ListCtrl()->repaint();  // and whatever else of the window waits to be drawn
         read.seconds = Seconds(Clock::now() - start);
         read.processor = ProcessorSeconds() - processorStart;
+        read.mainProcessor = ThreadProcessorSeconds() - mainStart;
+        read.switches = ContextSwitches() - switchesStart;
         read.blockMs = application_.StopTimingMs();
         read.rows = page_->ListCtrl()->RowCount();
         return read;
@@ -160,10 +166,12 @@ class JournalWindow {
         bool started = false;
         bool ended = false;
         QEventLoop loop;
-        // The page has shown the end when its read button is enabled again.
+        // The page has shown the end when its read button is enabled again and its list may be
+        // drawn (the page holds the drawing back while it takes the records).
         application_.AfterEachEvent([&] {
             started = started || ReadId() != before;
-            if (!started || ended || engine.State() != kEngineIdle || !readButton_->isEnabled()) {
+            if (!started || ended || engine.State() != kEngineIdle || !readButton_->isEnabled() ||
+                !page_->ListCtrl()->updatesEnabled()) {
                 return;
             }
             const JournalProgress progress = engine.CopyEventJournalProgress();
@@ -198,6 +206,8 @@ class JournalWindow {
 struct CliRead {
     double seconds = 0;
     double processor = 0;
+    double mainProcessor = 0;  // of this thread: the window's, or the command's own
+    long switches = 0;
     std::size_t lines = 0;
     int exit = 0;
 };
@@ -214,10 +224,14 @@ CliRead ReadWithCli(std::uint16_t port) {
     cli::CommandContext context{link, out, err};
     CliRead read;
     const double processorStart = ProcessorSeconds();
+    const double mainStart = ThreadProcessorSeconds();
+    const long switchesStart = ContextSwitches();
     const auto start = Clock::now();
     read.exit = cli::RunJournalEvents(context, {});
     read.seconds = Seconds(Clock::now() - start);
     read.processor = ProcessorSeconds() - processorStart;
+    read.mainProcessor = ThreadProcessorSeconds() - mainStart;
+    read.switches = ContextSwitches() - switchesStart;
     const std::string text = out.str();
     read.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     return read;
@@ -275,8 +289,8 @@ int main(int argc, char** argv) {
         "event journal of %u records, window (F2 to every row drawn) against\n"
         "kavrim-cli journal events (fast exchange, output into memory)\n\n",
         kJournalRecords);
-    std::printf("%5s %10s %10s %8s %14s %10s\n", "round", "window s", "cli s", "ratio",
-                "longest block", "cpu ratio");
+    std::printf("%5s %10s %10s %8s %14s %10s %26s %20s\n", "round", "window s", "cli s", "ratio",
+                "longest block", "cpu ratio", "cpu ms main+rest win/cli", "switches win/cli");
     RoundRatios ratios;
     std::vector<double> blocks;
     for (long round = 0; round < options.rounds; ++round) {
@@ -296,8 +310,12 @@ int main(int argc, char** argv) {
         }
         ratios.Add(shown.seconds / printed.seconds, shown.processor / printed.processor);
         blocks.push_back(shown.blockMs);
-        std::printf("%5ld %10.3f %10.3f %8.2f %11.1f ms %12.2f\n", round + 1, shown.seconds,
-                    printed.seconds, ratios.wall.back(), shown.blockMs, ratios.processor.back());
+        std::printf(
+            "%5ld %10.3f %10.3f %8.2f %11.1f ms %10.2f %8.1f+%.1f / %.1f+%.1f %11ld / %ld\n",
+            round + 1, shown.seconds, printed.seconds, ratios.wall.back(), shown.blockMs,
+            ratios.processor.back(), shown.mainProcessor * 1e3,
+            (shown.processor - shown.mainProcessor) * 1e3, printed.mainProcessor * 1e3,
+            (printed.processor - printed.mainProcessor) * 1e3, shown.switches, printed.switches);
     }
     if (ratios.wall.empty()) {
         std::puts("no complete round");

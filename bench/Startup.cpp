@@ -130,7 +130,9 @@ std::optional<Start> TimeToShown(const std::string& program, const std::vector<s
 }  // namespace
 
 int main(int argc, char** argv) {
-    kavrim::bench::StartBenchmark(kName, argc, argv);
+    // Two cores: a start-up is mostly one thread's work, and the programs' own helper threads
+    // and the detector's may run beside it as they do on an engineer's machine.
+    kavrim::bench::StartBenchmark(kName, argc, argv, 2);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: bench_startup [--rounds N] [--platform offscreen|xcb]\n");
