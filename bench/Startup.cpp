@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of kavrim-setup to a shown main window, connected to kavrim-sim on loopback, against
 // the start-up of an empty Qt window that shows one text label, both timed in the same run: the
 // difference in milliseconds (what kavrim-setup's own start costs) and the ratio. Each start is a
