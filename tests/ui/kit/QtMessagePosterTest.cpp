@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window system as the engine sees it: every notification posted from another thread reaches
 // its window once and in order, also those that come while others are being handed out.
 #include <gtest/gtest.h>
