@@ -188,9 +188,13 @@ const std::vector<Command>& Commands() {
           {"--csv", "FILE", "write each point to FILE in the loop log format"},
           {"--calibrate", "C1=VALUE|C2=VALUE", "calibrate at the first measuring moment"}},
          "the calibration loop, one line per point",
-         "LIST names the values comma separated: dt,dv,dvc,st,th,rp,pv,rh,pw,sh,th2,rh2,dw,mrdf\n"
-         "(dvc reads the converter without keeping it). --calibrate needs --cyclic: the\n"
-         "calibration is sent once, after the heating of the first cycle, before its reads.",
+         "LIST names the values comma separated: dt (concentration), dvc (reads the converter\n"
+         "without keeping it) and mrdf (the module's values) on any module, and the additional\n"
+         "values as the calibration page offers them for the module's type: Elchem and Oksik\n"
+         "dv,st; TcatBrdg dv; Semi th,rp,pv,rh,pw,st,sh; TcatPWR th2,rh2,dw. --cyclic needs a\n"
+         "module with a heater (SemiCycl, Semi, TcatBrdg, TcatPWR, CondTerm, CondConv, or of\n"
+         "a type without a name). --calibrate needs --cyclic: the calibration is sent once,\n"
+         "after the heating of the first cycle, before its reads.",
          RunLoop},
     };
     return commands;

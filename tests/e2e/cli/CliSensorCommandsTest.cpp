@@ -248,14 +248,39 @@ TEST_P(CliSensors, LoopPrintsAndLogsEachPoint) {
     }
 }
 
-// A cyclic loop with a C1 calibration queued for its first measuring moment.
+// A cyclic loop with a C1 calibration queued for its first measuring moment, on the module with
+// a heater.
 TEST_P(CliSensors, CyclicLoopWithACalibration) {
     StartSensors();
-    const ProgramRun run = Cli({"loop", "2", "--values", "dt,dvc", "--cyclic", "--cycle", "200",
+    const ProgramRun run = Cli({"loop", "1", "--values", "dt,dvc", "--cyclic", "--cycle", "200",
                                 "--heat", "50", "--count", "2", "--calibrate", "C1=0.25"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(SplitLines(run.out).size(), 2u);
-    EXPECT_EQ(Get("2", "C1"), "0.25\n");
+    EXPECT_EQ(Get("1", "C1"), "0.25\n");
+}
+
+// What the calibration page would not offer for the module's type is refused before the loop
+// starts, with the reason: exit 1, nothing on stdout, one error line.
+TEST_P(CliSensors, LoopRefusesWhatTheSensorTypeDoesNotOffer) {
+    StartSensors();
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"loop", "2", "--cyclic", "--count", "1"},
+         "--cyclic heats the sensor each cycle, and an Elchem sensor module has no heater"},
+        {{"loop", "2", "--values", "dt,th", "--count", "1"},
+         "--values th: an Elchem sensor module offers dv,st"},
+        {{"loop", "1", "--values", "dw", "--count", "1"},
+         "--values dw: a Semi sensor module offers th,rp,pv,rh,pw,st,sh"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Cli(c.args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("kavrim-cli: error: ") + c.reason + "\n");
+    }
 }
 
 TEST_P(CliSensors, CtrlCStopsTheLoopAndFreesTheLink) {
