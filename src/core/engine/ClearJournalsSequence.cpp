@@ -54,7 +54,7 @@ void RunClearJournals(WorkerContext& context) {
     if (!steps::Identify(context, true) || context.StopRequested()) {
         return;
     }
-    if (steps::AccessWrite(context, true, true) != modbus::kResultSuccess) {
+    if (!steps::UnlockDetector(context)) {
         context.FailSequence();
         return;
     }

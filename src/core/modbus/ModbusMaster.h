@@ -79,6 +79,9 @@ class ModbusMaster {
 
     // The last exchange, register or text, and its result.
     const ExchangeRecord& LastExchange() const { return lastExchange_; }
+    // How many Modbus requests have been handed to the connector so far: a change across a
+    // transaction says that its request left the tool, answered or not.
+    std::uint64_t RequestsSent() const { return requestsSent_; }
 
     // Typed register operations. Each returns the transaction's result code, 0 on success.
     [[nodiscard]] std::uint8_t ReadPair(std::uint8_t unit, std::uint16_t address,
@@ -149,6 +152,7 @@ class ModbusMaster {
     bool tcpFraming_ = false;
     int answerPolls_ = kSerialAnswerPolls;
     std::uint16_t transactionId_ = 0;
+    std::uint64_t requestsSent_ = 0;
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> answer_;
     std::int32_t journalPage_ = -1;
