@@ -210,6 +210,12 @@ void Engine::StopSensorAccess() {
     }
 }
 
+void Engine::LeaveSensorAccess() {
+    if (SensorAccessMayBeOn()) {
+        StopSensorAccess();
+    }
+}
+
 bool Engine::OpenLinkWithoutReset() {
     return OpenLink(link_, false);
 }

@@ -133,7 +133,6 @@ std::uint8_t ModbusMaster::TransactAttempts(std::uint8_t unit, std::uint8_t func
     SettleOwedAnswer();
     for (int attempt = 1; attempt <= attempts && !StopRequested(); ++attempt) {
         NotifySent(framing, request_.data(), request_.size());
-        ++requestsSent_;
         if (!connector_->Write(endpointKey_, request_.data(), request_.size())) {
             if (serial) {
                 LogFailure(request, kResultIoFailure);
