@@ -3,7 +3,6 @@
 
 #include "cli/CommandLine.h"
 #include "core/calibration/LoopRequestBuilder.h"
-#include "core/calibration/MoreloopFamilies.h"
 #include "core/sensorproto/SensorWriteCodes.h"
 
 namespace kavrim::cli {
@@ -64,18 +63,6 @@ bool ParseCalibration(const std::string& text, LoopOptions& options, std::string
     return true;
 }
 
-// The row of some extras family that `value` is; null for the values kavrim-cli alone asks for
-// (dt, dvc, mrdf).
-const MoreloopRow* ExtrasRowOf(const LoopValue& value) {
-    for (int family = 0; family < kMoreloopFamilyCount; ++family) {
-        if (const MoreloopRow* row =
-                MoreloopRowNamed(static_cast<MoreloopFamily>(family), value.name)) {
-            return row;
-        }
-    }
-    return nullptr;
-}
-
 // "an Elchem sensor module", "a sensor module of unknown type".
 std::string SensorModule(const SensorState& state) {
     const std::string_view text = SensorTypeText(state.Type());
@@ -84,33 +71,6 @@ std::string SensorModule(const SensorState& state) {
     }
     const bool vowel = std::string_view("AEIOU").find(text.front()) != std::string_view::npos;
     return std::string(vowel ? "an " : "a ") + std::string(text) + " sensor module";
-}
-
-// The extras of the sensor's family that the options name, checked as in the page's dialog;
-// false with `error` for one the family does not have.
-bool ChooseExtras(const SensorState& state, const LoopOptions& options, LoopChoices& choices,
-                  std::string& error) {
-    MoreloopFamily family{};
-    const bool hasFamily = state.sensorType.valid && MoreloopFamilyOf(state.Type(), family);
-    for (const LoopValue* value : options.values) {
-        if (ExtrasRowOf(*value) == nullptr) {
-            continue;
-        }
-        const MoreloopRow* row = hasFamily ? MoreloopRowNamed(family, value->name) : nullptr;
-        if (row == nullptr) {
-            error = std::string("--values ") + value->name + ": " + SensorModule(state) +
-                    (hasFamily ? " offers " + MoreloopNames(family) : " has no additional values");
-            return false;
-        }
-        if (!choices.extrasFamily) {
-            choices.extrasFamily = family;
-            choices.extras = MoreloopChoice::Initial(family);
-            choices.extras.ClearValues();
-        }
-        const auto index = static_cast<std::size_t>(row - MoreloopSpec(family).rows.data());
-        choices.extras.values[index] = true;
-    }
-    return true;
 }
 
 }  // namespace
@@ -186,15 +146,7 @@ bool ParseLoopOptions(const CommandArgs& parsed, LoopOptions& options, std::stri
 }
 
 bool NeedsSensorType(const LoopOptions& options) {
-    if (options.request.cyclic) {
-        return true;
-    }
-    for (const LoopValue* value : options.values) {
-        if (ExtrasRowOf(*value) != nullptr) {
-            return true;
-        }
-    }
-    return false;
+    return options.request.cyclic;
 }
 
 bool ApplySensorRules(const SensorState& state, LoopOptions& options, std::string& error) {
@@ -213,14 +165,13 @@ bool ApplySensorRules(const SensorState& state, LoopOptions& options, std::strin
     if (asked.writeToFile) {
         choices.loopFile = asked.filePath;
     }
-    if (!ChooseExtras(state, options, choices, error)) {
-        return false;
-    }
     LoopMeasurementRequest request = BuildLoopRequest(state, choices);
-    // What the page never asks for: the converter read of the cyclic mode on its own, and the
-    // module's values.
-    request.converterValueCyclic = request.converterValueCyclic || asked.converterValueCyclic;
-    request.moduleData = asked.moduleData;
+    // The values named: kavrim-cli reads any of them of any module, the converter read of the
+    // cyclic mode on its own and the module's values too, where the page offers each type only
+    // its own family's.
+    for (const LoopValue* value : options.values) {
+        request.*(value->field) = true;
+    }
     options.request = request;
     return true;
 }

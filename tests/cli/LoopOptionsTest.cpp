@@ -65,17 +65,9 @@ TEST(LoopOptions, TheSensorTypeDecides) {
          "PID",
          "--cyclic heats the sensor each cycle, and a PID "
          "sensor module has no heater"},
-        {"NoExtras",
-         {"1", "--values", "dt,dv"},
-         "OptoDyn",
-         "--values dv: an OptoDyn sensor module has no additional values"},
-        {"OtherFamily",
-         {"1", "--values", "rh2"},
-         "Semi",
-         "--values rh2: a Semi sensor module offers th,rp,pv,rh,pw,st,sh"},
         {"UnknownTypeHeats", {"1", "--cyclic"}, "Prototype-7", ""},
         {"OwnFamily", {"1", "--values", "dt,th2,dw", "--cyclic"}, "TcatPWR", ""},
-        {"NotTypeDependent", {"1", "--values", "dt,dvc,mrdf"}, "", ""},
+        {"AnyValueOfAnyModule", {"1", "--values", "dt,th,dv,mrdf"}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,9 +97,10 @@ TEST(LoopOptions, TheRequestIsThePagesWithTheCliValuesAdded) {
     LoopOptions semi = Parsed({"1", "--cyclic"});
     ASSERT_TRUE(ApplySensorRules(OfType("Semi"), semi, error)) << error;
     EXPECT_FALSE(semi.request.converterValueCyclic);
-    LoopOptions asked = Parsed({"1", "--values", "dt,dvc", "--cyclic"});
+    LoopOptions asked = Parsed({"1", "--values", "dt,dvc,rh2", "--cyclic"});
     ASSERT_TRUE(ApplySensorRules(OfType("Semi"), asked, error)) << error;
     EXPECT_TRUE(asked.request.converterValueCyclic);
+    EXPECT_TRUE(asked.request.heaterResistances);  // not the Semi family's, but asked for
 }
 
 }  // namespace

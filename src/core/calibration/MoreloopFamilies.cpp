@@ -218,23 +218,6 @@ bool MoreloopFamilyOf(SensorType type, MoreloopFamily& family) {
     return extras.has_value();
 }
 
-const MoreloopRow* MoreloopRowNamed(MoreloopFamily family, std::string_view name) {
-    for (const MoreloopRow& row : MoreloopSpec(family).rows) {
-        if (name == row.name) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-std::string MoreloopNames(MoreloopFamily family) {
-    std::string names;
-    for (const MoreloopRow& row : MoreloopSpec(family).rows) {
-        names += (names.empty() ? "" : ",") + std::string(row.name);
-    }
-    return names;
-}
-
 void AddMoreloopFields(MoreloopFamily family, const MoreloopChoice& choice,
                        LoopMeasurementRequest& request) {
     const auto rows = MoreloopSpec(family).rows;

@@ -61,11 +61,6 @@ struct MoreloopChoice {
 // The family whose dialog a sensor of `type` opens; none (false) for the types without extras.
 bool MoreloopFamilyOf(SensorType type, MoreloopFamily& family);
 
-// The row of `family` that kavrim-cli names `name`; null when the family has none.
-const MoreloopRow* MoreloopRowNamed(MoreloopFamily family, std::string_view name);
-// "dv,st": the names of the family's values, in table order.
-std::string MoreloopNames(MoreloopFamily family);
-
 // Sets the request switches of the checked values.
 void AddMoreloopFields(MoreloopFamily family, const MoreloopChoice& choice,
                        LoopMeasurementRequest& request);

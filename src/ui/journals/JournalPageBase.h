@@ -87,13 +87,15 @@ class JournalPageBase : public Page {
     virtual bool SaveTo(const QString& path) = 0;
 
     ListView& List() { return *list_; }
-    // Takes what the engine has that the list has not, and the empty-list text of the read.
-    void RefreshList();
+    // Takes what the engine has that the list has not, and the empty-list text of the read;
+    // true when more waits (taken at the next turns).
+    bool RefreshList();
     void UpdateControls();
 
   private:
     // Only an idle engine starts a read.
     bool ReadAllowed() const;
+    bool Reading() const;
     void Abort();
     void ClearJournals();
     void Save();

@@ -3,6 +3,7 @@
 // type catalogue and the request and graph series built from the user's choices.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -138,14 +139,15 @@ TEST(LoopRequestBuilder, SeriesOfTheChosenValues) {
               (GraphModel::SlotIds{0, -1, -1, -1}));
 }
 
-TEST(MoreloopFamilies, EveryValueHasOneNameAcrossTheFamilies) {
-    EXPECT_EQ(MoreloopNames(F::kElchem), "dv,st");
-    EXPECT_EQ(MoreloopNames(F::kTCatBrdg), "dv");
-    EXPECT_EQ(MoreloopNames(F::kSemi), "th,rp,pv,rh,pw,st,sh");
-    EXPECT_EQ(MoreloopNames(F::kTCatpwr), "th2,rh2,dw");
-    ASSERT_NE(MoreloopRowNamed(F::kSemi, "pv"), nullptr);
-    EXPECT_EQ(MoreloopRowNamed(F::kSemi, "pv")->field, &LoopMeasurementRequest::voltages);
-    EXPECT_EQ(MoreloopRowNamed(F::kElchem, "th"), nullptr);
+// A value that two families show goes by one name in kavrim-cli's --values.
+TEST(MoreloopFamilies, AValueHasOneNameInEveryFamily) {
+    std::map<std::string, bool LoopMeasurementRequest::*> fields;
+    for (int family = 0; family < kMoreloopFamilyCount; ++family) {
+        for (const MoreloopRow& row : MoreloopSpec(static_cast<F>(family)).rows) {
+            EXPECT_EQ(fields.emplace(row.name, row.field).first->second, row.field) << row.name;
+        }
+    }
+    EXPECT_EQ(fields.size(), 11u);  // dv, st, th, rp, pv, rh, pw, sh, th2, rh2, dw
 }
 
 }  // namespace
