@@ -204,6 +204,9 @@ void CKavrimTekSetupDlg::CloseSequence() {
     closed_ = true;
     subscriber_.UnsubscribeAll();
     Engine& engine = settings_.GetEngine();
+    // A sensor page's pass-through does not outlive the program (the worker's own cleanup,
+    // such as the heater off, runs as it stops).
+    engine.LeaveSensorAccess();
     engine.CloseLink();                  // stops the worker and waits for it
     engine.SetState(kEngineLinkClosed);  // posts (previous state, 0)
 }
