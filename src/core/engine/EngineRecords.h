@@ -10,6 +10,7 @@
 #include "core/records/AccessPasswords.h"
 #include "core/records/DeviceState.h"
 #include "core/records/JournalReadState.h"
+#include "core/records/LinkFailure.h"
 #include "core/records/MeasurementPoints.h"
 #include "core/sensorproto/SensorCommandText.h"
 #include "core/sensorproto/SensorExchange.h"
@@ -61,6 +62,8 @@ struct EngineRecords {
     std::string terminalCommand;
     SensorTerminalLog terminalLog;
     MeasurementLog measurementLog;
+    // the exchange that ended the last failed sequence
+    LinkFailure linkFailure;
     // the access passwords of protected commands
     AccessPasswords passwords;
 };

@@ -59,7 +59,9 @@ void RunMeasurements(WorkerContext& context) {
             steps::ReadEnvironment(context, true) && steps::ReadPosition(context, true) &&
             steps::ReadChannelStatus(context, true) && steps::ReadChannelValues(context, true) &&
             steps::ReadClock(context, true);
-        if (!read) {
+        // A channel whose record did not come has no name or unit: it is asked for again at
+        // every poll until it comes.
+        if (!read || !steps::ReadMissingChannelRecords(context)) {
             return;
         }
         const std::time_t now = context.Time().WallNow();

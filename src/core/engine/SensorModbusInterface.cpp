@@ -24,6 +24,10 @@ DeviceState SensorModbusInterface::CopyDeviceState() {
     return WithRecords([](const EngineRecords& records) { return records.device; });
 }
 
+LinkFailure SensorModbusInterface::CopyLinkFailure() {
+    return WithRecords([](const EngineRecords& records) { return records.linkFailure; });
+}
+
 DeviceWriteResult SensorModbusInterface::CopyWriteResult() {
     return WithRecords([](const EngineRecords& records) { return records.writeResult; });
 }
@@ -81,6 +85,17 @@ JournalSlice<ModbusMeJournalRecord> SensorModbusInterface::CopyMeJournalRecords(
     const JournalCursor& taken, std::uint32_t max) {
     return WithRecords(
         [&](const EngineRecords& records) { return records.meJournal.SliceAfter(taken, max); });
+}
+
+void SensorModbusInterface::ForgetJournals() {
+    context_.Locked([](EngineRecords& records) {
+        records.eventJournal.Clear();
+        records.meJournal.Clear();
+    });
+    OnEventJournalProgress();
+    OnEventJournalRecords();
+    OnMeJournalProgress();
+    OnMeJournalRecords();
 }
 
 void SensorModbusInterface::ClearTerminalLog() {

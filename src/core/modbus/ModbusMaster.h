@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,6 +80,9 @@ class ModbusMaster {
 
     // The last exchange, register or text, and its result.
     const ExchangeRecord& LastExchange() const { return lastExchange_; }
+    // How many exchanges, register or text, the detector has answered (result 0) so far; any
+    // thread may ask.
+    std::uint64_t AnsweredExchanges() const { return answered_.load(); }
 
     // Typed register operations. Each returns the transaction's result code, 0 on success.
     [[nodiscard]] std::uint8_t ReadPair(std::uint8_t unit, std::uint16_t address,
@@ -160,6 +164,7 @@ class ModbusMaster {
     Pacing pacing_;
     LinkObserver* observer_ = nullptr;
     ExchangeRecord lastExchange_;
+    std::atomic<std::uint64_t> answered_{0};
 };
 
 }  // namespace kavrim

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QString>
+#include <QTime>
 #include <cstdint>
 
 namespace kavrim::ui {
@@ -13,5 +15,15 @@ QString LinkStateText(std::int32_t linkState);
 // A link state that means the last attempt failed (no port set, port not available, exchange
 // failed).
 bool IsLinkFailure(std::int32_t linkState);
+
+// The measurements page's note while it waits to poll again after a failure.
+QString PollRetryNote(int seconds);
+
+// The longest text the status line may have to show at once: what the link does, the longest
+// failure with its time and the retry note, one per line.
+QString LongestLinkStatus(const QFontMetrics& metrics);
+
+// A failure as the status line shows it, with the time it was seen.
+QString FailureText(const QString& text, const QTime& time);
 
 }  // namespace kavrim::ui

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "ui/app/LinkStatusText.h"
 #include "ui/app/Settings.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/ControlTable.h"
@@ -72,6 +73,9 @@ MeasurementDialog::MeasurementDialog(Settings& settings, QWidget* parent)
       graphs_(RequireControl<MeasurementGraphsWnd>(this, kGraphs)),
       writeLog_(RequireControl<QCheckBox>(this, kWriteLog)) {
     connect(writeLog_, &QCheckBox::clicked, this, &MeasurementDialog::OnWriteLog);
+    retry_.setSingleShot(true);
+    retry_.setInterval(kPollRetryMs);
+    connect(&retry_, &QTimer::timeout, this, &MeasurementDialog::Retry);
     graphs_->setEnabled(false);
     RefreshLists();
 }
@@ -87,6 +91,8 @@ void MeasurementDialog::Activate() {
 }
 
 void MeasurementDialog::Deactivate() {
+    retry_.stop();
+    SetStatusNote({});
     GetEngine().StopOperation();
     GetEngine().StopMeasurementLog();
     ShowLogging(false);
@@ -97,6 +103,25 @@ void MeasurementDialog::Deactivate() {
 void MeasurementDialog::OnKey(int key) {
     // Polling again after it ended (a failed link, say); a running poll goes on.
     if (key == ForwardedKeyEvent::kF2 && GetEngine().State() == kEngineIdle) {
+        Retry();
+    }
+}
+
+// Polling that ended on a failure (the detector silent, the port gone) starts again after a
+// while; anything else the user started meanwhile goes first.
+void MeasurementDialog::ScheduleRetry() {
+    const std::int32_t link = GetEngine().LinkState();
+    if (!IsLinkFailure(link) || GetEngine().State() != kEngineIdle || retry_.isActive()) {
+        return;
+    }
+    retry_.start();
+    SetStatusNote(PollRetryNote(retry_.interval() / 1000));
+}
+
+void MeasurementDialog::Retry() {
+    retry_.stop();
+    SetStatusNote({});
+    if (IsActive() && GetEngine().State() == kEngineIdle) {
         GetEngine().StartMeasurements();
     }
 }
@@ -111,6 +136,7 @@ void MeasurementDialog::OnNotification(const Notification& notification) {
         case kSequenceEnded:
             listsStale_ = true;
             graphsStale_ = true;
+            ScheduleRetry();
             break;
         case kDeviceStateChanged:
             listsStale_ = true;
@@ -145,8 +171,15 @@ void MeasurementDialog::RefreshStale() {
 }
 
 void MeasurementDialog::RefreshLists() {
-    const DeviceState state = GetEngine().CopyDeviceState();
+    DeviceState state = GetEngine().CopyDeviceState();
     const std::int32_t link = GetEngine().LinkState();
+    // After a lost link the last readings are no longer current: the rows stay, without them.
+    if (IsLinkFailure(link)) {
+        state.channelStatusValid = false;
+        state.channelValuesValid = false;
+        state.environmentValid = false;
+        state.positionValid = false;
+    }
     channels_->Show(state, link);
     environment_->Show(state);
 }

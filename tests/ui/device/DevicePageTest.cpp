@@ -172,6 +172,42 @@ TEST_F(DevicePageTest, ARefusedBlockMakesAPartialWriteWithItsRowsMarkedFailed) {
         [&] { return Grid()->CellText(kSerialRow, ModbusListCtrl::kReadColumn) == "00000000"; }));
 }
 
+// A link that loses every third answer (the detector also comes back on a new connection): each
+// item of the write is attempted and marked on its own, the lost ones failed, and the write ends
+// partial after the last item and the lock, not at the first lost answer.
+TEST_F(DevicePageTest, ALinkThatDropsAnswersStillAttemptsAndMarksEveryItem) {
+    StartOnDeviceTab();
+    WaitForRead();
+    RestartSim({.dropEvery = 3});
+
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }, 60'000));
+
+    EXPECT_EQ(outcomes_[0].text, "Запись выполнена частично!");
+    const std::vector<TracedRequest> writes = TracedWrites();  // since the detector came back
+    ASSERT_FALSE(writes.empty());
+    // Every block of the request went out, and the lock came last.
+    const auto wrote = [&](int address) {
+        return std::any_of(writes.begin(), writes.end(),
+                           [&](const TracedRequest& write) { return write.address == address; });
+    };
+    for (const int address :
+         {static_cast<int>(detector::kClock), static_cast<int>(detector::kCommonBlock),
+          static_cast<int>(detector::kCommunicationBlock),
+          static_cast<int>(detector::kLoRaWanBlock)}) {
+        EXPECT_TRUE(wrote(address)) << std::hex << address;
+    }
+    EXPECT_EQ(writes.back().address, kAccessRegister);
+    // Every row of a checked group carries a mark.
+    for (const DeviceGroup group :
+         {DeviceGroup::kCommons, DeviceGroup::kModbus, DeviceGroup::kLoRa}) {
+        for (const int row : RowsOf(group)) {
+            EXPECT_NE(outcomes_[0].images[static_cast<std::size_t>(row)], CellImage::kNone)
+                << "row " << row;
+        }
+    }
+}
+
 TEST_F(DevicePageTest, ASuccessfulWriteCountsTheSerialNumberOn) {
     DeviceCommonSettings common;
     common.serial = 41;
