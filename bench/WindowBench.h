@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "ui/app/Settings.h"
 #include "ui/kit/Interaction.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::bench {
 

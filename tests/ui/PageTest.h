@@ -30,7 +30,7 @@
 #include "support/InProcessSim.h"
 #include "support/TemporaryFolder.h"
 #include "ui/app/CKavrimTekSetupDlg.h"
-#include "ui/app/Settings.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui::test {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/sensorproto/LinkTrace.h"
-#include "ui/app/Settings.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

@@ -5,10 +5,10 @@
 #include "core/base/Version.h"
 #include "ui/app/CKavrimTekSetupDlg.h"
 #include "ui/app/Diagnostics.h"
-#include "ui/app/Settings.h"
 #include "ui/app/SignalCloser.h"
 #include "ui/kit/ApplicationIcon.h"
 #include "ui/kit/ShownReporter.h"
+#include "ui/page/Settings.h"
 
 int main(int argc, char** argv) {
     // Before the application object, which needs a display.

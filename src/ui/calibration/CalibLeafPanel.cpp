@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "ui/calibration/CalibrationPageHost.h"
+#include "ui/calibration/panel/CalibrationPageHost.h"
 
 namespace kavrim::ui {
 

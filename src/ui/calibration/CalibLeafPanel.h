@@ -5,7 +5,7 @@
 
 #include "core/sensorproto/SensorState.h"
 #include "core/sensorproto/SensorWriteRequest.h"
-#include "ui/calibration/LivePanel.h"
+#include "ui/calibration/panel/LivePanel.h"
 
 class QLabel;
 class QLineEdit;

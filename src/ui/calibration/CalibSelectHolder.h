@@ -3,7 +3,7 @@
 #include <QRadioButton>
 #include <array>
 
-#include "ui/calibration/LivePanel.h"
+#include "ui/calibration/panel/LivePanel.h"
 
 namespace kavrim::ui {
 

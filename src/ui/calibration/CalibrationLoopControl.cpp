@@ -3,11 +3,11 @@
 // and the extras dialogs themselves.
 #include <initializer_list>
 
-#include "ui/app/Settings.h"
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/calibration/MoreloopDlg.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/sensors/SensorType.h"
-#include "ui/calibration/LivePanel.h"
+#include "ui/calibration/panel/LivePanel.h"
 
 namespace kavrim::ui {
 

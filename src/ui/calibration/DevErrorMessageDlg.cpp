@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 
 #include "core/sensorproto/SensorFaults.h"
-#include "ui/app/Settings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

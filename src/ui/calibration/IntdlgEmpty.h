@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

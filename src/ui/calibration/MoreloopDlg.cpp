@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "ui/app/Settings.h"
-#include "ui/calibration/CalibrationPageHost.h"
+#include "ui/calibration/panel/CalibrationPageHost.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/sensors/SensorType.h"
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

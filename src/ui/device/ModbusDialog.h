@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "core/settings/DeviceCommonSettings.h"
-#include "ui/app/ReadWritePage.h"
+#include "ui/page/ReadWritePage.h"
 
 namespace kavrim::ui {
 

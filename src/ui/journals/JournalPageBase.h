@@ -8,9 +8,9 @@
 
 #include "core/modbus/ExchangeRecord.h"
 #include "core/records/JournalReadState.h"
-#include "ui/app/Page.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 

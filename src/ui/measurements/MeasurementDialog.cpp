@@ -4,8 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "ui/app/LinkStatusText.h"
-#include "ui/app/Settings.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
@@ -13,6 +11,8 @@
 #include "ui/measurements/MeasurementEnvirListCtrl.h"
 #include "ui/measurements/MeasurementGraphsWnd.h"
 #include "ui/measurements/MeasurementListCtrl.h"
+#include "ui/page/LinkStatusText.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QTimer>
 
-#include "ui/app/Page.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 

@@ -4,8 +4,8 @@
 
 #include "core/engine/EngineStates.h"
 #include "core/measurements/MeasurementRows.h"
-#include "ui/app/LinkStatusText.h"
 #include "ui/graph/GraphWnd.h"
+#include "ui/page/LinkStatusText.h"
 
 namespace kavrim::ui {
 

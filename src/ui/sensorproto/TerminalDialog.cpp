@@ -4,10 +4,10 @@
 #include <array>
 
 #include "core/base/Cp1251.h"
-#include "ui/app/Settings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 #include "ui/sensorproto/TerminalListCtrl.h"
 
 namespace kavrim::ui {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "core/sensorproto/TerminalCommand.h"
-#include "ui/app/Page.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 

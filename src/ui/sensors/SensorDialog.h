@@ -6,7 +6,7 @@
 #include "core/records/DeviceState.h"
 #include "core/sensorproto/SensorState.h"
 #include "core/settings/SensorProfileWrite.h"
-#include "ui/app/ReadWritePage.h"
+#include "ui/page/ReadWritePage.h"
 
 namespace kavrim::ui {
 

@@ -7,10 +7,10 @@
 
 #include "ui/calibration/CalibrationPageFixture.h"
 #include "ui/calibration/CalibrationPanelSlots.h"
-#include "ui/calibration/LivePanel.h"
 #include "ui/calibration/MoreloopDlg.h"
-#include "ui/calibration/SettingsPanel.h"
 #include "ui/calibration/SettingsPanelSlots.h"
+#include "ui/calibration/panel/LivePanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/KeyForwarder.h"
 

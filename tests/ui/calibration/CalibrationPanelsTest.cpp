@@ -9,8 +9,8 @@
 #include "ui/calibration/CalibSelectHolder.h"
 #include "ui/calibration/CalibTemperaturePanels.h"
 #include "ui/calibration/CalibrationPageFixture.h"
-#include "ui/calibration/LivePanel.h"
 #include "ui/calibration/MoreloopDlg.h"
+#include "ui/calibration/panel/LivePanel.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/KeyForwarder.h"
 

@@ -3,10 +3,10 @@
 #include <QSignalBlocker>
 #include <vector>
 
-#include "ui/app/Settings.h"
 #include "ui/calibration/settings/SettingRowSet.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -4,10 +4,10 @@
 #include <QVBoxLayout>
 
 #include "core/calibration/IntlogGraph.h"
-#include "ui/app/Settings.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/EngineEvent.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

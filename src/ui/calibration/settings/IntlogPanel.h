@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/sensors/SensorType.h"
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

@@ -2,8 +2,8 @@
 
 #include <QGroupBox>
 
-#include "ui/app/Settings.h"
 #include "ui/calibration/settings/ScrolledContent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 #include "ui/calibration/settings/SettingRowSet.h"
 
 namespace kavrim::ui {

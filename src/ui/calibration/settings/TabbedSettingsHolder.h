@@ -2,7 +2,7 @@
 
 #include <QTabWidget>
 
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

@@ -10,8 +10,8 @@
 
 #include "core/sensorproto/SensorParameters.h"
 #include "ui/PageTest.h"
-#include "ui/calibration/CalibrationPageHost.h"
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/CalibrationPageHost.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 #include "ui/kit/ControlTable.h"
 
 namespace kavrim::ui::test {

@@ -1,4 +1,4 @@
-#include "ui/app/Settings.h"
+#include "ui/page/Settings.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <span>
 
-#include "ui/app/Page.h"
 #include "ui/kit/ControlTable.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 

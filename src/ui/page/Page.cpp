@@ -1,8 +1,8 @@
-#include "ui/app/Page.h"
+#include "ui/page/Page.h"
 
-#include "ui/app/Settings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

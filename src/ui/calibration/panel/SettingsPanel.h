@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/calibration/LivePanel.h"
+#include "ui/calibration/panel/LivePanel.h"
 
 namespace kavrim::ui {
 

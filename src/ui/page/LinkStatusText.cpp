@@ -1,4 +1,4 @@
-#include "ui/app/LinkStatusText.h"
+#include "ui/page/LinkStatusText.h"
 
 #include <array>
 

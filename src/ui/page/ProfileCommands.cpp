@@ -1,9 +1,9 @@
-#include "ui/app/ProfileCommands.h"
+#include "ui/page/ProfileCommands.h"
 
 #include "core/settings/ProfileFile.h"
-#include "ui/app/Settings.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

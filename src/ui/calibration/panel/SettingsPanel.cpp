@@ -1,4 +1,4 @@
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/app/ReadWritePage.h"
+#include "ui/page/ReadWritePage.h"
 
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/PressButton.h"

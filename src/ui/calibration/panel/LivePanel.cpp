@@ -1,10 +1,10 @@
-#include "ui/calibration/LivePanel.h"
+#include "ui/calibration/panel/LivePanel.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
 
-#include "ui/app/Settings.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 
