@@ -47,6 +47,14 @@ bool IsLinkFailure(std::int32_t linkState) {
     return linkState == kLinkNoPort || linkState == kLinkOpenFailed || linkState == kLinkFailed;
 }
 
+namespace {
+
+constexpr int MaxRetrySeconds() {
+    return 99;
+}
+
+}  // namespace
+
 QString PollRetryNote(int seconds) {
     return QStringLiteral("Повтор опроса через %1 с").arg(seconds);
 }
@@ -77,8 +85,9 @@ QString LongestLinkStatus(const QFontMetrics& metrics) {
             keepLonger(failure, QString::fromStdString(LinkFailureText(exchange)));
         }
     }
-    return now + QLatin1Char('\n') + FailureText(failure, QTime(0, 0)) + QLatin1Char('\n') +
-           PollRetryNote(5);
+    // The retry note stands where "reading" stands: polling waits, or it runs.
+    keepLonger(now, PollRetryNote(MaxRetrySeconds()));
+    return now + QLatin1Char('\n') + FailureText(failure, QTime(0, 0));
 }
 
 }  // namespace kavrim::ui

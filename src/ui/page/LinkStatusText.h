@@ -19,8 +19,8 @@ bool IsLinkFailure(std::int32_t linkState);
 // The measurements page's note while it waits to poll again after a failure.
 QString PollRetryNote(int seconds);
 
-// The longest text the status line may have to show at once: what the link does, the longest
-// failure with its time and the retry note, one per line.
+// The longest text the status line may have to show at once: what the link does (or the retry
+// note) over the longest failure with its time.
 QString LongestLinkStatus(const QFontMetrics& metrics);
 
 // A failure as the status line shows it, with the time it was seen.

@@ -208,6 +208,39 @@ TEST_F(DevicePageTest, ALinkThatDropsAnswersStillAttemptsAndMarksEveryItem) {
     }
 }
 
+// A detector that refuses the unlock is no dead link: the outcome box stays the write's own, and
+// the status line says what the detector answered.
+TEST_F(DevicePageTest, ARefusedUnlockIsToldAsARefusalNotAsALostLink) {
+    const struct {
+        const char* name;
+        bool wrongPassword;
+        std::uint32_t busyWrites;
+        const char* status;
+    } cases[] = {
+        {"wrong password", true, 0, "Прибор отказал: неверный пароль прибора (исключение 3)"},
+        {"busy", false, 1000, "Прибор отказал: прибор занят (исключение 5)"},
+    };
+    StartOnDeviceTab();
+    WaitForRead();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcomes_.clear();
+        RestartSim({.busyWrites = c.busyWrites});
+        AccessPasswords passwords = Context().passwords;
+        passwords.device = c.wrongPassword ? "wrong" : Context().passwords.device;
+        Engine().SetPasswords(passwords);
+        ForwardedKey(ForwardedKeyEvent::kF1);
+        ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
+        EXPECT_EQ(outcomes_[0].text,
+                  "Запись не удалась! Прибор или датчик не подключен или не отвечает.");
+        EXPECT_TRUE(outcomes_[0].linkStatus.contains(c.status))
+            << outcomes_[0].linkStatus.toStdString();
+        EXPECT_FALSE(outcomes_[0].linkStatus.contains("не отвечает"));
+        WaitForRead();
+    }
+    Context().CopyPasswordsToEngine();
+}
+
 TEST_F(DevicePageTest, ASuccessfulWriteCountsTheSerialNumberOn) {
     DeviceCommonSettings common;
     common.serial = 41;
