@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libmodbus-dev nlohmann-json3-dev libsodium-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-    desktop-file-utils
+    desktop-file-utils xvfb xauth fonts-liberation
 )
 
 missing=()
