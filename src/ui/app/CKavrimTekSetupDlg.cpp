@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTime>
 #include <algorithm>
@@ -370,12 +371,18 @@ void CKavrimTekSetupDlg::OpenSensorErrors() {
         return;
     }
     sensorErrors_ = new DevErrorMessageDlg(settings_, this);
+    // Just above the main window, left edges together, wholly on the screen; where there is no
+    // room above, beside the main window rather than over it. Its frame is not known before the
+    // window system has framed it, so it counts with the room a frame takes.
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
+    const QRect free = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QSize frame = sensorErrors_->size() + FrameReserve(sensorErrors_);
+    const QRect owner = frameGeometry().size() == size()
+                            ? QRect(frameGeometry().topLeft(), size() + FrameReserve(this))
+                            : frameGeometry();
+    // move() places a window's frame, framed yet or not.
+    sensorErrors_->move(free.isEmpty() ? owner.topLeft() : PlaceAboveOrBeside(owner, frame, free));
     sensorErrors_->show();
-    // Just above the main window, left edges together, never above the screen's top (its frame
-    // is known once it is shown).
-    const QRect frame = frameGeometry();
-    const int height = sensorErrors_->frameGeometry().height();
-    sensorErrors_->move(frame.left(), std::max(0, frame.top() - height));
 }
 
 void CKavrimTekSetupDlg::OpenTimer() {

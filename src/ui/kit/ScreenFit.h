@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -13,5 +15,11 @@ QSize FrameReserve(const QWidget* window);
 // Shrinks a window that is larger than the free area of its screen (less its frame) to fit,
 // never below its minimum size, and centres it there.
 void FitIntoScreen(QWidget* window);
+
+// Where a small window (of `frame` outer size) goes beside the window it belongs to (`owner`,
+// its frame): just above it with the left edges together when there is room above, else beside
+// it on the right or the left, else in the free area's top right corner; always wholly inside
+// `free`. The top-left corner of its frame.
+QPoint PlaceAboveOrBeside(const QRect& owner, const QSize& frame, const QRect& free);
 
 }  // namespace kavrim::ui
