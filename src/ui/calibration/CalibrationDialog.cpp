@@ -10,6 +10,7 @@
 #include "ui/calibration/SensorTextBox.h"
 #include "ui/calibration/SettingsPanelSlots.h"
 #include "ui/graph/GraphWnd.h"
+#include "ui/kit/ChannelChoice.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
@@ -133,9 +134,7 @@ CalibrationDialog::CalibrationDialog(Settings& settings, QWidget* parent)
       exchangeLog_(RequireControl<QPushButton>(this, kExchangeLog)) {
     // The frame lies under the controls it frames.
     RequireControl<QWidget>(this, kPollingGroup)->lower();
-    for (int channel = 1; channel <= 7; ++channel) {
-        channel_->addItem(QString::number(channel));
-    }
+    ShowChannels(*channel_, std::nullopt);
     for (int ms : kPollingPeriodsMs) {
         pollingPeriod_->addItem(PeriodText(ms));
     }
@@ -343,6 +342,10 @@ void CalibrationDialog::OnNotification(const Notification& notification) {
             break;
         }
         case kSequenceEnded:
+            // The re-read has brought the detector's channels.
+            ShowChannels(*channel_, GetEngine().WithRecords([](const EngineRecords& records) {
+                return ChannelMaskOf(records.device);
+            }));
             // A calibration the running loop has sent frees the factory buttons.
             UpdateControlStates();
             break;

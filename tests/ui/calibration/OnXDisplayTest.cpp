@@ -10,7 +10,9 @@
 #include "ui/calibration/CalibrationPageFixture.h"
 #include "ui/calibration/DevErrorMessageDlg.h"
 #include "ui/calibration/MoreloopDlg.h"
+#include "ui/graph/GraphWnd.h"
 #include "ui/measurements/MeasurementDialog.h"
+#include "ui/measurements/MeasurementGraphsWnd.h"
 #include "ui/measurements/MeasurementListCtrl.h"
 
 namespace kavrim::ui::test {
@@ -58,8 +60,19 @@ TEST_F(OnXDisplay, EveryPageAndWindowShowsEveryTextWhole) {
         Window().SelectTab(tab);
         ASSERT_TRUE(WaitUntil([&] { return Settled(); }, 20'000)) << names[tab];
         if (tab == W::kMeasurementsTab) {
-            ASSERT_TRUE(WaitUntil(
-                [&] { return PageAt<MeasurementDialog>(tab).ChannelList()->RowCount() > 0; }));
+            const MeasurementListCtrl& list = *PageAt<MeasurementDialog>(tab).ChannelList();
+            ASSERT_TRUE(WaitUntil([&] {
+                for (int row = 0; row < list.RowCount(); ++row) {
+                    if (!list.CellText(row, MeasurementListCtrl::kReadingColumn).isEmpty()) {
+                        return true;
+                    }
+                }
+                return false;
+            }));
+            const MeasurementGraphsWnd& graphs = *PageAt<MeasurementDialog>(tab).Graphs();
+            ASSERT_TRUE(WaitUntil([&] {
+                return graphs.PaneCount() > 0 && graphs.Pane(0)->Model().Points().Size() >= 2;
+            }));
         }
         DeliverPosted();
         ExpectWhole(Window(), names[tab]);
