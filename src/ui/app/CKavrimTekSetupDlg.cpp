@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTime>
 #include <algorithm>
@@ -374,8 +373,7 @@ void CKavrimTekSetupDlg::OpenSensorErrors() {
     // Just above the main window, left edges together, wholly on the screen; where there is no
     // room above, beside the main window rather than over it. Its frame is not known before the
     // window system has framed it, so it counts with the room a frame takes.
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
-    const QRect free = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect free = FreeAreaOf(this);
     const QSize frame = sensorErrors_->size() + FrameReserve(sensorErrors_);
     const QRect owner = frameGeometry().size() == size()
                             ? QRect(frameGeometry().topLeft(), size() + FrameReserve(this))

@@ -13,6 +13,7 @@
 #include "ui/kit/ChannelChoice.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/kit/StringTable.h"
 #include "ui/page/Settings.h"
 
@@ -252,6 +253,13 @@ void CalibrationDialog::ShowIntlogGraph() {
         }
         intlogGraph_ = new IntlogGraphFrame(Context(), this);
         intlogGraph_->setAttribute(Qt::WA_DeleteOnClose);
+        // At the page's place on the screen, as far as the screen has room for it.
+        const QRect free = FreeAreaOf(this);
+        const QPoint page = mapToGlobal(QPoint(0, 0));
+        intlogGraph_->move(
+            free.isEmpty()
+                ? page
+                : InsideArea(page, intlogGraph_->size() + FrameReserve(intlogGraph_), free));
         intlogGraph_->show();
     });
 }
