@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file and parameter profile files: INI text that another program, an older version
 // or a damaged disk wrote, read into every record the programs take from it, and written back.
 //
@@ -18,6 +19,7 @@
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/DeviceCommonSettings.h"
 #include "core/settings/DiagnosticsSettings.h"
+#include "core/settings/HistorySettings.h"
 #include "core/settings/PolyProfiles.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/ProfileIo.h"
@@ -60,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ReadDeviceCommonSettings(values);
     (void)ReadAccessPasswords(values);
     (void)ReadDiagnosticsSettings(values);
+    (void)ReadHistorySettings(values);
     for (const PolyProfileList list : {PolyProfileList::kLmp, PolyProfileList::kOksikLmp}) {
         (void)ReadPolyProfiles(values, list);
     }

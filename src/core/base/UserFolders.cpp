@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/UserFolders.h"
 
 #include <pwd.h>
@@ -36,6 +37,10 @@ std::filesystem::path UserConfigFolder() {
 
 std::filesystem::path UserStateFolder() {
     return BaseFolder("XDG_STATE_HOME", std::filesystem::path(".local") / "state");
+}
+
+std::filesystem::path UserDataFolder() {
+    return BaseFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
 }
 
 }  // namespace kavrim

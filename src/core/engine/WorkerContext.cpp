@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/WorkerContext.h"
 
 namespace kavrim {
@@ -28,7 +29,7 @@ bool WorkerContext::FailSequence() {
     return false;
 }
 
-void WorkerContext::EndSequence(std::int32_t linkState) {
+void WorkerContext::EndSequence(kavrim::LinkState linkState) {
     if (linkState == kLinkFailed) {
         Locked([&](EngineRecords& records) {
             records.linkFailure = {records.linkFailure.number + 1, master_.LastExchange(),
@@ -36,7 +37,7 @@ void WorkerContext::EndSequence(std::int32_t linkState) {
         });
     }
     linkState_ = linkState;
-    hooks_.OnSequenceEnded();
+    hooks_.Notify(Hook::kSequenceEnded);
 }
 
 }  // namespace kavrim

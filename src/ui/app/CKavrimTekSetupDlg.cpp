@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/CKavrimTekSetupDlg.h"
 
 #include <QApplication>
@@ -276,7 +277,7 @@ void CKavrimTekSetupDlg::ShowPortWarning(const Notification& notification) {
 // first seen, and the current page's note.
 void CKavrimTekSetupDlg::UpdateLinkStatus() {
     Engine& engine = settings_.GetEngine();
-    const std::int32_t link = engine.LinkState();
+    const LinkState link = engine.LinkState();
     QStringList lines;
     if (link >= kFirstSequence && link <= kLastSequence) {
         lines.push_back(LinkStateText(link));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration page's part in the loop: which controls the sensor and the engine allow, the
 // loop request built from the controls and the open extras dialog, the graph's series and points,
 // and the extras dialogs themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/measurements/MeasurementDialog.h"
 
 #include <QTimer>
@@ -110,7 +111,7 @@ void MeasurementDialog::OnKey(int key) {
 // Polling that ended on a failure (the detector silent, the port gone) starts again after a
 // while; anything else the user started meanwhile goes first.
 void MeasurementDialog::ScheduleRetry() {
-    const std::int32_t link = GetEngine().LinkState();
+    const LinkState link = GetEngine().LinkState();
     if (!IsLinkFailure(link) || GetEngine().State() != kEngineIdle || retry_.isActive()) {
         return;
     }
@@ -172,7 +173,7 @@ void MeasurementDialog::RefreshStale() {
 
 void MeasurementDialog::RefreshLists() {
     DeviceState state = GetEngine().CopyDeviceState();
-    const std::int32_t link = GetEngine().LinkState();
+    const LinkState link = GetEngine().LinkState();
     // After a lost link the last readings are no longer current: the rows stay, without them.
     if (IsLinkFailure(link)) {
         state.channelStatusValid = false;

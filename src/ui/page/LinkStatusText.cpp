@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/page/LinkStatusText.h"
 
 #include <array>
@@ -11,7 +12,7 @@ namespace kavrim::ui {
 namespace {
 
 struct StateText {
-    std::int32_t linkState;
+    LinkState linkState;
     const char* text;
 };
 
@@ -34,7 +35,7 @@ constexpr std::array<StateText, 12> kTexts = {{
 
 }  // namespace
 
-QString LinkStateText(std::int32_t linkState) {
+QString LinkStateText(LinkState linkState) {
     for (const StateText& entry : kTexts) {
         if (entry.linkState == linkState) {
             return QString::fromUtf8(entry.text);
@@ -43,7 +44,7 @@ QString LinkStateText(std::int32_t linkState) {
     return {};
 }
 
-bool IsLinkFailure(std::int32_t linkState) {
+bool IsLinkFailure(LinkState linkState) {
     return linkState == kLinkNoPort || linkState == kLinkOpenFailed || linkState == kLinkFailed;
 }
 
@@ -72,7 +73,8 @@ QString LongestLinkStatus(const QFontMetrics& metrics) {
         }
     };
     for (std::int32_t state = kLinkClosed; state <= kLastSequence; ++state) {
-        keepLonger(IsLinkFailure(state) ? failure : now, LinkStateText(state));
+        const auto link = static_cast<LinkState>(state);
+        keepLonger(IsLinkFailure(link) ? failure : now, LinkStateText(link));
     }
     // Every result a failed exchange can have, the refused unlock among them.
     for (int result = 0; result <= 0xFF; ++result) {

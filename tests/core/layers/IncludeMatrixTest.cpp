@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layers of src/ hold by this test, not by discipline: every #include "..." of a source file
 // must name a folder that the including folder may stand on.
 
@@ -21,7 +22,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     static const std::set<std::string> kCore = {
         "core/base",     "core/transport",    "core/modbus",      "core/sensorproto",
         "core/records",  "core/sensors",      "core/device",      "core/settings",
-        "core/journals", "core/measurements", "core/calibration", "core/engine"};
+        "core/journals", "core/measurements", "core/calibration", "core/engine",
+        "core/history"};
     static const std::map<std::string, std::set<std::string>> kAllowed = [] {
         std::map<std::string, std::set<std::string>> allowed = {
             {"core/base", {}},
@@ -41,6 +43,12 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
             {"core/engine",
              {"core/base", "core/transport", "core/modbus", "core/sensorproto", "core/records",
               "core/measurements", "core/journals", "core/settings", "core/calibration"}},
+            // The service history stands on everything below the windows: its recorder listens
+            // to the engine as a window does.
+            {"core/history",
+             {"core/base", "core/transport", "core/modbus", "core/sensorproto", "core/records",
+              "core/sensors", "core/device", "core/settings", "core/journals", "core/measurements",
+              "core/calibration", "core/engine"}},
             {"cli", kCore},
         };
         // The window program, bottom to top: the widgets kit, the graph, the page base with the
@@ -75,6 +83,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
         // engine.
         std::set<std::string> sim = kCore;
         sim.erase("core/engine");
+        sim.erase("core/history");
         allowed["sim"] = sim;
         return allowed;
     }();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration tab on the stand-in detector: the panels chosen by the sensor type, the loop
 // request the controls build, the loop and its file, the factory settings and leaving the tab.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration panels of the calibration tab: reads and calibrations with their codes, the
 // heater check, the buttons while the engine is busy or a calibration waits in the loop.
 #include <QLineEdit>

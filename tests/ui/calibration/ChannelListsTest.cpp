@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel lists of the sensor, terminal and calibration pages offer the detector's own
 // channels under their numbers, and an entry that the module selection cannot reach (past the
 // fourth channel of the mask the selection reaches module 5 only) says so and cannot be chosen.

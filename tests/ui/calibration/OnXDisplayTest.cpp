@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every page, the sensor error window and the extras window as an X display draws them, on the
 // screen that the test command's Xvfb gives (1366 x 768 at 100 % and at 125 %, 1400 x 1000):
 // each text whole, and a screenshot of each. The offscreen platform lays texts out with other
