@@ -194,9 +194,15 @@ const std::vector<Command>& Commands() {
           {"--calibrate", "C1=VALUE|C2=VALUE", "calibrate at the first measuring moment"},
           {"--json", "", "print each point as one line of JSON (JSON Lines)"}},
          "the calibration loop, one line per point",
-         "LIST names the values comma separated: dt,dv,dvc,st,th,rp,pv,rh,pw,sh,th2,rh2,dw,mrdf\n"
-         "(dvc reads the converter without keeping it). --calibrate needs --cyclic: the\n"
-         "calibration is sent once, after the heating of the first cycle, before its reads.",
+         "LIST names the values comma separated: dt (concentration), dvc (reads the converter\n"
+         "without keeping it), mrdf (the module's values), and the additional values by the\n"
+         "families the calibration page offers them to: Elchem and Oksik dv,st; TcatBrdg dv;\n"
+         "Semi th,rp,pv,rh,pw,st,sh; TcatPWR th2,rh2,dw (any of them is read of any module).\n"
+         "--cyclic needs a module with a heater (SemiCycl, Semi, TcatBrdg, TcatPWR, CondTerm,\n"
+         "CondConv, or of a type without a name) and, as on the page, adds the converter read\n"
+         "of the types whose converter counts between heating cycles. --calibrate needs\n"
+         "--cyclic: the calibration is sent once, after the heating of the first cycle, before\n"
+         "its reads.",
          RunLoop},
         {{"ports"},
          {},

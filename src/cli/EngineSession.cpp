@@ -58,7 +58,7 @@ EngineSession::EngineSession(std::ostream& err) : err_(err), engine_(&poster_) {
     poster_.AddWindow(kWindow);
     // Every notification the engine has; the session sorts them out itself.
     engine_.Subscribe(kWindow, kEngineStateChanged);
-    for (int hook = 0; hook < kHookCount; ++hook) {
+    for (const Hook hook : kHooks) {
         engine_.Subscribe(kWindow, HookCode(hook));
     }
     engine_.SetPasswords(ResolvePasswords());
@@ -107,8 +107,9 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
     }
     for (;;) {
         if (Interrupted()) {
+            // The worker's own cleanup (the lock after an unlock, the heater off) runs within
+            // the stop; the link stays open for the session's (the pass-through off).
             engine_.StopOperation();
-            engine_.CloseLink();
             return Outcome::kInterrupted;
         }
         const auto notification = poster_.Take(kWindow, kWaitSlice);
