@@ -21,7 +21,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     static const std::set<std::string> kCore = {
         "core/base",     "core/transport",    "core/modbus",      "core/sensorproto",
         "core/records",  "core/sensors",      "core/device",      "core/settings",
-        "core/journals", "core/measurements", "core/calibration", "core/engine"};
+        "core/journals", "core/measurements", "core/calibration", "core/engine",
+        "core/history"};
     static const std::map<std::string, std::set<std::string>> kAllowed = [] {
         std::map<std::string, std::set<std::string>> allowed = {
             {"core/base", {}},
@@ -41,6 +42,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
             {"core/engine",
              {"core/base", "core/transport", "core/modbus", "core/sensorproto", "core/records",
               "core/measurements", "core/journals", "core/settings", "core/calibration"}},
+            {"core/history",
+             {"core/base", "core/modbus", "core/records", "core/sensors", "core/device"}},
             {"cli", kCore},
             {"ui", kCore},
         };
