@@ -18,6 +18,7 @@
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/DeviceCommonSettings.h"
 #include "core/settings/DiagnosticsSettings.h"
+#include "core/settings/HistorySettings.h"
 #include "core/settings/PolyProfiles.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/ProfileIo.h"
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ReadDeviceCommonSettings(values);
     (void)ReadAccessPasswords(values);
     (void)ReadDiagnosticsSettings(values);
+    (void)ReadHistorySettings(values);
     for (const PolyProfileList list : {PolyProfileList::kLmp, PolyProfileList::kOksikLmp}) {
         (void)ReadPolyProfiles(values, list);
     }

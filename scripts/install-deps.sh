@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
-    libmodbus-dev nlohmann-json3-dev libsodium-dev
+    libmodbus-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core qt6-translations-l10n
     poppler-utils
     desktop-file-utils

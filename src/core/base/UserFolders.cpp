@@ -38,4 +38,8 @@ std::filesystem::path UserStateFolder() {
     return BaseFolder("XDG_STATE_HOME", std::filesystem::path(".local") / "state");
 }
 
+std::filesystem::path UserDataFolder() {
+    return BaseFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
 }  // namespace kavrim

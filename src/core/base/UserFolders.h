@@ -10,5 +10,7 @@ namespace kavrim {
 std::filesystem::path UserConfigFolder();
 // $XDG_STATE_HOME or ~/.local/state: logs and other state worth keeping between runs.
 std::filesystem::path UserStateFolder();
+// $XDG_DATA_HOME or ~/.local/share: data the programs keep for the user (the service history).
+std::filesystem::path UserDataFolder();
 
 }  // namespace kavrim

@@ -42,8 +42,12 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
             {"core/engine",
              {"core/base", "core/transport", "core/modbus", "core/sensorproto", "core/records",
               "core/measurements", "core/journals", "core/settings", "core/calibration"}},
+            // The service history stands on everything below the windows: its recorder listens
+            // to the engine as a window does.
             {"core/history",
-             {"core/base", "core/modbus", "core/records", "core/sensors", "core/device"}},
+             {"core/base", "core/transport", "core/modbus", "core/sensorproto", "core/records",
+              "core/sensors", "core/device", "core/settings", "core/journals", "core/measurements",
+              "core/calibration", "core/engine"}},
             {"cli", kCore},
             {"ui", kCore},
         };
@@ -51,6 +55,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
         // engine.
         std::set<std::string> sim = kCore;
         sim.erase("core/engine");
+        sim.erase("core/history");
         allowed["sim"] = sim;
         return allowed;
     }();
