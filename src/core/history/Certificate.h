@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "core/device/VerificationDate.h"
+#include "core/history/HistoryRecords.h"
 
 namespace kavrim {
+
+class ServiceHistory;
 
 // The content of a calibration certificate: one detector, one day, every calibration command
 // sent to its sensors on that day. Plain values, filled from the service history, so that the
@@ -21,8 +24,8 @@ struct CertificatePoint {
     std::optional<double> asFound;
     std::optional<double> asLeft;
     bool ok = false;
-    std::string failure;    // why not, when not ok
-    std::int64_t time = 0;  // seconds since 1970-01-01 UTC
+    std::string failure;  // why not, when not ok
+    HistoryTime time = 0;
     std::string technician;
 };
 
@@ -53,7 +56,32 @@ struct Certificate {
     int calibrationIntervalDays = 0;
     CalendarDate nextCalibrationDue;  // the day plus the interval
 
+    // Every channel passed.
     bool Passed() const;
 };
+
+// The local day of a moment, and the moments [first, end) of a local day.
+CalendarDate LocalDayOf(HistoryTime time);
+std::pair<HistoryTime, HistoryTime> LocalDayRange(const CalendarDate& day);
+CalendarDate AddDays(const CalendarDate& day, int days);
+// "YYYY-MM-DD" of a real date; nullopt otherwise.
+std::optional<CalendarDate> ParseIsoDate(std::string_view text);
+std::string IsoDateText(const CalendarDate& day);
+
+// The certificate of `calibrations` (those of one detector on `day`, in any order) with the
+// detector and its sensors as the history holds them. The tool's name and version are the
+// caller's to fill.
+Certificate MakeCertificate(const HistoryDetector& detector,
+                            const std::vector<HistorySensor>& sensors,
+                            std::vector<CalibrationRecord> calibrations, const CalendarDate& day,
+                            int calibrationIntervalDays);
+
+// The certificate of a detector for `day`, or for the day of its latest calibration when no day
+// is given. Nullopt with a message for the user in `error` when the history does not know the
+// detector or holds no calibration of it on that day.
+std::optional<Certificate> CertificateFromHistory(ServiceHistory& history,
+                                                  const std::string& serial,
+                                                  const std::optional<CalendarDate>& day,
+                                                  int calibrationIntervalDays, std::string& error);
 
 }  // namespace kavrim
