@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/device/VerificationDate.h"
+#include "core/history/HistoryDates.h"
 #include "core/history/HistoryRecords.h"
 
 namespace kavrim {
@@ -59,14 +60,6 @@ struct Certificate {
     // Every channel passed.
     bool Passed() const;
 };
-
-// The local day of a moment, and the moments [first, end) of a local day.
-CalendarDate LocalDayOf(HistoryTime time);
-std::pair<HistoryTime, HistoryTime> LocalDayRange(const CalendarDate& day);
-CalendarDate AddDays(const CalendarDate& day, int days);
-// "YYYY-MM-DD" of a real date; nullopt otherwise.
-std::optional<CalendarDate> ParseIsoDate(std::string_view text);
-std::string IsoDateText(const CalendarDate& day);
 
 // The certificate of `calibrations` (those of one detector on `day`, in any order) with the
 // detector and its sensors as the history holds them. The tool's name and version are the

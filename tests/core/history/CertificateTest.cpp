@@ -164,22 +164,5 @@ TEST_F(CertificateTest, NothingToCertifyIsRefusedWithAReason) {
     EXPECT_EQ(error, "the history holds no detector KT-8");
 }
 
-TEST(CertificateDates, IsoDatesAndDays) {
-    for (const auto& [text, date] :
-         std::vector<std::pair<const char*, std::optional<CalendarDate>>>{
-             {"2026-12-14", CalendarDate{14, 12, 2026}},
-             {"2028-02-29", CalendarDate{29, 2, 2028}},
-             {"2027-02-29", std::nullopt},
-             {"2026-13-01", std::nullopt},
-             {"2026-1-01", std::nullopt},
-             {"14.12.2026", std::nullopt},
-             {"", std::nullopt}}) {
-        EXPECT_EQ(ParseIsoDate(text), date) << text;
-    }
-    EXPECT_EQ(IsoDateText({5, 3, 2027}), "2027-03-05");
-    EXPECT_EQ(AddDays({31, 12, 2026}, 1), (CalendarDate{1, 1, 2027}));
-    EXPECT_EQ(AddDays({1, 3, 2028}, -1), (CalendarDate{29, 2, 2028}));
-}
-
 }  // namespace
 }  // namespace kavrim::test
