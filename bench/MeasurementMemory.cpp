@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurement polling with the measurements tab shown and "Запись в лог" on, against kavrim-sim
 // in this process: 100 000 polls with fast exchange, the second between polls skipped (the
 // worker runs on a clock on which every wait ends at once, while the detector's answers are
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "BenchLayout.h"
 #include "ParseCount.h"
 #include "WindowBench.h"
 #include "core/base/Clock.h"
@@ -120,6 +122,7 @@ std::size_t LinesOf(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavrim::bench::StartBenchmark("bench_measurement_memory", argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs("usage: bench_measurement_memory [--polls N]   (default 100000)\n", stderr);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long StopOperation() blocks the window thread while the worker waits on a detector that
 // does not answer: (a) a TCP detector that takes the connection and stays silent, (b) an address
 // whose connects are never answered. The worker runs ReadDeviceParameters, whose first step (the
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "Median.h"
 #include "ParseCount.h"
 #include "core/engine/Engine.h"
@@ -181,6 +183,7 @@ double RunCase(const char* name, bool answerConnects, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavrim::bench::StartBenchmark("bench_stop_latency", argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         return 1;

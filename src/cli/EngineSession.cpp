@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/EngineSession.h"
 
 #include <arpa/inet.h>
@@ -50,7 +51,7 @@ EngineSession::EngineSession(std::ostream& err) : err_(err), engine_(&poster_) {
     poster_.AddWindow(kWindow);
     // Every notification the engine has; the session sorts them out itself.
     engine_.Subscribe(kWindow, kEngineStateChanged);
-    for (int hook = 0; hook < kHookCount; ++hook) {
+    for (const Hook hook : kHooks) {
         engine_.Subscribe(kWindow, HookCode(hook));
     }
     engine_.SetPasswords(ResolvePasswords());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RawCommands.h"
 
 #include <cstdio>
@@ -59,7 +60,7 @@ int RunModbusRead(CommandContext& context, const CommandArgs& commandArgs) {
     ModbusMaster::Answer answer;
     const std::uint8_t result =
         master.Transact(kRawUnit, modbus::kReadInputRegisters, static_cast<std::uint16_t>(*address),
-                        static_cast<std::uint16_t>(*count), nullptr, &answer, true);
+                        static_cast<std::uint16_t>(*count), nullptr, &answer, /*retry=*/true);
     if (result != modbus::kResultSuccess) {
         PrintError(context.err, "read of " + std::to_string(*count) + " registers at 0x" +
                                     Hex4(*address) + " failed: " + modbus::DescribeResult(result));
@@ -103,9 +104,9 @@ int RunModbusWrite(CommandContext& context, const CommandArgs& commandArgs) {
         return kExitLinkFailed;
     }
     const auto count = static_cast<std::uint16_t>(data.size() / 2);
-    const std::uint8_t result =
-        master.Transact(kRawUnit, modbus::kWriteMultipleRegisters,
-                        static_cast<std::uint16_t>(*address), count, data.data(), nullptr, true);
+    const std::uint8_t result = master.Transact(kRawUnit, modbus::kWriteMultipleRegisters,
+                                                static_cast<std::uint16_t>(*address), count,
+                                                data.data(), nullptr, /*retry=*/true);
     if (result != modbus::kResultSuccess) {
         PrintError(context.err, "write of " + std::to_string(count) + " registers at 0x" +
                                     Hex4(*address) + " failed: " + modbus::DescribeResult(result));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests: one application for all of them, on the offscreen platform unless the
 // environment chooses another. The offscreen screen is a desktop's, 1920 x 1080 at 100 %, so
 // that windows open at their starting size (the platform's own is 800 x 800).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration loop's side of the operation layer: the live request, the queued calibration,
 // the loop file and the point list, as the window thread changes them while the loop runs.
 #include "core/engine/SensorModbusInterface.h"
@@ -16,34 +17,34 @@ bool SensorModbusInterface::IsLoopBusy() const {
 
 void SensorModbusInterface::ClearPoints() {
     context_.Locked([](EngineRecords& records) { records.points.Clear(); });
-    OnPointListChanged();
+    Notify(Hook::kPointListChanged);
 }
 
 void SensorModbusInterface::StopLoopFile() {
-    context_.Locked([](EngineRecords& records) {
-        records.loopRequest.writeToFile = false;
-        records.loopLog.Close();
-    });
+    context_.Locked([](EngineRecords& records) { records.loopRequest.writeToFile = false; });
+    context_.WithFiles([](EngineFiles& files) { files.loopLog.Close(); });
 }
 
 bool SensorModbusInterface::IsLoopFileOpen() const {
-    return context_.Locked([](const EngineRecords& records) { return records.loopLog.IsOpen(); });
+    return context_.WithFiles([](const EngineFiles& files) { return files.loopLog.IsOpen(); });
 }
 
 bool SensorModbusInterface::TakeLoopRequest(const LoopMeasurementRequest& request) {
-    const std::int32_t linkState = context_.LinkState();
+    const kavrim::LinkState linkState = context_.LinkState();
     if (!IsLinkReady(linkState) && linkState != kSeqCalibrationLoop) {
         return false;
     }
     context_.Locked([&](EngineRecords& records) {
         records.loopRequest = request;
         records.queuedCalibration.code = 0;
-        // An open file stays open, with its path, while requests go on asking to write; a file
-        // that cannot be opened stays closed and the loop runs without it.
+    });
+    // An open file stays open, with its path, while requests go on asking to write; a file that
+    // cannot be opened stays closed and the loop runs without it.
+    context_.WithFiles([&](EngineFiles& files) {
         if (!request.writeToFile) {
-            records.loopLog.Close();
-        } else if (!records.loopLog.IsOpen()) {
-            records.loopLog.Open(request.filePath);
+            files.loopLog.Close();
+        } else if (!files.loopLog.IsOpen()) {
+            (void)files.loopLog.Open(request.filePath);
         }
     });
     return true;
@@ -66,8 +67,8 @@ void SensorModbusInterface::StopLoop(const LoopMeasurementRequest& request) {
     context_.Locked([&](EngineRecords& records) {
         records.loopRequest = request;
         records.queuedCalibration.code = 0;
-        records.loopLog.Close();
     });
+    context_.WithFiles([](EngineFiles& files) { files.loopLog.Close(); });
 }
 
 bool SensorModbusInterface::QueueCalibration(const SensorWriteRequest& request) {
@@ -82,7 +83,7 @@ bool SensorModbusInterface::QueueCalibration(const SensorWriteRequest& request) 
         return true;
     });
     if (queued) {
-        OnSequenceEnded();  // the panels look at their buttons again
+        Notify(Hook::kSequenceEnded);  // the panels look at their buttons again
     }
     return queued;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/MeasurementPolling.h"
 
 #include "core/engine/DetectorSteps.h"
@@ -39,14 +40,14 @@ SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& 
 
 void RunMeasurements(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
-    context.Hooks().OnPointListChanged();
-    const bool ready = steps::Identify(context, true) && steps::ReadFirmwareVersion(context) &&
-                       steps::ReadModuleFirmwareVersion(context) &&
-                       steps::ReadVerificationDate(context) && steps::ReadSerialNumber(context) &&
-                       steps::ReadDevEui(context) && steps::ReadCommonBlock(context, false) &&
-                       steps::ReadCommunicationBlock(context) && steps::ReadLoRaWanBlock(context) &&
-                       steps::ReadChannelRecords(context) &&
-                       steps::ReadJournalIndexes(context, false);
+    context.Hooks().Notify(Hook::kPointListChanged);
+    const bool ready =
+        steps::Identify(context, kMandatory) && steps::ReadFirmwareVersion(context) &&
+        steps::ReadModuleFirmwareVersion(context) && steps::ReadVerificationDate(context) &&
+        steps::ReadSerialNumber(context) && steps::ReadDevEui(context) &&
+        steps::ReadCommonBlock(context, kOptional) && steps::ReadCommunicationBlock(context) &&
+        steps::ReadLoRaWanBlock(context) && steps::ReadChannelRecords(context) &&
+        steps::ReadJournalIndexes(context, kOptional);
     if (!ready) {
         return;
     }
@@ -55,15 +56,16 @@ void RunMeasurements(WorkerContext& context) {
         return;
     }
     for (;;) {
-        const bool read =
-            steps::ReadEnvironment(context, true) && steps::ReadPosition(context, true) &&
-            steps::ReadChannelStatus(context, true) && steps::ReadChannelValues(context, true) &&
-            steps::ReadClock(context, true);
+        const bool read = steps::ReadEnvironment(context, kMandatory) &&
+                          steps::ReadPosition(context, kMandatory) &&
+                          steps::ReadChannelStatus(context, kMandatory) &&
+                          steps::ReadChannelValues(context, kMandatory) &&
+                          steps::ReadClock(context, kMandatory);
         if (!read) {
             return;
         }
         const std::time_t now = context.Time().WallNow();
-        context.Locked([&](EngineRecords& records) {
+        const std::string logLine = context.Locked([&](EngineRecords& records) {
             const SensorCalibrationLoopMeasurementsPoint point =
                 BuildMeasurementPoint(records.device);
             if (point.AnyChannelValid()) {
@@ -71,9 +73,17 @@ void RunMeasurements(WorkerContext& context) {
             } else {
                 records.points.Clear();
             }
-            records.measurementLog.Write(now, point);
+            return IsLoggedMeasurement(point) ? FormatMeasurementLogLine(now, point)
+                                              : std::string();
         });
-        context.Hooks().OnPointListChanged();
+        if (!logLine.empty()) {
+            context.WithFiles([&](EngineFiles& files) {
+                if (files.measurementLog.IsOpen()) {
+                    files.measurementLog.WriteLine(logLine);
+                }
+            });
+        }
+        context.Hooks().Notify(Hook::kPointListChanged);
         if (context.Time().WaitOrStop(kPollPeriodMs)) {
             context.SetLinkState(kLinkReady);
             return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/SensorSteps.h"
 
 #include "core/engine/DetectorSteps.h"
@@ -26,7 +27,7 @@ bool SelectChannel(WorkerContext& context, std::int32_t index, bool mandatory) {
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -51,9 +52,9 @@ bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorW
     if (!ok && context.StopRequested()) {
         return false;
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     if (emptiesIntlog) {
-        context.Hooks().OnIntlogChanged(0);
+        context.Hooks().Notify(Hook::kIntlogChanged, 0);
     }
     return true;
 }
@@ -71,14 +72,15 @@ ChannelSelection ChannelSelectionFor(const EngineRecords& records, std::int32_t 
 bool CommonBlockIfNotValid(WorkerContext& context) {
     const bool valid =
         context.Locked([](const EngineRecords& records) { return records.device.commonValid; });
-    return valid || ReadCommonBlock(context, true);
+    return valid || ReadCommonBlock(context, kMandatory);
 }
 
 bool SelectSensorChannel(WorkerContext& context, std::int32_t index) {
-    return SelectChannel(context, index, true);
+    return SelectChannel(context, index, /*mandatory=*/true);
 }
 
-bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) {
+bool ReadSensor(WorkerContext& context, const SensorRead& read, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     if (context.StopRequested()) {
         return false;
     }
@@ -91,7 +93,7 @@ bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) 
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -114,7 +116,7 @@ bool ReadModuleData(WorkerContext& context) {
         return false;
     }
     context.Locked([&](EngineRecords& records) { records.moduleData = ok ? data : ModuleData(); });
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -124,7 +126,7 @@ bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request) 
         return true;
     }
     if (entry->kind == SensorWriteKind::kChannelSelection) {
-        return SelectChannel(context, ChannelSelectionIndex(request), false);
+        return SelectChannel(context, ChannelSelectionIndex(request), /*mandatory=*/false);
     }
     for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {
         if (!WriteOne(context, entry->kind, planned)) {

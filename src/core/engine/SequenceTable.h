@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
 
+#include "core/engine/EngineStates.h"
 #include "core/engine/WorkerContext.h"
 
 namespace kavrim {
@@ -10,6 +12,6 @@ namespace kavrim {
 using SequenceRun = void (*)(WorkerContext& context);
 
 // The sequence registered for a link state; none when no module runs it (yet).
-SequenceRun FindSequence(std::int32_t linkState);
+SequenceRun FindSequence(LinkState linkState);
 
 }  // namespace kavrim

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/CKavrimTekSetupDlg.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 
 #include "core/base/Version.h"
 #include "ui/app/ConnectionDialog.h"
-#include "ui/app/LinkStatusText.h"
 #include "ui/app/PasswordsDlg.h"
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/CalibrationDialog.h"
@@ -26,6 +26,7 @@
 #include "ui/kit/ScreenFit.h"
 #include "ui/kit/StringTable.h"
 #include "ui/measurements/MeasurementDialog.h"
+#include "ui/page/LinkStatusText.h"
 #include "ui/sensorproto/TerminalDialog.h"
 #include "ui/sensors/SensorDialog.h"
 
@@ -80,7 +81,8 @@ QString FailureText(const QString& text, const QTime& time = QTime::currentTime(
 QString LongestLinkStatus(const QFontMetrics& metrics) {
     QString now;
     QString failure;
-    for (std::int32_t state = kLinkClosed; state <= kLastSequence; ++state) {
+    for (std::int32_t number = kLinkClosed; number <= kLastSequence; ++number) {
+        const auto state = static_cast<LinkState>(number);
         const QString text = LinkStateText(state);
         QString& longest = IsLinkFailure(state) ? failure : now;
         if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest)) {
@@ -287,7 +289,7 @@ void CKavrimTekSetupDlg::ShowPortWarning(const Notification& notification) {
 }
 
 void CKavrimTekSetupDlg::UpdateLinkStatus() {
-    const std::int32_t link = settings_.GetEngine().LinkState();
+    const LinkState link = settings_.GetEngine().LinkState();
     const QString now = LinkStateText(link);
     if (IsLinkFailure(link)) {
         lastFailure_ = FailureText(now);

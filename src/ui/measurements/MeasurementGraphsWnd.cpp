@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/measurements/MeasurementGraphsWnd.h"
 
 #include <QResizeEvent>
 
 #include "core/engine/EngineStates.h"
 #include "core/measurements/MeasurementRows.h"
-#include "ui/app/LinkStatusText.h"
 #include "ui/graph/GraphWnd.h"
+#include "ui/page/LinkStatusText.h"
 
 namespace kavrim::ui {
 
@@ -24,7 +25,7 @@ GraphWnd* MeasurementGraphsWnd::Pane(int i) const {
 
 void MeasurementGraphsWnd::Show(const DeviceState& state,
                                 const SensorCalibrationLoopMeasurements& latest,
-                                std::int32_t linkState) {
+                                LinkState linkState) {
     SetPaneCount(ShownChannelCount(state));
     const bool linkFailed = IsLinkFailure(linkState);
     for (int i = 0; i < paneCount_; ++i) {

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/measurements/MeasurementListCtrl.h"
 
 #include "core/engine/EngineStates.h"
-#include "ui/app/LinkStatusText.h"
 #include "ui/measurements/RowShadeColour.h"
+#include "ui/page/LinkStatusText.h"
 
 namespace kavrim::ui {
 namespace {
@@ -29,7 +30,7 @@ MeasurementListCtrl::MeasurementListCtrl(QWidget* parent) : GridList(parent) {
     });
 }
 
-QString MeasurementListCtrl::EmptyTextFor(std::int32_t linkState, bool hasData) {
+QString MeasurementListCtrl::EmptyTextFor(LinkState linkState, bool hasData) {
     if (IsLinkFailure(linkState)) {
         return LinkStateText(linkState);
     }
@@ -40,7 +41,7 @@ QString MeasurementListCtrl::EmptyTextFor(std::int32_t linkState, bool hasData) 
                                          : QStringLiteral("Измерения не прочитаны");
 }
 
-void MeasurementListCtrl::Show(const DeviceState& state, std::int32_t linkState) {
+void MeasurementListCtrl::Show(const DeviceState& state, LinkState linkState) {
     SetEmptyText(EmptyTextFor(linkState, state.commonValid));
     const std::vector<MeasurementChannelRow> rows = MeasurementChannelRows(state);
     // The rows stay while their number does, so the list does not flicker once a second.

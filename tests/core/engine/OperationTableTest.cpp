@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How operations start, as the operation table says: from which engine states, whether the
 // running worker is stopped, whether the records start over, whether inputs are stored, and
 // when the running calibration loop is offered the inputs instead.
@@ -104,7 +105,7 @@ class StartPlanTest : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(StartPlanTest, FollowsTheTable) {
     const PlanCase& c = GetParam();
     const std::optional<StartPlan> plan =
-        PlanStart(OperationRowOf(c.operation), c.engineState, c.loopBusy);
+        PlanStart(OperationRowOf(c.operation), static_cast<EngineState>(c.engineState), c.loopBusy);
     ASSERT_EQ(plan.has_value(), c.accepted);
     if (plan) {
         EXPECT_EQ(plan->offerToRunning, c.plan.offerToRunning);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor sequences on a scripted detector: the order of their commands and hooks, and what
 // a failing or silent module leaves behind, to the exchange.
 
@@ -123,11 +124,11 @@ TEST(SensorSequencesTest, AFailedIdentificationWritesNothing) {
 TEST(SensorSequencesTest, FactoryCommandsAndTheirOutcome) {
     struct Case {
         void (*run)(WorkerContext&);
-        std::int32_t sequence;
+        LinkState sequence;
         std::string manufacturer;
         bool answered;
         Lines lines;
-        std::int32_t linkState;
+        LinkState linkState;
     };
     const Case cases[] = {
         {&RunLoadFactorySettings,

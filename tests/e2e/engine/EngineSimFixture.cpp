@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e/engine/EngineSimFixture.h"
 
 #include <thread>
@@ -16,7 +17,7 @@ std::string LinkName(Link link) {
 EngineSimFixture::EngineSimFixture() {
     poster.AddWindow(kWindow);
     engine.Subscribe(kWindow, kEngineStateChanged);
-    for (int hook = 0; hook < kHookCount; ++hook) {
+    for (const Hook hook : kHooks) {
         engine.Subscribe(kWindow, HookCode(hook));
     }
     engine.SetPasswords({kDevicePassword, "", ""});

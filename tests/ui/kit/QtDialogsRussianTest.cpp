@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own dialogs, as the program opens them through its interaction service, speak Russian.
 #include <gtest/gtest.h>
 
