@@ -8,6 +8,7 @@
 
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/DevErrorMessageDlg.h"
+#include "ui/history/HistoryWindow.h"
 #include "ui/kit/NotificationSubscriber.h"
 #include "ui/page/Page.h"
 #include "ui/page/Settings.h"
@@ -19,8 +20,8 @@ class QTabBar;
 namespace kavrim::ui {
 
 // The main window: seven tab pages, the function keys forwarded to the current page, the
-// connection, passwords and stopwatch commands, the main window's own answers to the engine
-// (the end of an operation, the port warning) and a line that says what the link is doing.
+// connection, passwords, stopwatch and history commands, the main window's own answers to the
+// engine (the end of an operation, the port warning) and a line that says what the link is doing.
 // It starts at its size in dialog units, or smaller when the screen is smaller, and may be
 // resized: the pages take the room.
 class CKavrimTekSetupDlg final : public QDialog {
@@ -34,6 +35,7 @@ class CKavrimTekSetupDlg final : public QDialog {
         kLinkStatus = 1003,  // beside the version: the link state and the last failure
         kPasswords = 1025,
         kTimer = 1159,
+        kHistory = 1190,  // an id of the main window alone: pages and dialogs have none like it
     };
     enum Tab : int {
         kMeasurementsTab,
@@ -58,6 +60,8 @@ class CKavrimTekSetupDlg final : public QDialog {
     int CurrentTab() const { return current_; }
     void SelectTab(int tab);
     TimerDlg* Timer() const { return timer_; }
+    // "История" while it is open; null otherwise.
+    HistoryWindow* History() const { return history_; }
     // "Ошибки сенсора" while it is open; null otherwise.
     DevErrorMessageDlg* SensorErrors() const { return sensorErrors_; }
     // What the status line says.
@@ -80,6 +84,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     void RunConnectionDialog();
     void RunPasswordsDialog();
     void OpenTimer();
+    void OpenHistory();
     void OpenSensorErrors();
     void ApplyLinkSettings();
     void CloseSequence();
@@ -99,6 +104,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     bool initialised_ = false;
     QString lastFailure_;  // the text of the last failure with its time; empty before one
     QPointer<TimerDlg> timer_;
+    QPointer<HistoryWindow> history_;
     QPointer<DevErrorMessageDlg> sensorErrors_;
 };
 

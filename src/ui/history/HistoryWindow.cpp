@@ -14,7 +14,7 @@
 #include "core/base/Version.h"
 #include "core/history/ServiceHistory.h"
 #include "core/history/VerificationDue.h"
-#include "ui/app/Settings.h"
+#include "ui/page/Settings.h"
 #include "ui/history/ArchivedJournalTab.h"
 #include "ui/history/CalibrationsTab.h"
 #include "ui/history/CertificateCommands.h"

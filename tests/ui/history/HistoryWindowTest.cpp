@@ -98,14 +98,14 @@ class HistoryWindowTest : public test::PageTest {
     }
 
     HistoryWindow& Open() {
-        window_ = std::make_unique<HistoryWindow>(Context());
-        window_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        return *window_;
+        history_ = std::make_unique<HistoryWindow>(Context());
+        history_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(history_.get()));
+        return *history_;
     }
 
     std::unique_ptr<ServiceHistory> store_;
-    std::unique_ptr<HistoryWindow> window_;
+    std::unique_ptr<HistoryWindow> history_;
 };
 
 TEST_F(HistoryWindowTest, ListsTheDetectorsAndShowsTheChosenOnesCard) {
@@ -216,6 +216,30 @@ TEST_F(HistoryWindowTest, SavesAndPrintsTheCertificateOfTheChosenDay) {
     ASSERT_TRUE(QFile::exists(printed));
     EXPECT_TRUE(test::PdfText(printed).contains(QStringLiteral("00012345")));
     EXPECT_TRUE(test::PdfText(file).contains(QStringLiteral("Сертификат калибровки")));
+}
+
+TEST_F(HistoryWindowTest, TheMainWindowsButtonOpensItOnceBesideTheMainWindow) {
+    StartOn(CKavrimTekSetupDlg::kMeasurementsTab);
+    EXPECT_EQ(test::CutOffTexts(Window()), std::vector<QString>{});
+    test::Screenshot(Window(), QStringLiteral("main-window-with-history-button"));
+    auto* button = RequireControl<QPushButton>(&Window(), CKavrimTekSetupDlg::kHistory);
+    EXPECT_EQ(button->text(), QStringLiteral("История"));
+    button->click();
+    HistoryWindow* opened = Window().History();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_FALSE(opened->isModal());
+    button->click();
+    EXPECT_EQ(Window().History(), opened);
+    // The main window goes on working: its tabs switch while the history is open.
+    Window().SelectTab(CKavrimTekSetupDlg::kDeviceTab);
+    EXPECT_EQ(Window().CurrentTab(), CKavrimTekSetupDlg::kDeviceTab);
+    // "Закрыть" closes it for good; the button opens a new one.
+    RequireControl<QPushButton>(opened, 2)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window().History(), nullptr);
+    button->click();
+    EXPECT_NE(Window().History(), nullptr);
 }
 
 }  // namespace
