@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The certificate's content from the history: the day's calibrations grouped by channel, the
 // sensors' identity, the day in local time, the next due date, and what is refused.
 #include <gtest/gtest.h>

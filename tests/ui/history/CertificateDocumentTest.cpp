@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration certificate as a PDF: every field in its text, fonts embedded, nothing drawn
 // off the page at any length of the texts, and pictures of its pages to look at.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history window on the fixture: the detectors the history holds, the chosen one's card,
 // its calibrations with the certificate, the archived journals, the sensitivity graph, and the
 // window following recordings made while it is open.
