@@ -15,7 +15,6 @@
 #include "core/base/Version.h"
 #include "core/history/ServiceHistory.h"
 #include "core/history/VerificationDue.h"
-#include "ui/page/Settings.h"
 #include "ui/history/ArchivedJournalTab.h"
 #include "ui/history/CalibrationsTab.h"
 #include "ui/history/CertificateCommands.h"
@@ -28,6 +27,7 @@
 #include "ui/kit/ApplicationIcon.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {
