@@ -1,10 +1,12 @@
 #include "core/engine/JournalSequences.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "core/engine/DetectorSteps.h"
 #include "core/engine/JournalChunks.h"
+#include "core/engine/JournalContinuationPlan.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace kavrim {
@@ -56,6 +58,15 @@ std::optional<ModbusMeJournalRecord> DecodeRecord(std::span<const std::uint8_t> 
     return DecodeMeJournalRecord(image);
 }
 
+// Whether the record read at the continuation's anchor is the one read there before.
+bool ContinuesFrom(const ModbusJournalRecord& record, const JournalContinuation& before) {
+    return before.newestEvent && *before.newestEvent == record;
+}
+
+bool ContinuesFrom(const ModbusMeJournalRecord& record, const JournalContinuation& before) {
+    return before.newestMeasurement && *before.newestMeasurement == record;
+}
+
 // Selects the chunk's page on the detector when it is not the page selected last. The select is
 // retried like a missing answer but, unlike the other writes, not repeated on "acknowledge".
 bool SelectPage(WorkerContext& context, std::uint32_t page) {
@@ -79,16 +90,20 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
     using Record = std::decay_t<decltype(std::declval<ReadState>().buffer.At(0))>;
     const auto progress = [&] { (context.Hooks().*layout.progressHook)(); };
     const auto state = [&](EngineRecords& records) -> ReadState& { return records.*layout.state; };
-    context.Locked([&](EngineRecords& records) {
+    const JournalReadRequest request = context.Locked([&](EngineRecords& records) {
         ReadState& journal = state(records);
         journal.recordsRead = 0;
         journal.recordsToRead = 0;
         journal.status = kJournalReading;
         journal.failure = {};
+        journal.continuesArchive = false;
+        return records.journalReadRequest;
     });
     progress();
 
-    if (!steps::Identify(context, true) || !steps::ReadJournalIndexes(context, true)) {
+    if (!steps::Identify(context, true) ||
+        (request.readSerialNumber && !steps::ReadSerialNumber(context)) ||
+        !steps::ReadJournalIndexes(context, true)) {
         const bool failed = context.LinkState() == kLinkFailed;
         context.Locked([&](EngineRecords& records) {
             ReadState& journal = state(records);
@@ -106,6 +121,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
     }
 
     JournalGeometry geometry;
+    std::optional<ContinuationPlan> continuation;
     const bool usable = context.Locked([&](EngineRecords& records) {
         ReadState& journal = state(records);
         const auto& indexes = records.device.journalIndexes;
@@ -120,7 +136,13 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         if (!described) {
             journal.buffer.Clear();
         }
-        journal.recordsToRead = described ? geometry.RecordCount() : 0;
+        if (described && request.continuation && records.device.serialNumberValid) {
+            continuation =
+                PlanContinuation(geometry, *request.continuation, records.device.serialNumber);
+        }
+        journal.recordsToRead = !described     ? 0
+                                : continuation ? continuation->records
+                                               : geometry.RecordCount();
         journal.recordsRead = 0;
         journal.status = described ? kJournalReading : kJournalReadFailed;
         if (!described) {
@@ -134,14 +156,43 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         return;
     }
 
-    JournalChunkPlanner planner(geometry);
     std::vector<std::uint8_t> image;
     const std::size_t recordBytes = 2u * layout.registersPerRecord;
+    // A continuation reads only the newest records; slots below them count as present.
+    std::optional<std::uint32_t> newest =
+        continuation ? std::optional<std::uint32_t>(continuation->records) : std::nullopt;
+    auto planner = std::make_unique<JournalChunkPlanner>(geometry);
     for (;;) {
-        const std::optional<JournalChunk> chunk = context.Locked([&](EngineRecords& records) {
+        std::optional<JournalChunk> chunk = context.Locked([&](EngineRecords& records) {
             const auto& buffer = state(records).buffer;
-            return planner.Next([&](std::uint32_t index) { return buffer.IsPresent(index); });
+            return planner->Next([&](std::uint32_t index) {
+                return buffer.IsPresent(index) ||
+                       (newest && !IsAmongNewest(geometry, index, *newest));
+            });
         });
+        if (!chunk && newest) {
+            // Every new record is there: the ring continues the earlier read when the record at
+            // the anchor is the one read there then; otherwise it is read whole after all.
+            const bool continues = context.Locked([&](EngineRecords& records) {
+                ReadState& journal = state(records);
+                const bool same = !continuation->anchor ||
+                                  (journal.buffer.IsPresent(*continuation->anchor) &&
+                                   ContinuesFrom(journal.buffer.At(*continuation->anchor),
+                                                 *request.continuation));
+                journal.continuesArchive = same;
+                if (!same) {
+                    journal.recordsToRead = geometry.RecordCount();
+                }
+                return same;
+            });
+            if (continues) {
+                break;
+            }
+            progress();
+            newest.reset();
+            planner = std::make_unique<JournalChunkPlanner>(geometry);
+            continue;
+        }
         if (!chunk) {
             break;
         }
