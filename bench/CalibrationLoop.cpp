@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration loop against kavrim-sim in this process: points per second of the engine's
 // loop of four values with fast pacing and period 0, against the same four text exchanges made
 // back to back on a link of the same kind with the text link's own query. The loop's own

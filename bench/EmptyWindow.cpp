@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: the smallest Qt Widgets program that shows a window
 // of the main window's size, reporting the moment it is shown as kavrim-setup does.
 #include <QApplication>

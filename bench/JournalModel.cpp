@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal list with its own model against a plain QStandardItemModel, both in this process
 // on the offscreen platform and timed in the same run:
 //   ours:      32768 event records appended in chunks of 7 (as a journal read brings them, newest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full event journal of 12288 records read from kavrim-sim over loopback TCP: by the engine
 // with fast pacing (a) and with fixed pacing (b), by libmodbus's client making the same requests
 // (c), and, computed rather than measured, the time the same exchanges need on the wire of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full event journal of 12288 records read in the window, from F2 on the event journal tab to
 // every row in the list and drawn, against kavrim-cli's "journal events" over the same detector
 // in the same run (the command's own code in this process, its output into memory). The two

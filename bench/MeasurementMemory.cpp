@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurement polling with the measurements tab shown and "Запись в лог" on, against kavrim-sim
 // in this process: 100 000 polls with fast exchange, the second between polls skipped (the
 // worker runs on a clock on which every wait ends at once, while the detector's answers are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modbus transactions per second on loopback TCP against one libmodbus server: our master with
 // fast pacing against libmodbus's own client, in alternating rounds so that drift of the machine
 // falls on both alike, and our master with fixed pacing, which waits 100 ms before every read by

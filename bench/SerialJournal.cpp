@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event journal read by the engine over a serial line as engineers meet it: kavrim-sim
 // serves a pseudo-terminal paced at 115200 baud (10 bits a byte), and the engine reads the
 // whole journal through it with fast pacing, in rounds, and once with fixed pacing. Each time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of kavrim-setup to a shown main window, connected to kavrim-sim on loopback, as a
 // ratio to the start-up of an empty Qt window, both timed in the same run. Each start is a new
 // process timed from its launch to its "shown" line; the two alternate, and which goes first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long StopOperation() blocks the window thread while the worker waits on a detector that
 // does not answer: (a) a TCP detector that takes the connection and stays silent, (b) an address
 // whose connects are never answered. The worker runs ReadDeviceParameters, whose first step (the

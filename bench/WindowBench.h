@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -5,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "ui/app/Settings.h"
 #include "ui/kit/Interaction.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::bench {
 

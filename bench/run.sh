@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release (in build-bench) and runs each of them with its defaults.
 #   bench/run.sh              every benchmark in bench/
 #   bench/run.sh NAME...      only these (for example bench_modbus_throughput)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Precompiled headers for the targets whose files spend most of their compile time in the same
 # big headers (Qt, GoogleTest, the JSON library). KAVRIM_PCH=OFF compiles every file on its own.
 function(kavrim_precompile target)

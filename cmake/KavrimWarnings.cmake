@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings for the project's own targets; system and third-party headers are not ours. The test
 # command builds with KAVRIM_WERROR=ON, so no warning gets in; a user's or a packager's build
 # keeps going on a warning that a newer compiler invents.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every file named on the command line, or found in a folder named there, through the fuzz
 // target once. This is how the seed corpora are checked in every test run, with any compiler.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a sensor's internal log: the split into three values, the record made from them, and
 // the same line read with "@WCL1" on a scripted link. The whole input is the answer line.
 

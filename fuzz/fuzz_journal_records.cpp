@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Journal records as the detector sends them: every 16-byte event record and 32-byte measurement
 // record image decoded and turned into the texts the pages and the CSV files show.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answer lines of the text link: the line assembler fed the bytes in pieces, a whole exchange on
 // a scripted link, and the prefix logic of the queries.
 //

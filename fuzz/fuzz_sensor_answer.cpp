@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers of the sensor modules: the field split, module data, unit number and fault flags on
 // their own, and a whole read or write on a scripted link stored into a SensorState.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file and parameter profile files: INI text that another program, an older version
 // or a damaged disk wrote, read into every record the programs take from it, and written back.
 //

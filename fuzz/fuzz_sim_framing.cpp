@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in detector's side of the link: whatever a client sends, cut into Modbus frames and
 // text lines in any pieces, and every request it finds parsed as a Modbus server parses it.
 //

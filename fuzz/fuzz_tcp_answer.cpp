@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detector's answers to a Modbus TCP request: the answer check and a whole transaction.
 
 #include <cstddef>

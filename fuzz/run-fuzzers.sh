@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes every target for a share of one time budget and fails when any of them finds a crash.
 #   fuzz/run-fuzzers.sh BUILD_DIR [TOTAL_SECONDS]
 # BUILD_DIR is a build configured with clang and -DKAVRIM_FUZZ=ON, its fuzz targets built (the

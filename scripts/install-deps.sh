@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that the build, the tests and the demonstration need.
 # Idempotent, and quiet when everything is already there.
 set -euo pipefail
 
+# One package a line, in alphabetical order.
 packages=(
-    build-essential cmake ninja-build pkg-config git
-    clang libclang-rt-14-dev clang-format
-    libgtest-dev libgmock-dev libbenchmark-dev
-    libmodbus-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+    bash-completion
+    build-essential
+    clang
+    clang-format
+    cmake
     desktop-file-utils
+    fonts-dejavu-core
+    git
+    libbenchmark-dev
+    libclang-rt-14-dev
+    libgl-dev
+    libgmock-dev
+    libgtest-dev
+    libmodbus-dev
+    libsodium-dev
+    libsqlite3-dev
+    lintian
+    man-db
+    ninja-build
+    nlohmann-json3-dev
+    pkg-config
+    poppler-utils
+    qt6-base-dev
+    qt6-base-dev-tools
+    qt6-translations-l10n
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tools and starts the desktop tool kavrim-setup. When no detector is configured yet
 # (no [Connection] in the user's settings), it connects to the stand-in detector kavrim-sim,
 # started here on loopback, with a settings folder of its own, so that a first run shows a

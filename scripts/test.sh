@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test (what CI runs, .ci/run):
-#   format    clang-format --dry-run --Werror over the tracked C++ files
+#   format    clang-format --dry-run --Werror over the tracked C++ files, and the licence line
+#             of every source file (scripts/spdx.sh)
 #   build     one clang build (build-asan) with AddressSanitizer + UndefinedBehaviorSanitizer and
 #             warnings as errors: the programs, every test, the benchmarks and the fuzzers, the
 #             core carrying the fuzzers' coverage instrumentation
@@ -87,6 +89,7 @@ slowest_tests() {  # dir
 
 check_format() {
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+    scripts/spdx.sh
 }
 
 step format check_format

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpora of the fuzz targets: good answers and typical faults, each one
 # input of the layout described in AnswerFuzzing.h and fuzz_line_assembly.cpp. Run it from any
 # folder; it writes beside itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandTable.h"
 
 #include <ostream>
@@ -195,6 +196,22 @@ const std::vector<Command>& Commands() {
     return commands;
 }
 
+std::string_view UsageNotes() {
+    return "sensor commands and loop: CHANNEL is 1..7, the position among the channels of the\n"
+           "detector's channel mask. CODE is a parameter code of the sensor modules (DT, DV, ST,\n"
+           "TH, RP, PV, RH, PW, SH, DW, C1, C2, V1, V2, S1, S2, R0, BB, CA, UT, KS, LE, AV, RG,\n"
+           "RL, BS, SB, IZ, RS, MD, FS, U0, KK, UL, WH, BR, DZ, DC, TG, A1, KT, T0, H0, MG, MP,\n"
+           "PI, CP, LP; K for the five coefficients K0..K4; TH2, RH2, R02 for the two-value\n"
+           "forms).\n"
+           "\n"
+           "Numbers are decimal or 0x-prefixed hex. Passwords come from the environment\n"
+           "(KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD, KAVRIM_MANUFACTURER_PASSWORD),\n"
+           "else from those kavrim-setup stores, else the installed defaults; never from the\n"
+           "command line, and the trace masks them.\n"
+           "Exit status: 0 ok, 1 usage, 2 the link cannot be opened, 3 the exchange failed or\n"
+           "the detector refused.\n";
+}
+
 const std::vector<OptionSpec>& GlobalOptions() {
     static const std::vector<OptionSpec> options = {
         {"--tcp", "HOST[:PORT]", "the detector's address (Modbus TCP, port 502 by default)"},
@@ -279,20 +296,7 @@ void PrintUsage(std::ostream& out) {
             out << command.help << '\n';
         }
     }
-    out << "\n"
-           "sensor commands and loop: CHANNEL is 1..7, the position among the channels of the\n"
-           "detector's channel mask. CODE is a parameter code of the sensor modules (DT, DV, ST,\n"
-           "TH, RP, PV, RH, PW, SH, DW, C1, C2, V1, V2, S1, S2, R0, BB, CA, UT, KS, LE, AV, RG,\n"
-           "RL, BS, SB, IZ, RS, MD, FS, U0, KK, UL, WH, BR, DZ, DC, TG, A1, KT, T0, H0, MG, MP,\n"
-           "PI, CP, LP; K for the five coefficients K0..K4; TH2, RH2, R02 for the two-value\n"
-           "forms).\n"
-           "\n"
-           "Numbers are decimal or 0x-prefixed hex. Passwords come from the environment\n"
-           "(KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD, KAVRIM_MANUFACTURER_PASSWORD),\n"
-           "else from those kavrim-setup stores, else the installed defaults; never from the\n"
-           "command line, and the trace masks them.\n"
-           "Exit status: 0 ok, 1 usage, 2 the link cannot be opened, 3 the exchange failed or\n"
-           "the detector refused.\n";
+    out << '\n' << UsageNotes();
 }
 
 void PrintCommandHelp(std::ostream& out, const Command& command) {

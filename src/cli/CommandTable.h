@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <iosfwd>
@@ -35,6 +36,9 @@ struct Command {
 const std::vector<Command>& Commands();
 // The options that stand before the command (link, trace, log, help).
 const std::vector<OptionSpec>& GlobalOptions();
+
+// The notes at the end of the help (channels, codes, numbers, passwords, exit status).
+std::string_view UsageNotes();
 
 // The command whose words start `words`; `argsBegin` is where its arguments start.
 const Command* FindCommand(const std::vector<std::string>& words, std::size_t& argsBegin);

@@ -1,15 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <ostream>
 
 #include "cli/DeviceJson.h"
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonOutput.h"
 #include "core/journals/JournalTime.h"
 
 namespace kavrim::cli {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Reads the detector's parameters; false with the exit code when it did not work.
 bool ReadDevice(CommandContext& context, EngineSession& session, DeviceState& state, int& exit) {
@@ -74,7 +74,7 @@ int RunDeviceRead(CommandContext& context, const CommandArgs& options) {
     }
     const Json json = DeviceStateJson(state, options.Has("--show-secrets"));
     if (options.Has("--json")) {
-        context.out << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+        PrintJson(context.out, json);
     } else {
         PrintReadable(context.out, json);
     }

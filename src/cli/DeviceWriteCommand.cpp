@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "device write": one prepared profile into the connected detector, item by item, with the
 // outcome of each item printed so that a service centre sees at once what happened.
 #include <algorithm>

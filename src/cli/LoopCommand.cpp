@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "loop": the calibration loop of the calibration page, one line per point on stdout, the loop
 // file with --csv, a point calibration queued with --calibrate.
 #include <ctime>

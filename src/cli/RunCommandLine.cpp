@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunCommandLine.h"
 
 #include <cerrno>
@@ -5,6 +6,8 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/CliCompletion.h"
+#include "cli/CliManPage.h"
 #include "cli/CommandArgs.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandTable.h"
@@ -48,6 +51,15 @@ bool CommandOwns(const std::vector<std::string>& words, const std::string& optio
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // The build makes the installed manual page and completion with these; they are in no help.
+    if (args.size() == 1 && args[0] == "--manpage") {
+        WriteManPage(out, CliManPage(), std::string(ProductVersionText()));
+        return kExitOk;
+    }
+    if (args.size() == 1 && args[0] == "--bash-completion") {
+        out << BashCompletionScript();
+        return kExitOk;
+    }
     const ParsedCommandLine parsed = ParseCommandLine(args, CommandOwns);
     if (!parsed.commandLine) {
         PrintError(err, parsed.error);

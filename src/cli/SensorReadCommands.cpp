@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "sensor read", "sensor reread", "sensor get" and "sensor log": what a sensor module reports,
 // read as the sensor parameter page, the calibration page and the sensor-type panels read it.
 #include <ostream>

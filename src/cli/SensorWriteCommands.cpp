@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "sensor set", "sensor calibrate", "sensor write" and "sensor factory": what changes a sensor
 // module, as the sensor-type panels, the calibration panels and the sensor parameter page do it.
 #include <ostream>

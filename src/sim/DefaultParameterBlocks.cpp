@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a fresh simulated detector holds in its parameter blocks.
 #include <string>
 #include <string_view>

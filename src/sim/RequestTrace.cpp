@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/RequestTrace.h"
 
 #include <nlohmann/json.hpp>
@@ -51,27 +52,18 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-RequestTrace::~RequestTrace() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-    }
-}
-
 bool RequestTrace::Open(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
+    OutputFile file;
+    if (!file.Open(path, OpenMode::kCreate)) {
         return false;
     }
-    if (file_ != nullptr) {
-        std::fclose(file_);
-    }
-    file_ = file;
+    file_ = std::move(file);
     return true;
 }
 
 void RequestTrace::Modbus(LinkKind link, std::uint8_t unit, const PduRequest& request,
                           std::optional<std::uint8_t> result, const TraceNotes& notes) {
-    if (file_ == nullptr) {
+    if (!file_.IsOpen()) {
         return;
     }
     Json record = Start(++seq_, link, "modbus");
@@ -99,7 +91,7 @@ void RequestTrace::Modbus(LinkKind link, std::uint8_t unit, const PduRequest& re
 
 void RequestTrace::Text(LinkKind link, std::string_view request,
                         const std::optional<std::string>& answer, const TraceNotes& notes) {
-    if (file_ == nullptr) {
+    if (!file_.IsOpen()) {
         return;
     }
     Json record = Start(++seq_, link, "text");
@@ -110,7 +102,7 @@ void RequestTrace::Text(LinkKind link, std::string_view request,
 }
 
 void RequestTrace::BadCrc(LinkKind link, std::span<const std::uint8_t> frame) {
-    if (file_ == nullptr) {
+    if (!file_.IsOpen()) {
         return;
     }
     Json record = Start(++seq_, link, "bad-crc");
@@ -119,9 +111,8 @@ void RequestTrace::BadCrc(LinkKind link, std::span<const std::uint8_t> frame) {
 }
 
 void RequestTrace::Write(const std::string& line) {
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    // The stand-in detector answers whether or not its trace reached the disk.
+    (void)file_.Write(line + '\n');
 }
 
 }  // namespace kavrim::sim

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/base/OutputFile.h"
 #include "sim/ModbusPdu.h"
 
 namespace kavrim::sim {
@@ -39,11 +40,6 @@ struct TraceNotes {
 // Access codes of text commands are written as "***"; texts are converted to UTF-8.
 class RequestTrace {
   public:
-    RequestTrace() = default;
-    ~RequestTrace();
-    RequestTrace(const RequestTrace&) = delete;
-    RequestTrace& operator=(const RequestTrace&) = delete;
-
     // Creates or truncates the file. Without an open file nothing is written.
     bool Open(const std::string& path);
 
@@ -56,7 +52,7 @@ class RequestTrace {
   private:
     void Write(const std::string& line);
 
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
     std::uint64_t seq_ = 0;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/SimOptions.h"
 
 #include <functional>
@@ -160,6 +161,41 @@ ParsedOptions ParseSimOptions(std::span<const std::string> args) {
     ParsedOptions parsed;
     parsed.options = options;
     return parsed;
+}
+
+ManPage SimManPage() {
+    ManPage page;
+    page.name = "kavrim-sim";
+    page.summary = "a stand-in Kavrim-TEK gas detector";
+    page.synopsis = {"[OPTIONS]"};
+    page.description =
+        "Serves the wire protocol of a Kavrim-TEK portable gas detector with its sensor modules: "
+        "Modbus (functions 4, 6, 16) and text command lines on 127.0.0.1 TCP and, with --pty, "
+        "Modbus RTU on a pseudo-terminal, with fault injection, so that kavrim-setup(1) and "
+        "kavrim-cli(1) run and are tested without hardware. On start it prints \"tcp "
+        "127.0.0.1:PORT\" (serving TCP), \"pty /dev/pts/N\" (with --pty) and \"ready\", one per "
+        "line.";
+    ManPage::Section options{"Options", {}, {}, false};
+    for (const SimOption& option : SimOptionTable()) {
+        options.entries.push_back(
+            {std::string(option.name) +
+                 (option.valueName != nullptr ? std::string(" ") + option.valueName : ""),
+             option.help,
+             {}});
+    }
+    options.entries.push_back({"--help", "print the options and the state file's format", {}});
+    options.entries.push_back({"--version", "print the version", {}});
+    page.sections = {
+        options,
+        {"Exit status",
+         {},
+         "0 when ended by SIGINT or SIGTERM, 1 a bad option, 2 the state file or the trace file "
+         "cannot be used, 3 the port or the pseudo-terminal cannot be opened.",
+         false},
+        {"State file", {}, std::string(kStateFileHelp), true},
+        {"See also", {}, "kavrim-cli(1), kavrim-setup(1)", false},
+    };
+    return page;
 }
 
 std::string SimHelpText() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -5,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/base/ManPage.h"
 #include "sim/FaultInjector.h"
 #include "sim/SerialPace.h"
 
@@ -43,5 +45,7 @@ struct ParsedOptions {
 ParsedOptions ParseSimOptions(std::span<const std::string> args);
 
 std::string SimHelpText();
+// kavrim-sim(1) from the same option table (kavrim-sim --manpage).
+ManPage SimManPage();
 
 }  // namespace kavrim::sim

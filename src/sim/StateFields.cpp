@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state file's objects that change single fields of an image: the parameter blocks, the
 // environment and position blocks and the channel records, each by a table of its fields.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state file's "event_journal" and "measurement_journal": where each ring stands.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state file's "module" of a channel: the sensor module behind the pass-through.
 #include "core/sensorproto/SensorFaults.h"
 #include "core/sensorproto/SensorParameters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state file's "input_registers": blocks of registers stored as they are.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -32,6 +33,11 @@ void InstallSignalHandlers() {
 int main(int argc, char** argv) {
     using namespace kavrim::sim;
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // The build makes the installed manual page with this; it is in no help.
+    if (args.size() == 1 && args[0] == "--manpage") {
+        kavrim::WriteManPage(std::cout, SimManPage(), std::string(kavrim::ProductVersionText()));
+        return kExitOk;
+    }
     const ParsedOptions parsed = ParseSimOptions(args);
     if (parsed.help) {
         std::cout << SimHelpText();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli's command line in-process: the global options, each command's arguments and
 // options from the command table, the help made from it, and every usage error that ends a run
 // before (or when) the link is opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our master's three functions against libmodbus: what we read is what the server holds, what
 // we write lands where we meant it, and the server's refusals reach the caller at once.
 #include <cstdint>

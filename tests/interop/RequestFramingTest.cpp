@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our request frames against libmodbus's own client: both send the same requests to a bare peer
 // that keeps the bytes exactly as they arrived, and every byte must agree (the MBAP header and
 // the RTU CRC included). Only the TCP transaction identifier is each client's own business.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed register operations against libmodbus: word order of pairs, byte order of images
 // and texts, and the layout of the access register, as an independent server sees them.
 #include <cstdint>

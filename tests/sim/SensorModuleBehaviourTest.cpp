@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sensor modules do: calibration that calibrates, a heater that follows its commands,
 // error answers, the internal log and the factory settings.
 

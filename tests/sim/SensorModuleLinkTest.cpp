@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor modules on the wire, spoken to with the tool's own sensor command set, and the
 // request trace of their exchanges.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which sensor module the detector passes a line to, and which commands each type answers.
 
 #include <gtest/gtest.h>

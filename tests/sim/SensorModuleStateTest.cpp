@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state file's sensor module keys and their problems.
 
 #include <gtest/gtest.h>

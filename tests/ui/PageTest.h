@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The fixture of the window tests, on which every page test stands: a stand-in detector in this
@@ -30,7 +31,7 @@
 #include "support/InProcessSim.h"
 #include "support/TemporaryFolder.h"
 #include "ui/app/CKavrimTekSetupDlg.h"
-#include "ui/app/Settings.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui::test {
 

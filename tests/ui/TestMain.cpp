@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests: one application for all of them, on the offscreen platform unless the
 // environment chooses another. The offscreen screen is a desktop's, 1920 x 1080 at 100 %, so
 // that windows open at their starting size (the platform's own is 800 x 800).
@@ -6,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+
+#include "ui/kit/QtTranslations.h"
 
 int main(int argc, char** argv) {
     // Read by the platform when the application starts; a file of this process's own.
@@ -21,6 +24,8 @@ int main(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // Qt's own dialogs in the screenshots as the program shows them.
+    kavrim::ui::InstallQtTranslations(application);
     if (screen.exists()) {
         screen.remove();
     }

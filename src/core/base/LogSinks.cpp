@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/LogSinks.h"
 
 #include <system_error>
@@ -25,26 +26,27 @@ std::unique_ptr<FileLogSink> FileLogSink::Open(const std::filesystem::path& path
         previous += ".1";
         std::filesystem::rename(path, previous, error);
     }
-    std::FILE* file = std::fopen(path.c_str(), "ae");
-    if (file == nullptr) {
+    OutputFile file;
+    if (!file.Open(path, OpenMode::kAppend)) {
         return nullptr;
     }
-    return std::unique_ptr<FileLogSink>(new FileLogSink(file));
+    return std::unique_ptr<FileLogSink>(new FileLogSink(std::move(file)));
 }
 
-FileLogSink::FileLogSink(std::FILE* file) : file_(file), now_(WallClockNow) {}
-
-FileLogSink::~FileLogSink() {
-    std::fclose(file_);
-}
+FileLogSink::FileLogSink(OutputFile file) : file_(std::move(file)), now_(WallClockNow) {}
 
 void FileLogSink::Write(LogLevel level, std::string_view text) {
     const std::string stamp = FormatLogTime(now_());
     const std::string_view name = LogLevelName(level);
-    std::fprintf(file_, "%s %.*s: %.*s\n", stamp.c_str(), static_cast<int>(name.size()),
-                 name.data(), static_cast<int>(text.size()), text.data());
-    // A line that is still in a buffer when the program dies is no help to support.
-    std::fflush(file_);
+    std::string line = stamp;
+    line += ' ';
+    line += name;
+    line += ": ";
+    line += text;
+    line += '\n';
+    // A line that is still in a buffer when the program dies is no help to support, so each is
+    // flushed; a log that cannot be written has nobody to tell.
+    (void)file_.Write(line);
 }
 
 std::filesystem::path DefaultLogFile(std::string_view program) {

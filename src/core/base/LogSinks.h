@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/base/Log.h"
+#include "core/base/OutputFile.h"
 
 namespace kavrim {
 
@@ -33,7 +35,7 @@ class FileLogSink final : public LogSink {
     // Null when the folder cannot be made or the file cannot be opened.
     static std::unique_ptr<FileLogSink> Open(const std::filesystem::path& path,
                                              std::uintmax_t limitBytes = kDefaultLimitBytes);
-    ~FileLogSink() override;
+    ~FileLogSink() override = default;
     FileLogSink(const FileLogSink&) = delete;
     FileLogSink& operator=(const FileLogSink&) = delete;
 
@@ -43,9 +45,9 @@ class FileLogSink final : public LogSink {
     void SetTimeSource(std::function<std::timespec()> now) { now_ = std::move(now); }
 
   private:
-    explicit FileLogSink(std::FILE* file);
+    explicit FileLogSink(OutputFile file);
 
-    std::FILE* file_;
+    OutputFile file_;
     std::function<std::timespec()> now_;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calibration/LoopLog.h"
 
 #include <algorithm>
@@ -60,26 +61,12 @@ std::string FormatLoopLogLine(std::time_t when,
     return line;
 }
 
-bool LoopLogFile::Open(const std::string& path) {
-    Close();
-    file_ = std::fopen(path.c_str(), "wbe");
-    return file_ != nullptr;
+bool LoopLogFile::Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point) {
+    return WriteLine(FormatLoopLogLine(when, point));
 }
 
-void LoopLogFile::Close() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-}
-
-void LoopLogFile::Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point) {
-    if (file_ == nullptr) {
-        return;
-    }
-    const std::string line = FormatLoopLogLine(when, point) + "\r\n";
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+bool LoopLogFile::WriteLine(std::string_view line) {
+    return file_.Write(std::string(line) + "\r\n");
 }
 
 }  // namespace kavrim

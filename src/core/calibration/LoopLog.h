@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 
+#include "core/base/OutputFile.h"
 #include "core/records/MeasurementPoints.h"
 
 namespace kavrim {
@@ -19,23 +21,20 @@ std::string FormatLoopLogLine(std::time_t when,
                               const SensorCalibrationLoopMeasurementsPoint& point);
 
 // The loop file of the calibration loop: opened by a loop request that asks to write (created
-// anew), written by the loop under the engine's data lock, one CR LF line per point. Others may
-// read it while it is open.
+// anew), written by the loop, one CR LF line per point. Others may read it while it is open.
 class LoopLogFile {
   public:
-    LoopLogFile() = default;
-    ~LoopLogFile() { Close(); }
-    LoopLogFile(const LoopLogFile&) = delete;
-    LoopLogFile& operator=(const LoopLogFile&) = delete;
-
     // Creates or empties the file; false when it cannot, and the file stays closed.
-    bool Open(const std::string& path);
-    void Close();
-    bool IsOpen() const { return file_ != nullptr; }
-    void Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point);
+    bool Open(const std::string& path) { return file_.Open(path, OpenMode::kCreate); }
+    void Close() { file_.Close(); }
+    bool IsOpen() const { return file_.IsOpen(); }
+    // False when the file is closed or the line could not be written.
+    bool Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point);
+    // Appends a line made by FormatLoopLogLine (without the line end).
+    bool WriteLine(std::string_view line);
 
   private:
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
 };
 
 }  // namespace kavrim

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/CalibrationLoop.h"
 
 #include <algorithm>
@@ -88,6 +89,7 @@ bool ReadCycleValues(WorkerContext& context, const LoopMeasurementRequest& reque
 // copy for the next cycle.
 void FinishCycle(WorkerContext& context, LoopMeasurementRequest& request) {
     const std::time_t now = context.Time().WallNow();
+    std::string logLine;
     const bool appended = context.Locked([&](EngineRecords& records) {
         if (request.converterValueCyclic && !request.converterValue) {
             records.sensor.converterValue = SensorValue();
@@ -99,12 +101,15 @@ void FinishCycle(WorkerContext& context, LoopMeasurementRequest& request) {
         if (any) {
             records.points.Append(point);
             if (records.loopRequest.writeToFile) {
-                records.loopLog.Write(now, point);
+                logLine = FormatLoopLogLine(now, point);
             }
         }
         request = records.loopRequest;
         return any;
     });
+    if (!logLine.empty()) {
+        context.WithFiles([&](EngineFiles& files) { files.loopLog.WriteLine(logLine); });
+    }
     if (appended) {
         context.Hooks().OnPointListChanged();
     }

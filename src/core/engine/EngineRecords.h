@@ -1,12 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/calibration/LoopLog.h"
 #include "core/calibration/LoopMeasurementRequest.h"
-#include "core/measurements/MeasurementLog.h"
 #include "core/records/AccessPasswords.h"
 #include "core/records/DeviceState.h"
 #include "core/records/JournalReadRequest.h"
@@ -56,13 +55,11 @@ struct EngineRecords {
     LoopMeasurementRequest loopRequest;  // the live request of the calibration loop
     // A point calibration queued for the loop's next measuring moment: code 0 (none), 3 or 4.
     SensorWriteRequest queuedCalibration;
-    LoopLogFile loopLog;
     SensorCalibrationLoopMeasurements points;
     ModuleData moduleData;  // the last "@MRDF" read
     SensorIntlog intlog;
     std::string terminalCommand;
     SensorTerminalLog terminalLog;
-    MeasurementLog measurementLog;
     // the access passwords of protected commands
     AccessPasswords passwords;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration loop's side of the operation layer: the live request, the queued calibration,
 // the loop file and the point list, as the window thread changes them while the loop runs.
 #include "core/engine/SensorModbusInterface.h"
@@ -20,14 +21,12 @@ void SensorModbusInterface::ClearPoints() {
 }
 
 void SensorModbusInterface::StopLoopFile() {
-    context_.Locked([](EngineRecords& records) {
-        records.loopRequest.writeToFile = false;
-        records.loopLog.Close();
-    });
+    context_.Locked([](EngineRecords& records) { records.loopRequest.writeToFile = false; });
+    context_.WithFiles([](EngineFiles& files) { files.loopLog.Close(); });
 }
 
 bool SensorModbusInterface::IsLoopFileOpen() const {
-    return context_.Locked([](const EngineRecords& records) { return records.loopLog.IsOpen(); });
+    return context_.WithFiles([](const EngineFiles& files) { return files.loopLog.IsOpen(); });
 }
 
 bool SensorModbusInterface::TakeLoopRequest(const LoopMeasurementRequest& request) {
@@ -38,12 +37,14 @@ bool SensorModbusInterface::TakeLoopRequest(const LoopMeasurementRequest& reques
     context_.Locked([&](EngineRecords& records) {
         records.loopRequest = request;
         records.queuedCalibration.code = 0;
-        // An open file stays open, with its path, while requests go on asking to write; a file
-        // that cannot be opened stays closed and the loop runs without it.
+    });
+    // An open file stays open, with its path, while requests go on asking to write; a file that
+    // cannot be opened stays closed and the loop runs without it.
+    context_.WithFiles([&](EngineFiles& files) {
         if (!request.writeToFile) {
-            records.loopLog.Close();
-        } else if (!records.loopLog.IsOpen()) {
-            records.loopLog.Open(request.filePath);
+            files.loopLog.Close();
+        } else if (!files.loopLog.IsOpen()) {
+            (void)files.loopLog.Open(request.filePath);
         }
     });
     return true;
@@ -66,8 +67,8 @@ void SensorModbusInterface::StopLoop(const LoopMeasurementRequest& request) {
     context_.Locked([&](EngineRecords& records) {
         records.loopRequest = request;
         records.queuedCalibration.code = 0;
-        records.loopLog.Close();
     });
+    context_.WithFiles([](EngineFiles& files) { files.loopLog.Close(); });
 }
 
 bool SensorModbusInterface::QueueCalibration(const SensorWriteRequest& request) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/MeasurementPolling.h"
 
 #include "core/engine/DetectorSteps.h"
@@ -63,7 +64,7 @@ void RunMeasurements(WorkerContext& context) {
             return;
         }
         const std::time_t now = context.Time().WallNow();
-        context.Locked([&](EngineRecords& records) {
+        const std::string logLine = context.Locked([&](EngineRecords& records) {
             const SensorCalibrationLoopMeasurementsPoint point =
                 BuildMeasurementPoint(records.device);
             if (point.AnyChannelValid()) {
@@ -71,8 +72,16 @@ void RunMeasurements(WorkerContext& context) {
             } else {
                 records.points.Clear();
             }
-            records.measurementLog.Write(now, point);
+            return IsLoggedMeasurement(point) ? FormatMeasurementLogLine(now, point)
+                                              : std::string();
         });
+        if (!logLine.empty()) {
+            context.WithFiles([&](EngineFiles& files) {
+                if (files.measurementLog.IsOpen()) {
+                    files.measurementLog.WriteLine(logLine);
+                }
+            });
+        }
         context.Hooks().OnPointListChanged();
         if (context.Time().WaitOrStop(kPollPeriodMs)) {
             context.SetLinkState(kLinkReady);

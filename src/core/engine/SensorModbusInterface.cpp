@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/SensorModbusInterface.h"
 
 #include <algorithm>
@@ -89,17 +90,16 @@ void SensorModbusInterface::ClearTerminalLog() {
 }
 
 bool SensorModbusInterface::StartMeasurementLog(const std::string& path) {
-    return context_.Locked(
-        [&](EngineRecords& records) { return records.measurementLog.Open(path); });
+    return context_.WithFiles([&](EngineFiles& files) { return files.measurementLog.Open(path); });
 }
 
 void SensorModbusInterface::StopMeasurementLog() {
-    context_.Locked([](EngineRecords& records) { records.measurementLog.Close(); });
+    context_.WithFiles([](EngineFiles& files) { files.measurementLog.Close(); });
 }
 
 bool SensorModbusInterface::IsMeasurementLogOn() {
-    return WithRecords(
-        [](const EngineRecords& records) { return records.measurementLog.IsOpen(); });
+    return context_.WithFiles(
+        [](const EngineFiles& files) { return files.measurementLog.IsOpen(); });
 }
 
 void SensorModbusInterface::SetPasswords(const AccessPasswords& passwords) {

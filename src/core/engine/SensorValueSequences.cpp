@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/SensorValueSequences.h"
 
 #include "core/engine/SensorSteps.h"

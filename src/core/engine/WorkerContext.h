@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <atomic>
@@ -6,6 +7,7 @@
 #include "core/base/CriticalSection.h"
 #include "core/base/ManualResetEvent.h"
 #include "core/base/WorkerTime.h"
+#include "core/engine/EngineFiles.h"
 #include "core/engine/EngineRecords.h"
 #include "core/engine/EngineStates.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
@@ -69,6 +71,17 @@ class WorkerContext {
         TCsLock lock(dataLock_);
         return access(records_);
     }
+    // The files, only under their own lock, never while holding the data lock.
+    template <typename Access>
+    decltype(auto) WithFiles(Access access) {
+        TCsLock lock(filesLock_);
+        return access(files_);
+    }
+    template <typename Access>
+    decltype(auto) WithFiles(Access access) const {
+        TCsLock lock(filesLock_);
+        return access(files_);
+    }
 
     std::int32_t LinkState() const { return linkState_.load(); }
     void SetLinkState(std::int32_t state) { linkState_ = state; }
@@ -94,6 +107,8 @@ class WorkerContext {
     ModbusAsciiMaster master_;
     mutable TCriticalSection dataLock_;
     EngineRecords records_;
+    mutable TCriticalSection filesLock_;
+    EngineFiles files_;
     std::atomic<std::int32_t> linkState_{kLinkClosed};
     std::atomic<std::uint8_t> unit_{1};
     std::atomic<bool> identified_{false};

@@ -1,8 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measurements/MeasurementLog.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "core/base/Cp1251.h"
 #include "core/base/LocalTime.h"
@@ -53,43 +50,31 @@ std::string FormatMeasurementLogLine(std::time_t when,
     return line;
 }
 
+bool IsLoggedMeasurement(const SensorCalibrationLoopMeasurementsPoint& point) {
+    const bool environment = point.valid[kPointTemperature] || point.valid[kPointBatteryState];
+    return point.AnyChannelValid() || environment;
+}
+
 bool MeasurementLog::Open(const std::string& path) {
-    Close();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    if (!file_.Open(path, OpenMode::kExclusive)) {
         return false;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
+    if (!WriteLine(MeasurementLogHeader())) {
+        file_.Close();
         return false;
     }
-    file_ = ::fdopen(fd, "wb");
-    if (file_ == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    WriteLine(MeasurementLogHeader());
     return true;
 }
 
-void MeasurementLog::Close() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+bool MeasurementLog::Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point) {
+    if (!file_.IsOpen() || !IsLoggedMeasurement(point)) {
+        return true;
     }
+    return WriteLine(FormatMeasurementLogLine(when, point));
 }
 
-void MeasurementLog::Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point) {
-    const bool environment = point.valid[kPointTemperature] || point.valid[kPointBatteryState];
-    if (file_ != nullptr && (point.AnyChannelValid() || environment)) {
-        WriteLine(FormatMeasurementLogLine(when, point));
-    }
-}
-
-void MeasurementLog::WriteLine(const std::string& utf8) {
-    const std::string bytes = Utf8ToCp1251(utf8) + "\r\n";
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
-    std::fflush(file_);
+bool MeasurementLog::WriteLine(std::string_view utf8) {
+    return file_.Write(Utf8ToCp1251(std::string(utf8)) + "\r\n");
 }
 
 }  // namespace kavrim

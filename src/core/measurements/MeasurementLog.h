@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 
+#include "core/base/OutputFile.h"
 #include "core/records/MeasurementPoints.h"
 
 namespace kavrim {
@@ -15,27 +17,27 @@ std::string MeasurementLogHeader();
 // battery temperature, each only when valid.
 std::string FormatMeasurementLogLine(std::time_t when,
                                      const SensorCalibrationLoopMeasurementsPoint& point);
+// Whether the point makes a log line: a channel value or the environment is present.
+bool IsLoggedMeasurement(const SensorCalibrationLoopMeasurementsPoint& point);
 
 // The measurement log file ("melog.csv"): Windows-1251, CR LF, ";" separated. Written by the
-// polling loop under the engine's data lock; other writers are kept out while it is open.
+// polling loop; other writers are kept out while it is open.
 class MeasurementLog {
   public:
-    MeasurementLog() = default;
-    ~MeasurementLog() { Close(); }
-    MeasurementLog(const MeasurementLog&) = delete;
-    MeasurementLog& operator=(const MeasurementLog&) = delete;
-
-    // Creates or truncates the file and writes the header; false when it cannot.
+    // Creates or truncates the file and writes the header; false when it cannot, and the file
+    // stays closed.
     [[nodiscard]] bool Open(const std::string& path);
-    void Close();
-    bool IsOpen() const { return file_ != nullptr; }
-    // Appends the point's line when a channel value or the environment is present.
-    void Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point);
+    void Close() { file_.Close(); }
+    bool IsOpen() const { return file_.IsOpen(); }
+    // Appends the point's line when it makes one (IsLoggedMeasurement). False when the file is
+    // open and the line could not be written.
+    bool Write(std::time_t when, const SensorCalibrationLoopMeasurementsPoint& point);
+    // Appends a line made by FormatMeasurementLogLine (UTF-8, without the line end). False when
+    // the file is closed or the line could not be written.
+    bool WriteLine(std::string_view utf8);
 
   private:
-    void WriteLine(const std::string& utf8);
-
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
 };
 
 }  // namespace kavrim

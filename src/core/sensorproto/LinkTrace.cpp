@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/sensorproto/LinkTrace.h"
 
 #include "core/base/LogSinks.h"
@@ -5,18 +6,14 @@
 namespace kavrim {
 
 std::unique_ptr<LinkTrace> LinkTrace::Open(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "we");
-    if (file == nullptr) {
+    OutputFile file;
+    if (!file.Open(path, OpenMode::kCreate)) {
         return nullptr;
     }
-    return std::unique_ptr<LinkTrace>(new LinkTrace(file));
+    return std::unique_ptr<LinkTrace>(new LinkTrace(std::move(file)));
 }
 
-LinkTrace::LinkTrace(std::FILE* file) : file_(file), now_(WallClockNow) {}
-
-LinkTrace::~LinkTrace() {
-    std::fclose(file_);
-}
+LinkTrace::LinkTrace(OutputFile file) : file_(std::move(file)), now_(WallClockNow) {}
 
 void LinkTrace::SetTimeSource(std::function<std::timespec()> now) {
     const std::lock_guard<std::mutex> lock(lock_);
@@ -43,8 +40,8 @@ void LinkTrace::OnReceived(LinkFraming framing, const std::uint8_t* bytes, std::
 void LinkTrace::WriteLine(bool sent, LinkFraming framing, const std::vector<std::uint8_t>& bytes) {
     std::string line = FormatTraceLine(now_(), sent, framing, bytes);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+    // The link goes on whether or not its trace line reached the disk.
+    (void)file_.Write(line);
 }
 
 }  // namespace kavrim

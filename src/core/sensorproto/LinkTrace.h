@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/base/OutputFile.h"
 #include "core/modbus/LinkObserver.h"
 #include "core/sensorproto/TraceFormat.h"
 
@@ -21,7 +22,7 @@ class LinkTrace final : public LinkObserver {
   public:
     // Truncates the file. Null when it cannot be created.
     static std::unique_ptr<LinkTrace> Open(const std::filesystem::path& path);
-    ~LinkTrace() override;
+    ~LinkTrace() override = default;
     LinkTrace(const LinkTrace&) = delete;
     LinkTrace& operator=(const LinkTrace&) = delete;
 
@@ -32,11 +33,11 @@ class LinkTrace final : public LinkObserver {
     void SetTimeSource(std::function<std::timespec()> now);
 
   private:
-    explicit LinkTrace(std::FILE* file);
+    explicit LinkTrace(OutputFile file);
     void WriteLine(bool sent, LinkFraming framing, const std::vector<std::uint8_t>& bytes);
 
     std::mutex lock_;
-    std::FILE* file_;
+    OutputFile file_;
     std::function<std::timespec()> now_;
     // The last Modbus request sent: the answer that follows is read against it.
     std::optional<TracedRequest> lastRequest_;

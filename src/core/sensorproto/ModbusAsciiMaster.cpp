@@ -1,8 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/sensorproto/ModbusAsciiMaster.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "core/base/Cp1251.h"
 #include "core/base/Log.h"
@@ -119,11 +116,11 @@ std::uint8_t ModbusAsciiMaster::LoggedExchange(std::string_view request, bool re
     // The bytes received count, not the text: a line whose first byte is zero is an answer,
     // though an empty text.
     answered = result == kLineReceived && lineBytes > 0;
-    if (logOn_ && logFile_ != nullptr) {
+    if (logOn_) {
         std::string text = FormatExchangeLogLine(stamp, request, answered ? &answer : nullptr);
         text += "\r\n";
-        std::fwrite(text.data(), 1, text.size(), logFile_);
-        std::fflush(logFile_);
+        // The exchange goes on whether or not its log line reached the disk.
+        (void)logFile_.Write(text);
     }
     return result;
 }
@@ -183,30 +180,16 @@ bool ModbusAsciiMaster::OpenExchangeLog(const std::string& path) {
     if (logOn_) {
         return true;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    // Other writers are kept out while the log is open; truncate only once the file is ours.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return false;
-    }
-    logFile_ = ::fdopen(fd, "wb");
-    if (logFile_ == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    logOn_ = true;
-    return true;
+    // Other writers are kept out while the log is open.
+    logOn_ = logFile_.Open(path, OpenMode::kExclusive);
+    return logOn_;
 }
 
 void ModbusAsciiMaster::CloseExchangeLog() {
     TCsLock lock(linkLock_);
     if (logOn_) {
         logOn_ = false;
-        std::fclose(logFile_);
-        logFile_ = nullptr;
+        logFile_.Close();
     }
 }
 

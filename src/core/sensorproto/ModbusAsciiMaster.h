@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/base/CriticalSection.h"
+#include "core/base/OutputFile.h"
 #include "core/modbus/ModbusMaster.h"
 #include "core/sensorproto/LineAssembler.h"
 
@@ -68,7 +69,7 @@ class ModbusAsciiMaster : public ModbusMaster {
                                 bool& answered);
 
     bool logOn_ = false;
-    std::FILE* logFile_ = nullptr;
+    OutputFile logFile_;
     TCriticalSection linkLock_;
     std::function<std::time_t()> logNow_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/SensorProfileWrite.h"
 
 #include "core/modbus/DetectorLayouts.h"

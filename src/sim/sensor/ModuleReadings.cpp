@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a sensor module measures: its signal and concentration, the air around it, its heater and
 // its sensitive layer, and the internal log it records of them.
 

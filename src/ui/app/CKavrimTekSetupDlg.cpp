@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/CKavrimTekSetupDlg.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 
 #include "core/base/Version.h"
 #include "ui/app/ConnectionDialog.h"
-#include "ui/app/LinkStatusText.h"
 #include "ui/app/PasswordsDlg.h"
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/CalibrationDialog.h"
@@ -26,6 +26,7 @@
 #include "ui/kit/ScreenFit.h"
 #include "ui/kit/StringTable.h"
 #include "ui/measurements/MeasurementDialog.h"
+#include "ui/page/LinkStatusText.h"
 #include "ui/sensorproto/TerminalDialog.h"
 #include "ui/sensors/SensorDialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDialog>
@@ -5,11 +6,11 @@
 #include <QString>
 #include <array>
 
-#include "ui/app/Page.h"
-#include "ui/app/Settings.h"
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/DevErrorMessageDlg.h"
 #include "ui/kit/NotificationSubscriber.h"
+#include "ui/page/Page.h"
+#include "ui/page/Settings.h"
 
 class QLabel;
 class QPushButton;

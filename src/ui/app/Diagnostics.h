@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>
 
 #include "core/sensorproto/LinkTrace.h"
-#include "ui/app/Settings.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

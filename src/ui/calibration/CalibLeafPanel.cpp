@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/CalibLeafPanel.h"
 
 #include <QLineEdit>
 
-#include "ui/calibration/CalibrationPageHost.h"
+#include "ui/calibration/panel/CalibrationPageHost.h"
 
 namespace kavrim::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QPushButton>
@@ -5,7 +6,7 @@
 
 #include "core/sensorproto/SensorState.h"
 #include "core/sensorproto/SensorWriteRequest.h"
-#include "ui/calibration/LivePanel.h"
+#include "ui/calibration/panel/LivePanel.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QRadioButton>
 #include <array>
 
-#include "ui/calibration/LivePanel.h"
+#include "ui/calibration/panel/LivePanel.h"
 
 namespace kavrim::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/CalibTemperaturePanels.h"
 
 #include <QPushButton>
@@ -5,10 +6,10 @@
 #include <charconv>
 #include <vector>
 
-#include "ui/app/Settings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/CalibrationDialog.h"
 
 #include <QGridLayout>
@@ -5,7 +6,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "ui/app/Settings.h"
 #include "ui/calibration/CalibrationPanelSlots.h"
 #include "ui/calibration/MoreloopDlg.h"
 #include "ui/calibration/SensorTextBox.h"
@@ -14,6 +14,7 @@
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCheckBox>
@@ -10,10 +11,10 @@
 #include <memory>
 
 #include "core/calibration/LoopMeasurementRequest.h"
-#include "ui/app/ReadWritePage.h"
-#include "ui/calibration/CalibrationPageHost.h"
 #include "ui/calibration/MoreloopFamilies.h"
+#include "ui/calibration/panel/CalibrationPageHost.h"
 #include "ui/calibration/settings/IntlogGraphFrame.h"
+#include "ui/page/ReadWritePage.h"
 
 namespace kavrim::ui {
 

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration page's part in the loop: which controls the sensor and the engine allow, the
 // loop request built from the controls and the open extras dialog, the graph's series and points,
 // and the extras dialogs themselves.
 #include <initializer_list>
 
-#include "ui/app/Settings.h"
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/calibration/MoreloopDlg.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

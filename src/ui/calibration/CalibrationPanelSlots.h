@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
 #include <memory>
 
 #include "core/sensors/SensorType.h"
-#include "ui/calibration/LivePanel.h"
+#include "ui/calibration/panel/LivePanel.h"
 
 namespace kavrim::ui {
 

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/DevErrorMessageDlg.h"
 
 #include <QVBoxLayout>
 
 #include "core/sensorproto/SensorFaults.h"
-#include "ui/app/Settings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/MoreloopDlg.h"
 
 #include <utility>
 
-#include "ui/app/Settings.h"
-#include "ui/calibration/CalibrationPageHost.h"
+#include "ui/calibration/panel/CalibrationPageHost.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

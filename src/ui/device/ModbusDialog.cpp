@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/device/ModbusDialog.h"
 
 #include <array>
 #include <ctime>
 
-#include "ui/app/ProfileCommands.h"
-#include "ui/app/Settings.h"
 #include "ui/device/ModbusListCtrl.h"
 #include "ui/device/ModbusRdListCtrl.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/WriteOutcomeBox.h"
+#include "ui/page/ProfileCommands.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

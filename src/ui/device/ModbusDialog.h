@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCheckBox>
@@ -5,7 +6,7 @@
 #include <QTimer>
 
 #include "core/settings/DeviceCommonSettings.h"
-#include "ui/app/ReadWritePage.h"
+#include "ui/page/ReadWritePage.h"
 
 namespace kavrim::ui {
 

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/journals/JournalPageBase.h"
 
 #include "core/journals/JournalReadReport.h"
-#include "ui/app/LinkStatusText.h"
 #include "ui/journals/ClearJournalsDlg.h"
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/ListView.h"
 #include "ui/kit/PressButton.h"
+#include "ui/page/LinkStatusText.h"
 
 namespace kavrim::ui {
 namespace {

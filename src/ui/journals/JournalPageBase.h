@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QLabel>
@@ -8,9 +9,9 @@
 
 #include "core/modbus/ExchangeRecord.h"
 #include "core/records/JournalReadState.h"
-#include "ui/app/Page.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/measurements/MeasurementDialog.h"
 
 #include <QTimer>
 #include <array>
 #include <utility>
 
-#include "ui/app/Settings.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
@@ -12,6 +12,7 @@
 #include "ui/measurements/MeasurementEnvirListCtrl.h"
 #include "ui/measurements/MeasurementGraphsWnd.h"
 #include "ui/measurements/MeasurementListCtrl.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCheckBox>
 
-#include "ui/app/Page.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 

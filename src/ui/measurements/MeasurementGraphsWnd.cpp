@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/measurements/MeasurementGraphsWnd.h"
 
 #include <QResizeEvent>
 
 #include "core/engine/EngineStates.h"
 #include "core/measurements/MeasurementRows.h"
-#include "ui/app/LinkStatusText.h"
 #include "ui/graph/GraphWnd.h"
+#include "ui/page/LinkStatusText.h"
 
 namespace kavrim::ui {
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/measurements/MeasurementListCtrl.h"
 
 #include "core/engine/EngineStates.h"
-#include "ui/app/LinkStatusText.h"
 #include "ui/measurements/RowShadeColour.h"
+#include "ui/page/LinkStatusText.h"
 
 namespace kavrim::ui {
 namespace {

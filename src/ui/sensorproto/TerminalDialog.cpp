@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/sensorproto/TerminalDialog.h"
 
 #include <QKeyEvent>
 #include <array>
 
 #include "core/base/Cp1251.h"
-#include "ui/app/Settings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 #include "ui/sensorproto/TerminalListCtrl.h"
 
 namespace kavrim::ui {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCheckBox>
@@ -6,7 +7,7 @@
 #include <QPushButton>
 
 #include "core/sensorproto/TerminalCommand.h"
-#include "ui/app/Page.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/sensors/SensorDialog.h"
 
 #include <array>
 
 #include "core/device/DeviceWriteOutcome.h"
 #include "core/settings/SensorProfileGrid.h"
-#include "ui/app/ProfileCommands.h"
-#include "ui/app/Settings.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/WriteOutcomeBox.h"
+#include "ui/page/ProfileCommands.h"
+#include "ui/page/Settings.h"
 #include "ui/sensors/SensorListCtrl.h"
 #include "ui/sensors/SensorRdListCtrl.h"
 

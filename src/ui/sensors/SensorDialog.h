@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QComboBox>
@@ -6,7 +7,7 @@
 #include "core/records/DeviceState.h"
 #include "core/sensorproto/SensorState.h"
 #include "core/settings/SensorProfileWrite.h"
-#include "ui/app/ReadWritePage.h"
+#include "ui/page/ReadWritePage.h"
 
 namespace kavrim::ui {
 

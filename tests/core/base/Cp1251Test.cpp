@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the program's UTF-8 texts and the Windows-1251 bytes of the link and files.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCsLock enters and leaves its section exactly once however Lock and Unlock are called, and the
 // section is re-entrant for the thread that holds it.
 

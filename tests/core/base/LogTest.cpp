@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The support log: levels, the sink, errno, and the file sink's time stamps and size bound.
 #include <gtest/gtest.h>
 

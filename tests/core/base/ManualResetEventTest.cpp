@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual-reset event: once set, every later check and wait sees it until it is reset.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers the program formats and parses itself: "." always, whatever the regional settings.
 
 #include <gtest/gtest.h>

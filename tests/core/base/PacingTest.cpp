@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer polls of one attempt on a virtual clock: fixed pacing sleeps every interval, fast
 // pacing reads as soon as bytes are there, within the same budget.
 

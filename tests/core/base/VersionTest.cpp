@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The product version: every component decimal, whatever its digits.
 #include <gtest/gtest.h>
 

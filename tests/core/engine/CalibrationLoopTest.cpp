@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration loop on a scripted detector and a virtual clock: its cycle times, the order of
 // its commands, the queued calibration and the point it builds.
 

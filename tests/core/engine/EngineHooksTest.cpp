@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every notification hook of the engine posts its own code; only hooks 11 and 12 carry an
 // argument.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subscribing, unsubscribing and posting on the notification map.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posting from several threads while the window thread subscribes and unsubscribes. Meant for
 // the ThreadSanitizer build as much as for the counts.
 

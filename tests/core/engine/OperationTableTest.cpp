@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How operations start, as the operation table says: from which engine states, whether the
 // running worker is stopped, whether the records start over, whether inputs are stored, and
 // when the running calibration loop is offered the inputs instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window queues without a window system: what the command-line program and the tests use.
 
 #include <gtest/gtest.h>

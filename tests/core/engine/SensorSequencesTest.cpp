@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor sequences on a scripted detector: the order of their commands and hooks, and what
 // a failing or silent module leaves behind, to the exchange.
 

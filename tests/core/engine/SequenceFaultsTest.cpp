@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Journal reading and clearing on a scripted detector, where a detector can be made to answer
 // what the stand-in detector never would: an index block that describes no ring, a page select
 // acknowledged for ever, a clear command that runs up to the limit of the poll.

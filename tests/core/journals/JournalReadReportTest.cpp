@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line under a journal list: how far the last read came, or where and why it failed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layers of src/ hold by this test, not by discipline: every #include "..." of a source file
 // must name a folder that the including folder may stand on.
 
@@ -49,8 +50,35 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
               "core/sensors", "core/device", "core/settings", "core/journals", "core/measurements",
               "core/calibration", "core/engine"}},
             {"cli", kCore},
-            {"ui", kCore},
         };
+        // The window program, bottom to top: the widgets kit, the graph, the page base with the
+        // application context, the pages (the calibration page above its settings panels, both
+        // above the panels' base), and the composition root ui/app that makes the pages and the
+        // main window and that nothing includes.
+        const auto ui = [&](std::set<std::string> windowFolders) {
+            windowFolders.insert(kCore.begin(), kCore.end());
+            return windowFolders;
+        };
+        const std::set<std::string> kPageBase = {"ui/kit", "ui/page", "ui/graph"};
+        allowed["ui/kit"] = ui({});
+        allowed["ui/graph"] = ui({"ui/kit"});
+        allowed["ui/page"] = ui({"ui/kit"});
+        allowed["ui/calibration/panel"] = ui({"ui/kit", "ui/page"});
+        allowed["ui/calibration/settings"] =
+            ui({"ui/kit", "ui/page", "ui/graph", "ui/calibration/panel"});
+        allowed["ui/calibration"] = ui(
+            {"ui/kit", "ui/page", "ui/graph", "ui/calibration/panel", "ui/calibration/settings"});
+        for (const char* page :
+             {"ui/device", "ui/journals", "ui/measurements", "ui/sensorproto", "ui/sensors"}) {
+            allowed[page] = ui(kPageBase);
+        }
+        std::set<std::string> root;
+        for (const auto& [folder, unused] : allowed) {
+            if (folder.rfind("ui/", 0) == 0) {
+                root.insert(folder);
+            }
+        }
+        allowed["ui/app"] = ui(root);
         // The stand-in detector knows the wire and the detector's own data, not the tool's
         // engine.
         std::set<std::string> sim = kCore;
@@ -62,13 +90,18 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     return kAllowed;
 }
 
-// "core/engine/Engine.h" -> "core/engine"; "ui/kit/Page.h" -> "ui"; "" for a file of src/.
+// "core/engine/Engine.h" -> "core/engine"; "ui/calibration/settings/IntlogPanel.h" ->
+// "ui/calibration/settings" (every folder of the window program is a layer of its own);
+// "sim/sensor/X.h" -> "sim"; "" for a file of src/.
 std::string FolderOf(const std::string& path) {
     const std::size_t first = path.find('/');
     if (first == std::string::npos) {
         return {};
     }
     const std::string top = path.substr(0, first);
+    if (top == "ui") {
+        return path.substr(0, path.rfind('/'));
+    }
     if (top != "core") {
         return top;
     }
@@ -143,13 +176,44 @@ TEST(IncludeMatrixTest, EveryIncludeOfSrcStaysWithinTheLayers) {
     }
 }
 
+// No two folders stand on each other, directly or through others: the table is an order.
+TEST(IncludeMatrixTest, NoFolderStandsOnItself) {
+    for (const auto& [start, unused] : AllowedIncludes()) {
+        std::set<std::string> reached;
+        std::vector<std::string> open = {start};
+        while (!open.empty()) {
+            const std::string folder = open.back();
+            open.pop_back();
+            const auto allowed = AllowedIncludes().find(folder);
+            if (allowed == AllowedIncludes().end()) {
+                continue;
+            }
+            for (const std::string& below : allowed->second) {
+                EXPECT_NE(below, start) << start << " stands on itself through " << folder;
+                if (below != start && reached.insert(below).second) {
+                    open.push_back(below);
+                }
+            }
+        }
+    }
+}
+
+// The composition root is the top of the window program: no other folder includes it.
+TEST(IncludeMatrixTest, NothingIncludesTheCompositionRoot) {
+    for (const auto& [folder, allowed] : AllowedIncludes()) {
+        if (folder != "ui/app") {
+            EXPECT_EQ(allowed.count("ui/app"), 0u) << folder << " may include ui/app";
+        }
+    }
+}
+
 TEST(IncludeMatrixTest, NoFolderOfTheCoreStandsOnAProgram) {
     for (const auto& [folder, allowed] : AllowedIncludes()) {
         if (FolderOf(folder + "/x.h").rfind("core/", 0) != 0) {
             continue;
         }
-        for (const char* program : {"cli", "sim", "ui"}) {
-            EXPECT_EQ(allowed.count(program), 0u) << folder << " may include " << program;
+        for (const std::string& to : allowed) {
+            EXPECT_EQ(to.rfind("core/", 0), 0u) << folder << " may include " << to;
         }
     }
 }

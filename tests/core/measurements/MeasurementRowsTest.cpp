@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the measurements page shows of a polled detector: the channel rows with their reading,
 // state text and shade, the environment rows with their limits, and the graph pane titles.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte images of the detector's structures, typed by hand from the register description (its
 // offsets, widths and byte order, not the code's tables), decoded and rebuilt through the
 // tables that the tool and the stand-in detector share. A wrong offset in a table passes every

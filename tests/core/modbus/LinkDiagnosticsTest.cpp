@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the link layer shows an observer (the link trace): every block written, and once per
 // attempt that received anything the bytes that attempt collected, for Modbus and text alike;
 // and what it tells the support log.

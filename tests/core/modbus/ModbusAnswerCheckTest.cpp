@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every outcome of the answer checks of both framings, and the property the assembly loop
 // relies on: a good answer cut short never fails for good.
 

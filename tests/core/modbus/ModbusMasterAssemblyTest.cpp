@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers that reach the master in pieces: whole, in two halves and one byte at a time, in both
 // framings, for every function and for exception answers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stop that cuts a transaction after its request went out leaves the detector's answer on its
 // way. The next transaction on the link must not take that late answer for its own: it waits
 // for it within the answer time the cut transaction had left, drops it, and only then writes.

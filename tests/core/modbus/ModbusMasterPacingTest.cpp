@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed and fast pacing of the master: an early answer is taken early only with fast pacing; a
 // silent detector costs both the same time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attempts, pauses, purges and result codes of Transact on a scripted detector. Times are
 // virtual milliseconds since the first write.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact bytes the master puts on the link for each function in both framings.
 
 #include <gtest/gtest.h>

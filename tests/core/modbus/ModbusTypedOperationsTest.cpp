@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed register operations: conversions between registers and values, and the repetition
 // of writes while the detector acknowledges.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The incremental copy of a journal: a window takes the records after those it has, newest
 // first, and starts over when a new read began.
 

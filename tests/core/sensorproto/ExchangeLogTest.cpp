@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange log: its line format, the masking of access codes and switching it on and off.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master's last exchange, register or text, and how it ended: what a failed journal read
 // reports as the step it failed in. A text command's arguments are never kept.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognising one answer line in the bytes of an attempt.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read codes, write codes, re-read plans and channel selection of the sensor operations.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor commands on a scripted text link: what goes out, what comes back, and what a
 // failure leaves.
 

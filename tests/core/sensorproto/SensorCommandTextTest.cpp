@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command lines of the sensor protocol and the reading of their answers, without the link.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fault flags of error answers and their messages.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How read and write outcomes change the SensorState, its field table, its copy and its reset.
 
 #include <gtest/gtest.h>

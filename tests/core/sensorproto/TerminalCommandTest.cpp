@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal page's command text, its history walk and the saved log.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExchangeLine: one request line out, one answer line back, with the attempts, pauses and result
 // codes of the text link. Times are virtual milliseconds since the first write.
 

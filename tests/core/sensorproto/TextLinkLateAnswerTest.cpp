@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modbus and text exchanges share one link: a stop that cuts either kind after its request went
 // out leaves its answer on the way, and the next exchange of either kind must drop that late
 // answer instead of reading it in front of its own (the identification after a stopped

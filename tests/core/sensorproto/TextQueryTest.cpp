@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QueryText, QueryTextOrError and QueryRawLine: prefix checks, trimming and what a failed query
 // leaves behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link trace's lines: what is masked in which frame, and how a line reads.
 #include <gtest/gtest.h>
 

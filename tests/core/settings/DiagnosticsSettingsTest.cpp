@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Diagnostics" section of the settings file: the log level and the trace file.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "History" section of the settings file: where the service history is and what it keeps.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor parameter grid's rows: what column 2 shows and how edits change the profile.
 
 #include <gtest/gtest.h>

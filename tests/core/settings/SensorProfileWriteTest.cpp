@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor write record and the channel record that a profile builds for one channel.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sensor parameter page shows of the sensor and channel record it read.
 
 #include <gtest/gtest.h>

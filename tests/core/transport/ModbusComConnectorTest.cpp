@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link on a real pseudo-terminal pair made here: the connector opens the slave side,
 // the test plays the detector on the master side.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TCP link against a loopback listener made here: lazy connection, the endpoint lookup by
 // unit and reconnection after the detector drops the connection.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli's identify and device read against the stand-in detector, and the exit code of
 // every engine command whose link cannot be opened.
 #include <algorithm>

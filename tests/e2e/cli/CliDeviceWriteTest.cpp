@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli's device write against the stand-in detector: a prepared profile written to it,
 // the serial number and verification date of the options, the items a detector does not take.
 // The usage errors that stop the command before it opens the link are tests of cli/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli's journal commands against the stand-in detector.
 #include <algorithm>
 #include <fstream>

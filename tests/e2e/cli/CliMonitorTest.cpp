@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli monitor against the stand-in detector: counted polls, the CSV log, and Ctrl-C.
 #include <signal.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli's raw commands against the stand-in detector, over TCP and a pseudo-terminal.
 #include <gtest/gtest.h>
 

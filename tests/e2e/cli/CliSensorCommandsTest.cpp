@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli's sensor and loop commands against the stand-in detector's sensor modules: what
 // each prints, the files they write, and one clear error line (exit 3) for a module that refuses,
 // answers garbage, answers late or is not there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli --trace against the stand-in detector: every Modbus frame and text line of a
 // session in both directions, time-stamped, as hex and text, and no password or key in it; and
 // -v, the link's events on stderr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration loop against the stand-in detector's sensor modules, with the engine on a clock
 // that skips its waits: the cycle times are the loop's own, and a 10 s cycle takes no real time.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every detector-side sequence of the engine against the stand-in detector, over TCP and over
 // the pseudo-terminal: the records each fills and the notifications it posts.
 #include <ctime>

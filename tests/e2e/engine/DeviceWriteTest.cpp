@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device write against the stand-in detector: single items, refusals and a stop half-way.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Journal reading as the detector sees it: which records each request asks for, page selection,
 // and a link that goes away in the middle.
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurement polling against detectors with different channels.
 #include "core/modbus/DetectorRegisters.h"
 #include "e2e/engine/EngineSimFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which operation may start while another one runs, and what starting one does to the other.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sensor sequence of the engine against the stand-in detector's sensor modules: what it
 // asks of the module, what it stores and what it posts, and what a module that fails leaves.
 #include "core/modbus/DetectorRegisters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e/engine/SensorSimFixture.h"
 
 namespace kavrim::e2e {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection, passwords and stopwatch dialogs, driven by control id.
 #include <gtest/gtest.h>
 

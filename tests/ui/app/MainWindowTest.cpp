@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, tabs, the function keys, Esc, the port warning, the status line and
 // the close sequence.
 #include <gtest/gtest.h>

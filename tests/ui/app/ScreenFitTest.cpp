@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the screens engineers use: 1366 x 768 at 100 % and 125 %, 1920 x 1080 at
 // 150 %. The scale of a screen is fixed when the application starts, so each screen runs this
 // test program again on an offscreen platform configured as that screen, where the window is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real kavrim-setup started against the real stand-in detector.
 #include <gtest/gtest.h>
 #include <netinet/in.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration tab on the stand-in detector: the panels chosen by the sensor type, the loop
 // request the controls build, the loop and its file, the factory settings and leaving the tab.
 #include <QFile>
@@ -7,10 +8,10 @@
 
 #include "ui/calibration/CalibrationPageFixture.h"
 #include "ui/calibration/CalibrationPanelSlots.h"
-#include "ui/calibration/LivePanel.h"
 #include "ui/calibration/MoreloopDlg.h"
-#include "ui/calibration/SettingsPanel.h"
 #include "ui/calibration/SettingsPanelSlots.h"
+#include "ui/calibration/panel/LivePanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/KeyForwarder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration panels of the calibration tab: reads and calibrations with their codes, the
 // heater check, the buttons while the engine is busy or a calibration waits in the loop.
 #include <QLineEdit>
@@ -9,8 +10,8 @@
 #include "ui/calibration/CalibSelectHolder.h"
 #include "ui/calibration/CalibTemperaturePanels.h"
 #include "ui/calibration/CalibrationPageFixture.h"
-#include "ui/calibration/LivePanel.h"
 #include "ui/calibration/MoreloopDlg.h"
+#include "ui/calibration/panel/LivePanel.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/KeyForwarder.h"
 

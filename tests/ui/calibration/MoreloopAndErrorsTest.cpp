@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Дополнительные параметры" (what the loop polls and the graph draws) and "Ошибки сенсора".
 #include <QCheckBox>
 #include <QListWidget>

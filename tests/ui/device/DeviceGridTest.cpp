@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device parameter page without a detector: edits in the grid and what they store, the
 // check marks and their colours, the check boxes, profile files, and F1 with nothing to write.
 #include <gtest/gtest.h>

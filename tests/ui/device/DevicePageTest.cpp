@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device parameter tab against the stand-in detector: reading, writing the checked groups,
 // the write outcome and its marks, the serial number count, leaving the tab during a read, F2
 // in the grid and how masked values look.

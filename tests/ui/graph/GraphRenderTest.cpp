@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the graph pane paints: the picture of the core, pixel for pixel where it matters (frame,
 // curves, background, breaks), the single-colour style, and panes with nothing to draw.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph pane as a window: it paints the same picture as the off-screen rendering inside its
 // edge, draws anew into its image at once after a size change or a request, shown or not, paints
 // by copying that image, and keeps the owner's inputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fitted text box as painted: the text lands inside its rectangle, centred across it, in the
 // largest size that fits; an empty text or a box too small for any size paints nothing. (Which
 // size is chosen and kept is the text fitter's own business.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event journal tab against the stand-in detector: the read with its progress, the abort
 // that keeps what was read, a failed read and the line under the list that says where it failed,
 // rows that cannot be chosen, the export in the order the list is sorted, and the clear dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement journal tab against the stand-in detector: one row per stored instant, the
 // "только превышение порогов" filter on rows and cells, and the export of what is shown.
 #include <QCheckBox>

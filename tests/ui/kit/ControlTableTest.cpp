@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs built from control tables: radio groups, typed look-ups that fail at once, and the
 // layout that follows a change of the dialog's size.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-place editors of the grid list and its check boxes, driven by keys and clicks.
 #include <gtest/gtest.h>
 

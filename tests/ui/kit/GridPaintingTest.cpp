@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the grid list draws: owner colours and bold cells, write marks and the empty-list text,
 // sampled from the list rendered into an image.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of the grid list: appending many, item data, sorting, rows that cannot be chosen, and the
 // list as a control of a control table.
 #include <gtest/gtest.h>

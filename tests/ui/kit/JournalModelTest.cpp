@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal model: rows made from records only when drawn, sorting by record time with equal
 // times in the order they came, chunks merged into a sorted list as whole insertions, and the
 // list view over it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's function keys reach the main window once per press.
 #include <gtest/gtest.h>
 

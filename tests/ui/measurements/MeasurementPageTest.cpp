@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurements tab against the stand-in detector: the channel list with its texts and
 // shades, the environment list, the graph panes, the log file and what leaving the tab does.
 // The detector's polled registers are fixed where a test needs particular readings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal tab against the stand-in detector: commands typed and sent, their answers in the
 // list, the history on the arrow keys, clearing and saving the log, the pass-through and the
 // channel switch, and leaving the tab.

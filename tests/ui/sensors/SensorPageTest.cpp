@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor parameter tab against the stand-in detector: reading a channel, the rows a
 // substance brings, writing the sensor and the channel record, the unit check that refuses a
 // write, the limits and thresholds as typed, another channel, profiles, and leaving the tab.

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/settings/IntdlgElchemPoly.h"
 
 #include <QSignalBlocker>
 #include <vector>
 
-#include "ui/app/Settings.h"
 #include "ui/calibration/settings/SettingRowSet.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/settings/IntlogGraphFrame.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/calibration/IntlogGraph.h"
-#include "ui/app/Settings.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/EngineEvent.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

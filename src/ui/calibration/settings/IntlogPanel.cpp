@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/settings/IntlogPanel.h"
 
 #include <QGroupBox>
@@ -6,14 +7,14 @@
 #include "core/base/NumberText.h"
 #include "core/calibration/IntlogFile.h"
 #include "core/calibration/IntlogParameters.h"
-#include "ui/app/Settings.h"
-#include "ui/calibration/CalibrationPageHost.h"
+#include "ui/calibration/panel/CalibrationPageHost.h"
 #include "ui/calibration/settings/IntlogListCtrl.h"
 #include "ui/calibration/settings/ScrolledContent.h"
 #include "ui/calibration/settings/SettingRowSet.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

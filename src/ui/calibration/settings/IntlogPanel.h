@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QComboBox>
@@ -8,7 +9,7 @@
 #include <cstdint>
 
 #include "core/sensors/SensorType.h"
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

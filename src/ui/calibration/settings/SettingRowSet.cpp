@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/settings/SettingRowSet.h"
 
 #include "core/sensorproto/SensorStateFields.h"

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/settings/SettingRowsPanel.h"
 
 #include <QGroupBox>
 
-#include "ui/app/Settings.h"
 #include "ui/calibration/settings/ScrolledContent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>
 #include <span>
 #include <vector>
 
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 #include "ui/calibration/settings/SettingRowSet.h"
 
 namespace kavrim::ui {

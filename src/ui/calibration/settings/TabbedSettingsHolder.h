@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QTabWidget>
 
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The electrochemical, oxygen and optical settings panels and the polynomial dialog against the
 // stand-in detector's modules: every write checked in what the module keeps.
 

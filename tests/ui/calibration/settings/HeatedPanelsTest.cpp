@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of heated sensors (semiconductor, thermocatalytic bridge and power-mode) and the
 // two tabbed holders, against the stand-in detector's modules.
 

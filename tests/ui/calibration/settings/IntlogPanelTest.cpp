@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PID and internal-log panels and the log graph against the stand-in detector's modules.
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panels in the calibration page: what the page and the panels do for each other.
 
 #include <QCheckBox>

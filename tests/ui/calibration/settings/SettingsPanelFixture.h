@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QAbstractButton>
@@ -10,8 +11,8 @@
 
 #include "core/sensorproto/SensorParameters.h"
 #include "ui/PageTest.h"
-#include "ui/calibration/CalibrationPageHost.h"
-#include "ui/calibration/SettingsPanel.h"
+#include "ui/calibration/panel/CalibrationPageHost.h"
+#include "ui/calibration/panel/SettingsPanel.h"
 #include "ui/kit/ControlTable.h"
 
 namespace kavrim::ui::test {

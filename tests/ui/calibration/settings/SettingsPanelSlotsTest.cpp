@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration page's slot table hands each sensor family its own settings panel.
 
 #include <gtest/gtest.h>

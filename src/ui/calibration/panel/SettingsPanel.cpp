@@ -1,4 +1,5 @@
-#include "ui/calibration/SettingsPanel.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/calibration/panel/SettingsPanel.h"
 
 namespace kavrim::ui {
 

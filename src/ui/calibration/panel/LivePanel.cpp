@@ -1,10 +1,11 @@
-#include "ui/calibration/LivePanel.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/calibration/panel/LivePanel.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
 
-#include "ui/app/Settings.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

@@ -1,4 +1,5 @@
-#include "ui/app/ReadWritePage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/page/ReadWritePage.h"
 
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/PressButton.h"

@@ -1,9 +1,10 @@
-#include "ui/app/ProfileCommands.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/page/ProfileCommands.h"
 
 #include "core/settings/ProfileFile.h"
-#include "ui/app/Settings.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {

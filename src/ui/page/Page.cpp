@@ -1,8 +1,9 @@
-#include "ui/app/Page.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/page/Page.h"
 
-#include "ui/app/Settings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/EngineEvent.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QPushButton>
 #include <span>
 
-#include "ui/app/Page.h"
 #include "ui/kit/ControlTable.h"
+#include "ui/page/Page.h"
 
 namespace kavrim::ui {
 

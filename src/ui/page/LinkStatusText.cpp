@@ -1,4 +1,5 @@
-#include "ui/app/LinkStatusText.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/page/LinkStatusText.h"
 
 #include <array>
 

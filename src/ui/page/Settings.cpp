@@ -1,4 +1,5 @@
-#include "ui/app/Settings.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/page/Settings.h"
 
 #include <cerrno>
 #include <cstring>
