@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which records a journal read that continues an earlier whole read takes.
 #include <gtest/gtest.h>
 
