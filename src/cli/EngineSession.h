@@ -3,11 +3,13 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "cli/CommandLine.h"
 #include "core/engine/Engine.h"
 #include "core/engine/QueueMessagePoster.h"
+#include "core/history/HistoryRecorder.h"
 
 namespace kavrim::cli {
 
@@ -36,6 +38,8 @@ class EngineSession {
                 const std::function<bool(const Notification&)>& observe = {});
 
     Engine& GetEngine() { return engine_; }
+    // The service history's recorder of this session (null when the history is off).
+    HistoryRecorder* Recorder() { return recorder_.get(); }
 
     // Exit code and message for an outcome that is not kCompleted.
     int Report(Outcome outcome, const std::string& what);
@@ -46,6 +50,7 @@ class EngineSession {
     std::ostream& err_;
     QueueMessagePoster poster_;
     Engine engine_;
+    std::unique_ptr<HistoryRecorder> recorder_;
 };
 
 }  // namespace kavrim::cli

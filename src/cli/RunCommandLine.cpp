@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/CliCompletion.h"
+#include "cli/CliHistory.h"
 #include "cli/CliManPage.h"
 #include "cli/CommandArgs.h"
 #include "cli/CommandContext.h"
@@ -107,7 +108,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     const VerboseLog log(commandLine.verbosity);
-    CommandContext context{commandLine.link, out, err, trace.get()};
+    CliHistory history(commandLine.historyFile, commandLine.noHistory, err);
+    CommandContext context{commandLine.link, out, err, trace.get(), &history};
     return command->run(context, commandArgs);
 }
 

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption",
                   {LINK, "journal", "events", "--xml"},
                   1,
-                  "unexpected '--xml' (usage: journal events [--csv FILE])"},
+                  "unexpected '--xml' (usage: journal events [--csv FILE] [--new])"},
         UsageCase{"OptionWithoutValue", {LINK, "monitor", "--csv"}, 1, "--csv needs a value"},
         UsageCase{"CountNotANumber", {LINK, "monitor", "--count", "5x"}, 1, "--count takes"},
         UsageCase{"CountZero", {LINK, "monitor", "--count", "0"}, 1, "--count takes"},

@@ -123,6 +123,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
 
     JournalGeometry geometry;
     std::optional<ContinuationPlan> continuation;
+    JournalContinuation before;
     const bool usable = context.Locked([&](EngineRecords& records) {
         ReadState& journal = state(records);
         const auto& indexes = records.device.journalIndexes;
@@ -137,9 +138,13 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         if (!described) {
             journal.buffer.Clear();
         }
-        if (described && request.continuation && records.device.serialNumberValid) {
-            continuation =
-                PlanContinuation(geometry, *request.continuation, records.device.serialNumber);
+        if (described && records.device.serialNumberValid) {
+            for (const JournalContinuation& candidate : request.continuations) {
+                if (candidate.serial == records.device.serialNumber) {
+                    before = candidate;
+                    continuation = PlanContinuation(geometry, candidate, candidate.serial);
+                }
+            }
         }
         journal.recordsToRead = !described     ? 0
                                 : continuation ? continuation->records
@@ -178,8 +183,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
                 ReadState& journal = state(records);
                 const bool same = !continuation->anchor ||
                                   (journal.buffer.IsPresent(*continuation->anchor) &&
-                                   ContinuesFrom(journal.buffer.At(*continuation->anchor),
-                                                 *request.continuation));
+                                   ContinuesFrom(journal.buffer.At(*continuation->anchor), before));
                 journal.continuesArchive = same;
                 if (!same) {
                     journal.recordsToRead = geometry.RecordCount();

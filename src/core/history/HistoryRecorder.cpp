@@ -54,8 +54,8 @@ HistoryTime HistoryRecorder::Now() const {
 }
 
 std::optional<HistoryRecorder::JournalAddition> HistoryRecorder::LastJournalAddition() {
-    std::lock_guard lock(additionMutex_);
-    return addition_;
+    std::lock_guard lock(addition_->mutex);
+    return addition_->addition;
 }
 
 std::string HistoryRecorder::KnownSerial() const {
@@ -279,8 +279,8 @@ void HistoryRecorder::HarvestJournal(HistoryJournal journal) {
         return c;
     });
     {
-        std::lock_guard lock(additionMutex_);
-        addition_.reset();
+        std::lock_guard lock(addition_->mutex);
+        addition_->addition.reset();
     }
     RememberDetector(copy.device);
     const std::string serial = SerialFor(copy.device);
@@ -296,36 +296,36 @@ void HistoryRecorder::HarvestJournal(HistoryJournal journal) {
     HistoryDetector detector = DetectorFromState(copy.device, Now());
     detector.serial = serial;
     const HistoryTime now = Now();
-    writer_.Post(
-        [this, journal, serial, detector, now, copy = std::move(copy)](ServiceHistory& history) {
-            if (!history.RecordDetector(detector)) {
-                return false;
-            }
-            JournalAddition addition;
-            addition.journal = journal;
-            std::optional<ArchiveOutcome> outcome;
-            if (journal == HistoryJournal::kEvents) {
-                outcome = history.ArchiveEvents(serial, copy.events, copy.ring, now);
-                if (outcome) {
-                    for (const std::size_t i : outcome->addedIndexes) {
-                        addition.events.push_back(copy.events[i]);
-                    }
-                }
-            } else {
-                outcome = history.ArchiveMeasurements(serial, copy.measurements, copy.ring, now);
-                if (outcome) {
-                    for (const std::size_t i : outcome->addedIndexes) {
-                        addition.measurements.push_back(copy.measurements[i]);
-                    }
+    writer_.Post([slot = addition_, journal, serial, detector, now,
+                  copy = std::move(copy)](ServiceHistory& history) {
+        if (!history.RecordDetector(detector)) {
+            return false;
+        }
+        JournalAddition addition;
+        addition.journal = journal;
+        std::optional<ArchiveOutcome> outcome;
+        if (journal == HistoryJournal::kEvents) {
+            outcome = history.ArchiveEvents(serial, copy.events, copy.ring, now);
+            if (outcome) {
+                for (const std::size_t i : outcome->addedIndexes) {
+                    addition.events.push_back(copy.events[i]);
                 }
             }
-            if (!outcome) {
-                return false;
+        } else {
+            outcome = history.ArchiveMeasurements(serial, copy.measurements, copy.ring, now);
+            if (outcome) {
+                for (const std::size_t i : outcome->addedIndexes) {
+                    addition.measurements.push_back(copy.measurements[i]);
+                }
             }
-            std::lock_guard lock(additionMutex_);
-            addition_ = std::move(addition);
-            return true;
-        });
+        }
+        if (!outcome) {
+            return false;
+        }
+        std::lock_guard lock(slot->mutex);
+        slot->addition = std::move(addition);
+        return true;
+    });
 }
 
 void HistoryRecorder::HarvestClear() {

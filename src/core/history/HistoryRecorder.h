@@ -127,8 +127,12 @@ class HistoryRecorder final : public OperationObserver {
     std::map<std::int32_t, std::string> moduleSerials_;  // by channel index
     std::string skipped_;
 
-    std::mutex additionMutex_;
-    std::optional<JournalAddition> addition_;
+    // Shared with the writer's recordings, which may run after the recorder is gone.
+    struct AdditionSlot {
+        std::mutex mutex;
+        std::optional<JournalAddition> addition;
+    };
+    std::shared_ptr<AdditionSlot> addition_ = std::make_shared<AdditionSlot>();
 };
 
 }  // namespace kavrim

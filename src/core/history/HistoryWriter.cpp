@@ -43,17 +43,8 @@ void HistoryWriter::Flush() {
 }
 
 void HistoryWriter::Run(std::chrono::milliseconds busyTimeout) {
-    std::string error;
-    std::unique_ptr<ServiceHistory> history = ServiceHistory::Open(file_, error);
-    if (history) {
-        history->SetBusyTimeout(busyTimeout);
-    } else {
-        usable_ = false;
-        LogWarning("service history not kept: ", error);
-        if (report_) {
-            report_("service history not kept: " + error);
-        }
-    }
+    std::unique_ptr<ServiceHistory> history;
+    bool opened = false;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -64,6 +55,22 @@ void HistoryWriter::Run(std::chrono::milliseconds busyTimeout) {
         queue_.pop_front();
         running_ = true;
         lock.unlock();
+        // The file is opened (and made) for the first recording: a run that records nothing
+        // leaves no file behind.
+        if (!opened) {
+            opened = true;
+            std::string error;
+            history = ServiceHistory::Open(file_, error);
+            if (history) {
+                history->SetBusyTimeout(busyTimeout);
+            } else {
+                usable_ = false;
+                LogWarning("service history not kept: ", error);
+                if (report_) {
+                    report_("service history not kept: " + error);
+                }
+            }
+        }
         if (history && !job(*history)) {
             const std::string message =
                 "service history: a recording was dropped: " + history->LastError();

@@ -16,11 +16,11 @@
 
 namespace kavrim {
 
-// The service history's writer: a thread of its own that opens the history file and runs the
-// recordings handed to it in order, so that whoever records (the window thread) never waits on
-// the disk or on a lock another program holds. A recording that fails (the file locked beyond
-// the busy timeout, the disk full) is dropped and reported; a file that cannot be opened is
-// reported once and every recording is dropped from then on.
+// The service history's writer: a thread of its own that opens the history file (at the first
+// recording) and runs the recordings handed to it in order, so that whoever records (the window
+// thread) never waits on the disk or on a lock another program holds. A recording that fails (the
+// file locked beyond the busy timeout, the disk full) is dropped and reported; a file that cannot
+// be opened is reported once and every recording is dropped from then on.
 class HistoryWriter {
   public:
     // A recording: false when it failed, history.LastError() then says why.
@@ -44,7 +44,7 @@ class HistoryWriter {
     // Waits until everything posted before has run (the command-line program before it prints
     // what depends on it; tests).
     void Flush();
-    // False once the file could not be opened.
+    // False once the file could not be opened (it is opened for the first recording).
     bool Usable() const { return usable_; }
     const std::filesystem::path& File() const { return file_; }
 

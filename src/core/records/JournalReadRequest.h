@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/modbus/JournalRecordImages.h"
 
@@ -25,10 +26,10 @@ struct JournalContinuation {
 
 // How a journal read runs: as the journal pages read (the default: the whole ring, nothing
 // else), or with the detector's serial number read first, and then perhaps only what follows
-// a continuation of the same detector.
+// the continuation of the detector with that serial number.
 struct JournalReadRequest {
     bool readSerialNumber = false;
-    std::optional<JournalContinuation> continuation;  // only with readSerialNumber
+    std::vector<JournalContinuation> continuations;  // only with readSerialNumber
 };
 
 }  // namespace kavrim

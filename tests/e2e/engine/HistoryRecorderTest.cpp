@@ -110,7 +110,8 @@ TEST_F(HistoryRecorderTest, AJournalReadOfAnUnknownDetectorIsNotRecorded) {
     StartWith();
     Run([](Engine& e) { return e.ReadEventJournal(); });
     EXPECT_FALSE(recorder_->LastSkipped().empty());
-    EXPECT_TRUE(Flushed().Detectors().empty());
+    writer_->Flush();
+    EXPECT_FALSE(std::filesystem::exists(file_));  // nothing recorded, no file made
 }
 
 TEST_F(HistoryRecorderTest, AClearIsRecordedWithItsCountsAndLosesNoArchivedRecord) {
