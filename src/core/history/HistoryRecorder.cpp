@@ -116,8 +116,8 @@ void HistoryRecorder::OnNotification(const Notification& notification) {
             }
             break;
         case kSequenceEnded:
-            // The running cyclic loop sent a queued calibration.
-            if (pending_ && pending_->queued && engine_.State() == kEngineCalibrationLoop &&
+            // The running cyclic loop sent a queued calibration (the loop may have ended since).
+            if (pending_ && pending_->queued &&
                 engine_.WithRecords([](const EngineRecords& records) {
                     return records.queuedCalibration.code == 0;
                 })) {

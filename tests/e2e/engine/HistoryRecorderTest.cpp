@@ -143,18 +143,21 @@ TEST_F(HistoryRecorderTest, TheLoopGivesTheCalibrationBothSides) {
     loop.concentration = true;
     ASSERT_TRUE(engine.SetLoopRequest(loop));
     WaitForPoints(1);
+    // The points of the cycles so far are not those after the calibration.
+    while (poster.TryTake(kWindow)) {
+    }
+    Pump();
     const SensorState before = engine.CopySensorState();
     ASSERT_TRUE(before.concentration.valid);
 
     ASSERT_TRUE(engine.WriteSensorValue({kCalibratePoint1Code, {"20"}}));
     WaitForPoints(2);
-    const SensorState after = engine.CopySensorState();
     StopAndDrain();
     Pump();
 
     ServiceHistory& history = Flushed();
     const auto calibrations = history.Calibrations();
-    ASSERT_EQ(calibrations.size(), 1u);
+    ASSERT_EQ(calibrations.size(), 1u) << recorder_->LastSkipped() << " " << reports_;
     const CalibrationRecord& c = calibrations[0];
     EXPECT_EQ(c.detectorSerial, kSerial);
     EXPECT_EQ(c.channel, 1);
@@ -163,12 +166,14 @@ TEST_F(HistoryRecorderTest, TheLoopGivesTheCalibrationBothSides) {
     EXPECT_DOUBLE_EQ(c.value, 20.0);
     EXPECT_TRUE(c.ok);
     EXPECT_EQ(c.technician, "Петров");
-    ASSERT_TRUE(c.asFound);
-    EXPECT_DOUBLE_EQ(*c.asFound->concentration, std::stod(before.concentration.text));
+    // The module reads slowly drifting values: what the tool held before the command is close
+    // to the concentration copied here, and the first reading after it is the reference gas's.
+    ASSERT_TRUE(c.asFound && c.asFound->concentration);
+    EXPECT_NEAR(*c.asFound->concentration, std::stod(before.concentration.text), 0.5);
     ASSERT_TRUE(c.asLeft);
     EXPECT_EQ(c.asLeft->Find("C1"), 20.0);
     ASSERT_TRUE(c.asLeft->concentration);
-    EXPECT_DOUBLE_EQ(*c.asLeft->concentration, std::stod(after.concentration.text));
+    EXPECT_NEAR(*c.asLeft->concentration, 20.0, 0.5);
     ASSERT_EQ(history.Sensors(kSerial).size(), 1u);
     EXPECT_EQ(history.Sensors(kSerial)[0].sensorType, before.sensorType.text);
 }
