@@ -14,6 +14,7 @@
 
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/KeyForwarder.h"
+#include "ui/kit/QtMessagePoster.h"
 
 namespace kavrim::ui::test {
 
@@ -33,10 +34,16 @@ bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
 }
 
 void DeliverPosted() {
-    // Twice: a notification reaches its window through one more posted event.
+    // Twice: a notification reaches its window through one more posted event. Notifications
+    // that came while the poster was handing out others wait for its next delivery, within
+    // QtMessagePoster::kBurstMs: the loop runs that long once more.
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        QEventLoop slice;
+        QTimer::singleShot(QtMessagePoster::kBurstMs + 1, Qt::PreciseTimer, &slice,
+                           &QEventLoop::quit);
+        slice.exec();
     }
 }
 
@@ -121,6 +128,16 @@ PageTest::~PageTest() {
 
 std::unique_ptr<SettingsStore> PageTest::StoredSettings() const {
     return std::make_unique<SettingsStore>(folder_.Path() / "kavrim-setup.ini");
+}
+
+void PageTest::RestartSim(const sim::FaultOptions& faults) {
+    const std::uint16_t port = sim_.TcpPort();
+    sim_.Stop();
+    sim::SimOptions options = kavrim::test::InProcessSim::DefaultOptions();
+    options.tcpPort = port;
+    options.faults = faults;
+    std::string failure;
+    ASSERT_TRUE(sim_.Start(options, &failure)) << failure;
 }
 
 void PageTest::UseTheDetector(bool fastExchange) {

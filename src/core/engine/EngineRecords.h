@@ -10,6 +10,7 @@
 #include "core/records/DeviceState.h"
 #include "core/records/JournalReadRequest.h"
 #include "core/records/JournalReadState.h"
+#include "core/records/LinkFailure.h"
 #include "core/records/MeasurementPoints.h"
 #include "core/sensorproto/SensorCommandText.h"
 #include "core/sensorproto/SensorExchange.h"
@@ -60,6 +61,8 @@ struct EngineRecords {
     SensorIntlog intlog;
     std::string terminalCommand;
     SensorTerminalLog terminalLog;
+    // the exchange that ended the last failed sequence
+    LinkFailure linkFailure;
     // the access passwords of protected commands
     AccessPasswords passwords;
 };

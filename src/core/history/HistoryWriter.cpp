@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/history/HistoryWriter.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <utility>
 
 #include "core/base/Log.h"
@@ -10,7 +13,14 @@ namespace kavrim {
 HistoryWriter::HistoryWriter(std::filesystem::path file, Reporter report,
                              std::chrono::milliseconds busyTimeout)
     : file_(std::move(file)), report_(std::move(report)) {
+    // The thread takes no signals: Ctrl-C and the like go to the program's own threads, whose
+    // waits they are meant to cut short.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     thread_ = std::thread([this, busyTimeout] { Run(busyTimeout); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 HistoryWriter::~HistoryWriter() {
