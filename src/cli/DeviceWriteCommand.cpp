@@ -160,7 +160,8 @@ int RunDeviceWrite(CommandContext& context, const CommandArgs& args) {
         PrintError(context.err, error);
         return kExitUsage;
     }
-    if (!LoadWriteProfile(options.profilePath, profile, error)) {
+    if (!LoadWriteProfile(options.profilePath, {true, std::nullopt, args.Has("--allow-defaults")},
+                          profile, error)) {
         PrintError(context.err, error);
         return kExitUsage;
     }

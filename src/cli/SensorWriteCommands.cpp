@@ -159,7 +159,9 @@ int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
     }
     ParameterProfile profile;
     std::string error;
-    if (!LoadWriteProfile(parsed->words.front(), profile, error)) {
+    const ProfileUse use{false, static_cast<std::size_t>(parsed->channel),
+                         parsed->options.Has("--allow-defaults")};
+    if (!LoadWriteProfile(parsed->words.front(), use, profile, error)) {
         PrintError(context.err, error);
         return kExitUsage;
     }

@@ -174,4 +174,8 @@ void IniFile::WriteInt(std::string_view section, std::string_view key, std::int6
     Write(section, key, std::to_string(value));
 }
 
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section) != kNone;
+}
+
 }  // namespace kavrim

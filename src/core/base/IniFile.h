@@ -36,6 +36,7 @@ class IniFile {
     void WriteInt(std::string_view section, std::string_view key, std::int64_t value);
 
     std::string Text() const;
+    bool HasSection(std::string_view section) const;
 
   private:
     void Parse(std::string_view text);
