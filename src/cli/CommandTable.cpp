@@ -78,7 +78,10 @@ const std::vector<Command>& Commands() {
         {{"device", "read"},
          {},
          {{"--json", "", "print one JSON object instead of \"key: value\" lines"},
-          {"--show-secrets", "", "show the WiFi and MQTT passwords and the LoRaWAN keys"}},
+          {"--show-secrets", "", "show the WiFi and MQTT passwords and the LoRaWAN keys"},
+          {"--save-profile", "FILE",
+           "also save what was read as a profile for \"device write\" (mode 0600: it holds "
+           "the passwords and keys)"}},
          "read every detector parameter",
          "",
          RunDeviceRead},

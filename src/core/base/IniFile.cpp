@@ -66,8 +66,8 @@ IniFile IniFile::Load(const std::filesystem::path& path) {
     return IniFile(content.str());
 }
 
-bool IniFile::Save(const std::filesystem::path& path) const {
-    return WriteFileAtomically(path, Text());
+bool IniFile::Save(const std::filesystem::path& path, FileAccess access) const {
+    return WriteFileAtomically(path, Text(), access);
 }
 
 void IniFile::Parse(std::string_view text) {

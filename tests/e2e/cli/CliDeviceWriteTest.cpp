@@ -2,6 +2,8 @@
 // kavrim-cli's device write against the stand-in detector: a prepared profile written to it,
 // the serial number and verification date of the options, the items a detector does not take.
 // The usage errors that stop the command before it opens the link are tests of cli/.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "e2e/cli/CliEngineFixture.h"
@@ -99,6 +101,33 @@ TEST_P(CliAgainstSim, DeviceWriteLandsTheProfileAndLeavesUncheckedGroupsAlone) {
     EXPECT_EQ(after["serial_number"], "00000041");
     EXPECT_EQ(after["verification_date"], 1726444800);
     EXPECT_EQ(after["journal_indexes"]["event_write"], 40);
+}
+
+// A profile saved from what was read brings the detector back to it: after a write of defaults
+// (which only --allow-defaults lets an empty file do) the saved profile restores every block.
+// The saved file holds passwords and keys, so only its owner may read it.
+TEST_P(CliAgainstSim, ASavedProfileWrittenBackRestoresTheDetector) {
+    StartSim();
+    ASSERT_EQ(Cli({"device", "write", kProfile}).exitCode, 0);
+    const ProgramRun read = Cli({"device", "read", "--save-profile", File("saved.ini")});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    struct stat saved {};
+    ASSERT_EQ(::stat(File("saved.ini").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0600u);
+    const std::string before = Cli({"device", "read", "--json", "--show-secrets"}).out;
+
+    WriteFile(File("empty.ini"), "");
+    const std::size_t tracedBefore = ReadRequestTrace(File("trace.jsonl")).size();
+    const ProgramRun refused = Cli({"device", "write", File("empty.ini")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("has no [Profile] section"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadRequestTrace(File("trace.jsonl")).size(), tracedBefore) << "nothing was sent";
+    ASSERT_EQ(Cli({"device", "write", "--allow-defaults", File("empty.ini")}).exitCode, 0);
+    ASSERT_NE(Cli({"device", "read", "--json", "--show-secrets"}).out, before);
+
+    const ProgramRun restore = Cli({"device", "write", File("saved.ini")});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(Cli({"device", "read", "--json", "--show-secrets"}).out, before);
 }
 
 TEST_P(CliAgainstSim, DeviceWriteTakesSerialDateClockAndClearingInWriteOrder) {
