@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/Log.h"
+#include "core/base/UserFolders.h"
 
 namespace kavrim {
 namespace {
@@ -152,8 +153,7 @@ const SecretProtection::Key* SecretProtection::KeyMadeIfMissing() const {
     if (!SodiumReady()) {
         return nullptr;
     }
-    std::error_code error;
-    std::filesystem::create_directories(keyFile_.parent_path(), error);
+    MakePrivateFolders(keyFile_.parent_path());
     const std::filesystem::path fresh = TemporaryKeyName(keyFile_);
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {

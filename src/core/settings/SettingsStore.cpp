@@ -25,12 +25,10 @@ std::filesystem::path SettingsStore::KeyFileFor(const std::filesystem::path& set
 }
 
 bool SettingsStore::Save() const {
-    std::error_code error;
     const std::filesystem::path folder = file_.parent_path();
     // The folder and the file hold protected passwords and their key: the user's only.
-    if (!folder.empty() && std::filesystem::create_directories(folder, error)) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace, error);
+    if (!folder.empty()) {
+        MakePrivateFolders(folder);
     }
     return ini_.Save(file_, FileAccess::kPrivate);
 }
