@@ -156,6 +156,28 @@ TEST_P(CliAgainstSim, DeviceWriteTakesSerialDateClockAndClearingInWriteOrder) {
     EXPECT_EQ(after["common"]["SensorsMask"], 7);
 }
 
+// Every fifth answer lost: the reads the write is built on retry as a journal read does, so the
+// write goes through (the write items themselves are sent once, as always; with this pattern
+// none of them loses its answer).
+TEST_P(CliAgainstSim, DeviceWriteOverALossyLinkReadsWithRetries) {
+    StartSim(Json::object(), {"--drop-every", "5"});
+    const ProgramRun run = Cli({"device", "write", kProfile});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "common: written\n"
+              "communication: written\n"
+              "lorawan: written\n");
+}
+
+// A busy detector (exception 5 to the unlock) is reported as busy, not as a wrong password.
+TEST_P(CliAgainstSim, ABusyUnlockIsReportedAsBusy) {
+    StartSim(Json::object(), {"--busy-writes", "1"});
+    const ProgramRun run = Cli({"device", "write", kProfile});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("busy"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("password"), std::string::npos) << run.err;
+}
+
 TEST_P(CliAgainstSim, DeviceWriteWithAWrongDevicePasswordChangesNothing) {
     StartSim();
     const std::vector<std::string> read = {"device", "read", "--json", "--show-secrets"};
