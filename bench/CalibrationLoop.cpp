@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "Median.h"
 #include "ParseCount.h"
+#include "RoundRatios.h"
 #include "core/engine/Engine.h"
 #include "core/engine/QueueMessagePoster.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
@@ -27,6 +29,7 @@ namespace {
 using namespace kavrim;
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kName = "bench_calibration_loop";
 constexpr std::uint32_t kLoopback = 0x7F000001;
 constexpr const char* kCalibrationPassword = "bench-pw";
 constexpr WindowId kWindow = 1;
@@ -114,12 +117,17 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 // (a) The engine's loop, driven as the calibration page drives it: every notification taken; on
 // each point the last point copied, and with `copyEverything` the sensor state on each 4125.
 // Points per second from the first point taken to the `points`-th after it; 0 when it failed.
-double LoopRate(std::uint16_t port, const Options& options) {
+struct Rate {
+    double perSecond = 0;
+    double processorUs = 0;  // of the process, a point or a cycle
+};
+
+Rate LoopRate(std::uint16_t port, const Options& options) {
     QueueMessagePoster poster;
     Engine engine(&poster);
     poster.AddWindow(kWindow);
     engine.Subscribe(kWindow, kEngineStateChanged);
-    for (int hook = 0; hook < kHookCount; ++hook) {
+    for (const Hook hook : kHooks) {
         engine.Subscribe(kWindow, HookCode(hook));
     }
     LinkSettings link;
@@ -131,7 +139,7 @@ double LoopRate(std::uint16_t port, const Options& options) {
     engine.SetPasswords({"", "", kCalibrationPassword});
     engine.SetState(kEngineIdle);
     if (!engine.StartSensorAccess()) {
-        return 0;
+        return {};
     }
     engine.SetSensorChannel(0);
     LoopMeasurementRequest request;
@@ -141,15 +149,17 @@ double LoopRate(std::uint16_t port, const Options& options) {
     request.sensorResistance = true;
     request.ambientHumidity = true;
     if (!engine.SetLoopRequest(request)) {
-        return 0;
+        return {};
     }
     long points = -1;
     Clock::time_point first;
     Clock::time_point last;
+    double firstProcessor = 0;
+    double lastProcessor = 0;
     while (points < options.points) {
         const auto notification = poster.Take(kWindow, std::chrono::seconds(10));
         if (!notification) {
-            return 0;
+            return {};
         }
         if (notification->code == kSensorStateChanged && options.copyEverything) {
             const SensorState copy = engine.CopySensorState();
@@ -157,42 +167,48 @@ double LoopRate(std::uint16_t port, const Options& options) {
         } else if (notification->code == kPointListChanged) {
             const auto copy = engine.CopyLastPoints(1);
             if (copy.empty() || !copy.front().valid[0]) {
-                return 0;
+                return {};
             }
             if (++points == 0) {
                 first = Clock::now();
+                firstProcessor = bench::ProcessorSeconds();
             }
             last = Clock::now();
+            lastProcessor = bench::ProcessorSeconds();
         } else if (notification->code == kSequenceEnded) {
             engine.CompleteOperation();
         }
     }
     engine.StopOperation();
     engine.CloseLink();
-    return static_cast<double>(options.points) / Seconds(first, last);
+    return {static_cast<double>(options.points) / Seconds(first, last),
+            (lastProcessor - firstProcessor) * 1e6 / static_cast<double>(options.points)};
 }
 
 // (b) The same four exchanges back to back with the text link's query, as many cycles as (a)
 // makes points. Cycles per second; 0 when one failed.
-double ExchangeRate(std::uint16_t port, const Options& options) {
+Rate ExchangeRate(std::uint16_t port, const Options& options) {
     ModbusAsciiMaster master;
     master.GetPacing().SetMode(PacingMode::kFast);
     std::string value;
     if (!master.OpenTcp(kLoopback, port) || !master.QueryText("@IWSW 1", "@IASW", value, true) ||
         !master.QueryText(std::string("@MWSW ") + kCalibrationPassword + ",1", "@RASW", value,
                           true)) {
-        return 0;
+        return {};
     }
     const Clock::time_point start = Clock::now();
+    const double startProcessor = bench::ProcessorSeconds();
     for (long cycle = 0; cycle < options.points; ++cycle) {
         for (const auto& read : kReads) {
             bool error = false;
             if (!master.QueryTextOrError(read[0], read[1], "@ER", value, error, false)) {
-                return 0;
+                return {};
             }
         }
     }
-    const double rate = static_cast<double>(options.points) / Seconds(start, Clock::now());
+    const Rate rate{
+        static_cast<double>(options.points) / Seconds(start, Clock::now()),
+        (bench::ProcessorSeconds() - startProcessor) * 1e6 / static_cast<double>(options.points)};
     master.Close();
     return rate;
 }
@@ -200,6 +216,7 @@ double ExchangeRate(std::uint16_t port, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::StartBenchmark(kName, argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         return 1;
@@ -216,13 +233,13 @@ int main(int argc, char** argv) {
         options.points,
         options.copyEverything ? "every notification and copies the sensor state and the point"
                                : "the point notifications and copies the point");
-    std::printf("%-6s %16s %20s %8s\n", "round", "(a) loop [pt/s]", "(b) exchanges [cy/s]",
-                "(a)/(b)");
-    std::vector<double> ratios;
+    std::printf("%-6s %16s %20s %8s %24s\n", "round", "(a) loop [pt/s]", "(b) exchanges [cy/s]",
+                "(a)/(b)", "processor us (a) / (b)");
+    bench::RoundRatios ratios;
     for (int round = 0; round < options.rounds; ++round) {
         // Which goes first alternates, so that drift of the machine falls on both alike.
-        double loop = 0;
-        double exchanges = 0;
+        Rate loop;
+        Rate exchanges;
         if (round % 2 == 0) {
             loop = LoopRate(sim.Port(), options);
             exchanges = ExchangeRate(sim.Port(), options);
@@ -230,18 +247,18 @@ int main(int argc, char** argv) {
             exchanges = ExchangeRate(sim.Port(), options);
             loop = LoopRate(sim.Port(), options);
         }
-        if (loop <= 0 || exchanges <= 0) {
-            std::printf("  warning: round %d failed (loop %.0f, exchanges %.0f)\n", round + 1, loop,
-                        exchanges);
+        if (loop.perSecond <= 0 || exchanges.perSecond <= 0) {
+            std::printf("  warning: round %d failed (loop %.0f, exchanges %.0f)\n", round + 1,
+                        loop.perSecond, exchanges.perSecond);
             continue;
         }
-        ratios.push_back(loop / exchanges);
-        std::printf("%-6d %16.0f %20.0f %8.3f\n", round + 1, loop, exchanges, ratios.back());
+        // Both so that more is better for the loop: rates, and processor time inverted.
+        ratios.Add(loop.perSecond / exchanges.perSecond, exchanges.processorUs / loop.processorUs);
+        std::printf("%-6d %16.0f %20.0f %8.3f %12.1f / %-9.1f\n", round + 1, loop.perSecond,
+                    exchanges.perSecond, ratios.wall.back(), loop.processorUs,
+                    exchanges.processorUs);
     }
-    const double median = ratios.empty() ? 0 : bench::Median(ratios);
-    std::printf(
-        "\nratio loop/exchanges: %.3f (points per second against cycles of the same "
-        "four exchanges, median of the rounds; target >= 0.90)\n",
-        median);
+    std::printf("\n");
+    ratios.Print(kName, "points/bare cycles (rate; processor time cycles/points)", "0.9-1.05");
     return 0;
 }

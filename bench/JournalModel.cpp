@@ -29,7 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "Median.h"
+#include "RoundRatios.h"
 #include "core/journals/EventMessages.h"
 #include "core/journals/JournalRecords.h"
 #include "ui/kit/JournalList.h"
@@ -122,6 +124,7 @@ double ThreadMs() {
 
 struct OursRun {
     double totalMs;
+    double processorMs;
     double longestAppendMs;      // processor time
     double longestAppendWallMs;  // wall time
     int rowHeight;
@@ -129,6 +132,7 @@ struct OursRun {
 
 OursRun RunOurs(const std::vector<ModbusJournalRecord>& journal) {
     const auto start = Clock::now();
+    const double startProcessor = kavrim::bench::ProcessorSeconds();
     JournalModel<ModbusJournalRecord> model(
         Columns(), [](const ModbusJournalRecord& record) { return std::int64_t{record.time}; },
         CellText);
@@ -151,11 +155,18 @@ OursRun RunOurs(const std::vector<ModbusJournalRecord>& journal) {
     }
     list.setUpdatesEnabled(true);
     DrawAllRows(list, model.RowCount());
-    return {Ms(Clock::now() - start), longest, Ms(longestWall), list.rowHeight(0)};
+    return {Ms(Clock::now() - start), (kavrim::bench::ProcessorSeconds() - startProcessor) * 1e3,
+            longest, Ms(longestWall), list.rowHeight(0)};
 }
 
-double RunReference(const std::vector<ModbusJournalRecord>& journal, int rowHeight) {
+struct ReferenceRun {
+    double totalMs;
+    double processorMs;
+};
+
+ReferenceRun RunReference(const std::vector<ModbusJournalRecord>& journal, int rowHeight) {
     const auto start = Clock::now();
+    const double startProcessor = kavrim::bench::ProcessorSeconds();
     QStandardItemModel model(static_cast<int>(journal.size()), 2);
     model.setHorizontalHeaderLabels({QStringLiteral("Дата/время"), QStringLiteral("Событие")});
     for (std::size_t row = 0; row < journal.size(); ++row) {
@@ -178,12 +189,13 @@ double RunReference(const std::vector<ModbusJournalRecord>& journal, int rowHeig
     view.show();
     QCoreApplication::processEvents();
     DrawAllRows(view, model.rowCount());
-    return Ms(Clock::now() - start);
+    return {Ms(Clock::now() - start), (kavrim::bench::ProcessorSeconds() - startProcessor) * 1e3};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavrim::bench::StartBenchmark("bench_journal_model", argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -200,14 +212,14 @@ int main(int argc, char** argv) {
     const int rowHeight = RunOurs(journal).rowHeight;
     RunReference(journal, rowHeight);
 
-    std::vector<double> ratios;
+    kavrim::bench::RoundRatios ratios;
     double longestAppend = 0;
     double longestAppendWall = 0;
     std::printf("%-6s %12s %14s %8s %22s\n", "round", "ours ms", "reference ms", "ratio",
                 "longest append ms");
     for (int round = 0; round < options.rounds; ++round) {
         OursRun ours{};
-        double reference = 0;
+        ReferenceRun reference{};
         if (round % 2 == 0) {
             ours = RunOurs(journal);
             reference = RunReference(journal, rowHeight);
@@ -215,16 +227,17 @@ int main(int argc, char** argv) {
             reference = RunReference(journal, rowHeight);
             ours = RunOurs(journal);
         }
-        ratios.push_back(ours.totalMs / reference);
+        ratios.Add(ours.totalMs / reference.totalMs, ours.processorMs / reference.processorMs);
         longestAppend = std::max(longestAppend, ours.longestAppendMs);
         longestAppendWall = std::max(longestAppendWall, ours.longestAppendWallMs);
         std::printf("%-6d %12.1f %14.1f %8.2f %10.3f (wall %.3f)\n", round + 1, ours.totalMs,
-                    reference, ratios.back(), ours.longestAppendMs, ours.longestAppendWallMs);
+                    reference.totalMs, ratios.wall.back(), ours.longestAppendMs,
+                    ours.longestAppendWallMs);
     }
     std::printf(
         "longest single append: %.3f ms of processor time, %.2f of the %.0f ms budget "
         "(wall time %.3f ms)\n",
         longestAppend, longestAppend / kAppendBudgetMs, kAppendBudgetMs, longestAppendWall);
-    std::printf("ratio ours/reference: %.2f (target <= 1.00)\n", Median(ratios));
+    ratios.Print("bench_journal_model", "ours/QStandardItemModel", "<= 1.0");
     return 0;
 }

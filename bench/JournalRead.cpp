@@ -12,19 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "EngineJournalReader.h"
 #include "JournalReadPlan.h"
 #include "JournalSim.h"
 #include "LibmodbusJournalReader.h"
 #include "Median.h"
 #include "ParseCount.h"
+#include "RoundRatios.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace {
 
 using namespace kavrim::bench;
 
-constexpr double kTargetRatio = 1.00;  // (a)/(c), time against time
+constexpr const char* kName = "bench_journal_read";
 constexpr std::uint32_t kSerialBaud = 115200;
 
 constexpr long kWholeRead = -1;  // --fixed-chunks all
@@ -188,6 +190,7 @@ FixedRun RunFixedPacing(std::uint16_t port, long fixedChunks, std::size_t totalC
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartBenchmark(kName, argc, argv);
     Options options;
     bool help = false;
     if (!ParseOptions(argc, argv, options, help)) {
@@ -238,21 +241,33 @@ int main(int argc, char** argv) {
                 options.notifications == WindowNotifications::kAll
                     ? "every notification (2 a chunk)"
                     : "only the end of the read");
-    std::printf("%-6s %14s %12s %14s %12s %9s\n", "round", "(a) fast [ms]", "[records/s]",
-                "(c) libmb [ms]", "[records/s]", "(a)/(c)");
+    std::printf("%-6s %14s %12s %14s %12s %9s %14s\n", "round", "(a) fast [ms]", "[records/s]",
+                "(c) libmb [ms]", "[records/s]", "(a)/(c)", "processor a/c");
     std::vector<double> engineTimes;
     std::vector<double> libmodbusTimes;
-    std::vector<double> ratios;
+    RoundRatios ratios;
     int problems = 0;
     for (int round = 1; round <= options.rounds; ++round) {
         EngineRead ours;
         LibmodbusRead theirs;
+        double oursProcessor = 0;
+        double theirProcessor = 0;
+        const auto readOurs = [&] {
+            const double start = ProcessorSeconds();
+            ours = engine.Read();
+            oursProcessor = ProcessorSeconds() - start;
+        };
+        const auto readTheirs = [&] {
+            const double start = ProcessorSeconds();
+            theirs = libmodbus.Read();
+            theirProcessor = ProcessorSeconds() - start;
+        };
         if (round % 2 == 1) {
-            ours = engine.Read();
-            theirs = libmodbus.Read();
+            readOurs();
+            readTheirs();
         } else {
-            theirs = libmodbus.Read();
-            ours = engine.Read();
+            readTheirs();
+            readOurs();
         }
         CheckRecords("the engine", round, ours.completed, ours.error, ours.content.size(),
                      problems);
@@ -260,14 +275,14 @@ int main(int argc, char** argv) {
                      problems);
         engineTimes.push_back(ours.seconds);
         libmodbusTimes.push_back(theirs.seconds);
-        ratios.push_back(Ratio(ours.seconds, theirs.seconds));
-        std::printf("%-6d %14.1f %12.0f %14.1f %12.0f %9.2f\n", round, ours.seconds * 1000,
+        ratios.Add(Ratio(ours.seconds, theirs.seconds), Ratio(oursProcessor, theirProcessor));
+        std::printf("%-6d %14.1f %12.0f %14.1f %12.0f %9.2f %14.2f\n", round, ours.seconds * 1000,
                     PerSecond(ours.seconds), theirs.seconds * 1000, PerSecond(theirs.seconds),
-                    ratios.back());
+                    ratios.wall.back(), ratios.processor.back());
     }
     const double engineTime = Median(engineTimes);
     const double libmodbusTime = Median(libmodbusTimes);
-    const double ratio = Median(ratios);
+    const double ratio = Median(ratios.wall);
     std::printf("%-6s %14.1f %12.0f %14.1f %12.0f %9.2f\n\n", "median", engineTime * 1000,
                 PerSecond(engineTime), libmodbusTime * 1000, PerSecond(libmodbusTime), ratio);
 
@@ -313,7 +328,6 @@ int main(int argc, char** argv) {
     }
     std::printf("ratio (a)/(d): %.4f (fast TCP against the serial wire's limit)\n",
                 Ratio(engineTime, wireTime));
-    std::printf("ratio (a)/(c): %.2f (time, median of the rounds; target <= %.2f)\n", ratio,
-                kTargetRatio);
+    ratios.Print(kName, "engine/libmodbus time", "<= 1.0");
     return 0;
 }

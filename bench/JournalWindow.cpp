@@ -22,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "JournalSim.h"
 #include "Median.h"
 #include "ParseCount.h"
+#include "RoundRatios.h"
 #include "WindowBench.h"
 #include "cli/CommandLine.h"
 #include "cli/EngineCommands.h"
@@ -41,7 +43,7 @@ using namespace kavrim::bench;
 using Clock = std::chrono::steady_clock;
 using ui::CKavrimTekSetupDlg;
 
-constexpr double kTargetRatio = 1.2;   // window / command line
+constexpr const char* kName = "bench_journal_window";
 constexpr double kTargetBlockMs = 50;  // the longest the event loop may stay away
 
 struct Options {
@@ -52,14 +54,6 @@ struct Options {
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
-}
-
-// Processor time of the whole process (the window, the worker and the detector's thread), which
-// a busy machine does not stretch as it stretches the wall time.
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The application, timing each event it delivers from its event loop: the longest delivery is
@@ -109,6 +103,8 @@ class TimedApplication final : public QApplication {
 struct WindowRead {
     double seconds = 0;
     double processor = 0;
+    double mainProcessor = 0;  // of this thread: the window's, or the command's own
+    long switches = 0;
     double blockMs = 0;
     int rows = 0;
     bool completed = false;
@@ -143,14 +139,18 @@ class JournalWindow {
         WindowRead read;
         application_.StartTiming();
         const double processorStart = ProcessorSeconds();
+        const double mainStart = ThreadProcessorSeconds();
+        const long switchesStart = ContextSwitches();
         const std::uint64_t before = ReadId();
         const auto start = Clock::now();
         QCoreApplication::postEvent(&window_,
                                     new ui::ForwardedKeyEvent(ui::ForwardedKeyEvent::kF2));
         read.completed = WaitForRead(before);
-        page_->ListCtrl()->viewport()->repaint();
+        page_->ListCtrl()->repaint();  // and whatever else of the window waits to be drawn
         read.seconds = Seconds(Clock::now() - start);
         read.processor = ProcessorSeconds() - processorStart;
+        read.mainProcessor = ThreadProcessorSeconds() - mainStart;
+        read.switches = ContextSwitches() - switchesStart;
         read.blockMs = application_.StopTimingMs();
         read.rows = page_->ListCtrl()->RowCount();
         return read;
@@ -167,10 +167,12 @@ class JournalWindow {
         bool started = false;
         bool ended = false;
         QEventLoop loop;
-        // The page has shown the end when its read button is enabled again.
+        // The page has shown the end when its read button is enabled again and its list may be
+        // drawn (the page holds the drawing back while it takes the records).
         application_.AfterEachEvent([&] {
             started = started || ReadId() != before;
-            if (!started || ended || engine.State() != kEngineIdle || !readButton_->isEnabled()) {
+            if (!started || ended || engine.State() != kEngineIdle || !readButton_->isEnabled() ||
+                !page_->ListCtrl()->updatesEnabled()) {
                 return;
             }
             const JournalProgress progress = engine.CopyEventJournalProgress();
@@ -205,6 +207,8 @@ class JournalWindow {
 struct CliRead {
     double seconds = 0;
     double processor = 0;
+    double mainProcessor = 0;  // of this thread: the window's, or the command's own
+    long switches = 0;
     std::size_t lines = 0;
     int exit = 0;
 };
@@ -221,10 +225,14 @@ CliRead ReadWithCli(std::uint16_t port) {
     cli::CommandContext context{link, out, err};
     CliRead read;
     const double processorStart = ProcessorSeconds();
+    const double mainStart = ThreadProcessorSeconds();
+    const long switchesStart = ContextSwitches();
     const auto start = Clock::now();
     read.exit = cli::RunJournalEvents(context, {});
     read.seconds = Seconds(Clock::now() - start);
     read.processor = ProcessorSeconds() - processorStart;
+    read.mainProcessor = ThreadProcessorSeconds() - mainStart;
+    read.switches = ContextSwitches() - switchesStart;
     const std::string text = out.str();
     read.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     return read;
@@ -244,6 +252,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartBenchmark(kName, argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs("usage: bench_journal_window [--rounds N]   (default 21)\n", stderr);
@@ -281,10 +290,9 @@ int main(int argc, char** argv) {
         "event journal of %u records, window (F2 to every row drawn) against\n"
         "kavrim-cli journal events (fast exchange, output into memory)\n\n",
         kJournalRecords);
-    std::printf("%5s %10s %10s %8s %14s %10s\n", "round", "window s", "cli s", "ratio",
-                "longest block", "cpu ratio");
-    std::vector<double> ratios;
-    std::vector<double> processorRatios;
+    std::printf("%5s %10s %10s %8s %14s %10s %26s %20s\n", "round", "window s", "cli s", "ratio",
+                "longest block", "cpu ratio", "cpu ms main+rest win/cli", "switches win/cli");
+    RoundRatios ratios;
     std::vector<double> blocks;
     for (long round = 0; round < options.rounds; ++round) {
         WindowRead shown;
@@ -301,15 +309,16 @@ int main(int argc, char** argv) {
                         shown.rows, printed.lines, printed.exit);
             continue;
         }
-        const double ratio = shown.seconds / printed.seconds;
-        const double processorRatio = shown.processor / printed.processor;
-        ratios.push_back(ratio);
-        processorRatios.push_back(processorRatio);
+        ratios.Add(shown.seconds / printed.seconds, shown.processor / printed.processor);
         blocks.push_back(shown.blockMs);
-        std::printf("%5ld %10.3f %10.3f %8.2f %11.1f ms %12.2f\n", round + 1, shown.seconds,
-                    printed.seconds, ratio, shown.blockMs, processorRatio);
+        std::printf(
+            "%5ld %10.3f %10.3f %8.2f %11.1f ms %10.2f %8.1f+%.1f / %.1f+%.1f %11ld / %ld\n",
+            round + 1, shown.seconds, printed.seconds, ratios.wall.back(), shown.blockMs,
+            ratios.processor.back(), shown.mainProcessor * 1e3,
+            (shown.processor - shown.mainProcessor) * 1e3, printed.mainProcessor * 1e3,
+            (printed.processor - printed.mainProcessor) * 1e3, shown.switches, printed.switches);
     }
-    if (ratios.empty()) {
+    if (ratios.wall.empty()) {
         std::puts("no complete round");
         return 0;
     }
@@ -317,9 +326,6 @@ int main(int argc, char** argv) {
         "\nlongest event-loop block: %.1f ms (median of the rounds %.1f ms; target < %.0f "
         "ms)\n",
         *std::max_element(blocks.begin(), blocks.end()), Median(blocks), kTargetBlockMs);
-    std::printf("processor time window/cli: %.2f (median of the rounds)\n",
-                Median(processorRatios));
-    std::printf("ratio window/cli: %.2f (median of the rounds; target <= %.2f)\n", Median(ratios),
-                kTargetRatio);
+    ratios.Print(kName, "window/CLI", "<= 1.2");
     return 0;
 }

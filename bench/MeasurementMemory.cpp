@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "BenchLayout.h"
 #include "ParseCount.h"
 #include "WindowBench.h"
 #include "core/base/Clock.h"
@@ -121,6 +122,7 @@ std::size_t LinesOf(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavrim::bench::StartBenchmark("bench_measurement_memory", argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs("usage: bench_measurement_memory [--polls N]   (default 100000)\n", stderr);

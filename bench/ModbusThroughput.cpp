@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "Median.h"
+#include "RoundRatios.h"
 #include "core/base/Clock.h"
 #include "core/base/Pacing.h"
 #include "core/modbus/ModbusFrame.h"
@@ -34,7 +36,7 @@ using kavrim::interop::LibmodbusServer;
 constexpr std::uint32_t kLoopback = 0x7F000001;
 constexpr std::uint8_t kUnit = 1;
 constexpr std::uint16_t kAddress = 0x0100;
-constexpr double kTargetRatio = 0.80;
+constexpr const char* kName = "bench_modbus_throughput";
 
 struct Options {
     int rounds = 7;
@@ -104,15 +106,18 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
     return true;
 }
 
-// One client's run: how many transactions per second, and how many failed.
+// One client's run: how many transactions per second, the processor time of a transaction (all
+// threads, the server's included), and how many failed.
 struct Run {
     double perSecond = 0;
+    double processorUs = 0;
     int failures = 0;
 };
 
 template <typename Transaction>
 Run Measure(int transactions, Transaction transaction) {
     Run run;
+    const double processorStart = kavrim::bench::ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < transactions; ++i) {
         if (!transaction()) {
@@ -121,6 +126,7 @@ Run Measure(int transactions, Transaction transaction) {
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     run.perSecond = elapsed.count() > 0 ? transactions / elapsed.count() : 0;
+    run.processorUs = (kavrim::bench::ProcessorSeconds() - processorStart) * 1e6 / transactions;
     return run;
 }
 
@@ -185,6 +191,7 @@ void PrintFailures(const char* who, int failures) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavrim::bench::StartBenchmark(kName, argc, argv);
     Options options;
     bool help = false;
     if (!ParseOptions(argc, argv, options, help)) {
@@ -216,8 +223,9 @@ int main(int argc, char** argv) {
                 options.registers);
     std::printf("%d rounds of %d transactions per client\n\n", options.rounds,
                 options.transactions);
-    std::printf("%-6s %16s %16s %10s\n", "round", "ours fast [1/s]", "libmodbus [1/s]", "ratio");
-    std::vector<double> ratios;
+    std::printf("%-6s %16s %16s %10s %22s\n", "round", "ours fast [1/s]", "libmodbus [1/s]",
+                "ratio", "processor us ours/lib");
+    kavrim::bench::RoundRatios ratios;
     std::vector<double> libmodbusRates;
     int oursFailures = 0;
     int theirFailures = 0;
@@ -235,9 +243,11 @@ int main(int argc, char** argv) {
         oursFailures += ours.failures;
         theirFailures += lib.failures;
         const double ratio = lib.perSecond > 0 ? ours.perSecond / lib.perSecond : 0;
-        ratios.push_back(ratio);
+        // Both ratios so that more is better for ours: rates, and processor time inverted.
+        ratios.Add(ratio, ours.processorUs > 0 ? lib.processorUs / ours.processorUs : 0);
         libmodbusRates.push_back(lib.perSecond);
-        std::printf("%-6d %16.0f %16.0f %10.2f\n", round, ours.perSecond, lib.perSecond, ratio);
+        std::printf("%-6d %16.0f %16.0f %10.2f %11.1f / %-9.1f\n", round, ours.perSecond,
+                    lib.perSecond, ratio, ours.processorUs, lib.processorUs);
     }
     PrintFailures("ours (fast pacing)", oursFailures);
     PrintFailures("libmodbus", theirFailures);
@@ -253,6 +263,7 @@ int main(int argc, char** argv) {
             medianLibmodbus > 0 ? fixed.perSecond / medianLibmodbus : 0, medianLibmodbus);
         PrintFailures("ours (fixed pacing)", fixed.failures);
     }
-    std::printf("\nratio fast/libmodbus: %.2f (target >= %.2f)\n", Median(ratios), kTargetRatio);
+    std::printf("\n");
+    ratios.Print(kName, "ours/libmodbus (rate; processor time libmodbus/ours)", ">= 1.0");
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "EngineJournalReader.h"
 #include "JournalReadPlan.h"
 #include "JournalSim.h"
@@ -155,6 +156,7 @@ SilentRatios MeasureSilentDetector() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavrim::bench::StartBenchmark("bench_serial_journal", argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         return 1;

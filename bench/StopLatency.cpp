@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchLayout.h"
 #include "Median.h"
 #include "ParseCount.h"
 #include "core/engine/Engine.h"
@@ -182,6 +183,7 @@ double RunCase(const char* name, bool answerConnects, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavrim::bench::StartBenchmark("bench_stop_latency", argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         return 1;

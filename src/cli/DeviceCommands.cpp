@@ -69,7 +69,7 @@ bool SaveReadProfile(CommandContext& context, const std::string& path, const Dev
 
 }  // namespace
 
-int RunIdentify(CommandContext& context, const CommandArgs&) {
+int RunIdentify(CommandContext& context, const CommandArgs& options) {
     EngineSession session(context.err);
     DeviceState state;
     int exit = kExitOk;
@@ -77,6 +77,15 @@ int RunIdentify(CommandContext& context, const CommandArgs&) {
         return exit;
     }
     const Json json = DeviceStateJson(state, false);
+    if (options.Has("--json")) {
+        Json identity = Json::object();
+        for (const char* key : {"identifier", "firmware_version", "module_firmware_version",
+                                "serial_number", "dev_eui"}) {
+            identity[key] = json[key];
+        }
+        PrintJson(context.out, identity);
+        return kExitOk;
+    }
     for (const char* key : {"identifier", "firmware_version", "module_firmware_version",
                             "serial_number", "dev_eui"}) {
         context.out << key << ": " << Text(json[key]) << '\n';

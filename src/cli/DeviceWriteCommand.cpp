@@ -9,6 +9,7 @@
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
+#include "cli/PasswordSource.h"
 #include "cli/Progress.h"
 #include "core/device/DeviceWriteItems.h"
 #include "core/device/DeviceWriteRequestBuilder.h"
@@ -149,7 +150,12 @@ void ReportFailure(EngineSession& session, std::ostream& err, EngineSession::Out
         }
         case EngineSession::Outcome::kFailed:
             // The write identifies the detector again before it unlocks it.
-            if (session.GetEngine().CopyDeviceState().identifierValid) {
+            if (const std::string note = MissingDefaultsNote();
+                !note.empty() && ResolvePasswords().device.empty()) {
+                PrintError(err, "the device password is unknown: " + note +
+                                    "; set KAVRIM_DEVICE_PASSWORD or install the defaults file; "
+                                    "nothing was written");
+            } else if (session.GetEngine().CopyDeviceState().identifierValid) {
                 PrintError(err, UnlockFailureText(session.GetEngine().CopyWriteResult()));
             } else {
                 PrintError(err,
@@ -164,6 +170,9 @@ void ReportFailure(EngineSession& session, std::ostream& err, EngineSession::Out
 }
 
 int ExitCodeOf(EngineSession::Outcome outcome) {
+    if (outcome == EngineSession::Outcome::kInterrupted) {
+        return kExitInterrupted;
+    }
     return outcome == EngineSession::Outcome::kNotOpened ? kExitLinkFailed : kExitExchangeFailed;
 }
 

@@ -37,13 +37,19 @@ class EngineSession {
 
     Engine& GetEngine() { return engine_; }
 
-    // Exit code and message for an outcome that is not kCompleted.
+    // Exit code and message for an outcome that is not kCompleted. An interruption is no error:
+    // one line "kavrim-cli: interrupted: WHAT" with what was done (SetDoneNote), exit code 130.
     int Report(Outcome outcome, const std::string& what);
+
+    // What the operation has done so far, for the line of an interruption ("120 of 12288
+    // records read").
+    void SetDoneNote(std::string note) { doneNote_ = std::move(note); }
 
   private:
     static constexpr WindowId kWindow = 1;
 
     std::ostream& err_;
+    std::string doneNote_;
     QueueMessagePoster poster_;
     Engine engine_;
 };

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Interrupt.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <ostream>
 
 namespace kavrim::cli {
 namespace {
@@ -34,6 +37,12 @@ bool Interrupted() {
 
 void ResetInterrupted() {
     interrupted = 0;
+}
+
+void EndInterruptedLine(std::ostream& err) {
+    if (isatty(STDERR_FILENO) != 0) {
+        err << std::endl;
+    }
 }
 
 }  // namespace kavrim::cli

@@ -7,6 +7,8 @@
 #include "cli/CommandTable.h"
 #include "cli/EngineCommands.h"
 #include "cli/ExitCode.h"
+#include "cli/Interrupt.h"
+#include "cli/JsonOutput.h"
 #include "cli/LoopOptions.h"
 #include "cli/SensorSession.h"
 #include "core/base/LocalTime.h"
@@ -39,6 +41,29 @@ std::string PointLine(const LoopOptions& options,
     return line;
 }
 
+// The same point as one line of JSON Lines: each value a number, or an array of numbers for
+// the values with more than one part; null for one that is not valid.
+Json PointJson(const LoopOptions& options, const SensorCalibrationLoopMeasurementsPoint& point) {
+    Json values = Json::object();
+    for (const LoopValue* value : options.values) {
+        if (value->slots.empty()) {
+            continue;
+        }
+        if (value->slots.size() == 1) {
+            values[value->name] = TextValueJson(LoopValueText(point, value->slots.front()));
+            continue;
+        }
+        Json parts = Json::array();
+        for (const std::size_t slot : value->slots) {
+            parts.push_back(TextValueJson(LoopValueText(point, slot)));
+        }
+        values[value->name] = parts;
+    }
+    return {{json_key::kTime, TimeJson(std::time(nullptr))},
+            {json_key::kChannel, options.channel + 1},
+            {json_key::kValues, values}};
+}
+
 }  // namespace
 
 int RunLoop(CommandContext& context, const CommandArgs& args) {
@@ -53,6 +78,7 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
         return exit;
     }
     Engine& engine = sensor.GetEngine();
+    const bool json = args.Has("--json");
     // Three cycles without a point (and the selection and a calibration): the module gives
     // nothing.
     const std::size_t stallSteps = 3 * StepsPerCycle(options) + 2;
@@ -84,18 +110,27 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
                 return true;
             }
             stepsSincePoint = 0;
-            context.out << PointLine(options, last.front()) << std::endl;
+            if (json) {
+                PrintJsonLine(context.out, PointJson(options, last.front()));
+            } else {
+                context.out << PointLine(options, last.front()) << std::endl;
+            }
             return !options.count || ++points < *options.count;
         });
     engine.StopLoopFile();
     if (fileFailed) {
         PrintError(context.err, "cannot create '" + options.request.filePath + "'");
-        return kExitUsage;
+        return kExitFileNotWritten;
     }
     if (stalled) {
         PrintError(context.err, "the sensor module of channel " + options.channelText +
                                     " gives no values (no answer, or only error answers)");
         return kExitExchangeFailed;
+    }
+    // Ctrl-C or SIGTERM is how a loop without --count ends: no error.
+    if (outcome == EngineSession::Outcome::kInterrupted) {
+        EndInterruptedLine(context.err);
+        return kExitOk;
     }
     if (outcome != EngineSession::Outcome::kCompleted) {
         return ReportSensorOutcome(sensor.Session(), outcome, "the calibration loop");

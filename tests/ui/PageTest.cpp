@@ -14,6 +14,7 @@
 
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/KeyForwarder.h"
+#include "ui/kit/QtMessagePoster.h"
 
 namespace kavrim::ui::test {
 
@@ -33,10 +34,16 @@ bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
 }
 
 void DeliverPosted() {
-    // Twice: a notification reaches its window through one more posted event.
+    // Twice: a notification reaches its window through one more posted event. Notifications
+    // that came while the poster was handing out others wait for its next delivery, within
+    // QtMessagePoster::kBurstMs: the loop runs that long once more.
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        QEventLoop slice;
+        QTimer::singleShot(QtMessagePoster::kBurstMs + 1, Qt::PreciseTimer, &slice,
+                           &QEventLoop::quit);
+        slice.exec();
     }
 }
 

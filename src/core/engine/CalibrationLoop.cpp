@@ -103,7 +103,7 @@ bool SendQueuedCalibration(WorkerContext& context) {
         return false;
     }
     context.Locked([](EngineRecords& records) { records.queuedCalibration.code = 0; });
-    context.Hooks().OnSequenceEnded();
+    context.Hooks().Notify(Hook::kSequenceEnded);
     return true;
 }
 
@@ -154,7 +154,7 @@ void FinishCycle(WorkerContext& context, LoopMeasurementRequest& request) {
         context.WithFiles([&](EngineFiles& files) { files.loopLog.WriteLine(logLine); });
     }
     if (appended) {
-        context.Hooks().OnPointListChanged();
+        context.Hooks().Notify(Hook::kPointListChanged);
     }
 }
 

@@ -17,7 +17,7 @@ SensorModbusInterface::~SensorModbusInterface() {
     context_.Master().Close();
 }
 
-bool SensorModbusInterface::HasSequence(std::int32_t sequence) const {
+bool SensorModbusInterface::HasSequence(kavrim::LinkState sequence) const {
     return FindSequence(sequence) != nullptr;
 }
 
@@ -86,7 +86,7 @@ JournalSlice<ModbusMeJournalRecord> SensorModbusInterface::CopyMeJournalRecords(
 
 void SensorModbusInterface::ClearTerminalLog() {
     context_.Locked([](EngineRecords& records) { records.terminalLog.clear(); });
-    OnTerminalExchangeEnded(0);
+    Notify(Hook::kTerminalExchangeEnded, 0);
 }
 
 bool SensorModbusInterface::StartMeasurementLog(const std::string& path) {
@@ -207,7 +207,7 @@ void SensorModbusInterface::CloseLinkNow() {
     context_.SetLinkState(kLinkClosed);
 }
 
-void SensorModbusInterface::StartWorker(std::int32_t sequence) {
+void SensorModbusInterface::StartWorker(kavrim::LinkState sequence) {
     StopWorker();
     context_.StopEvent().Reset();
     context_.SetLinkState(sequence);
@@ -224,7 +224,7 @@ void SensorModbusInterface::StopWorker() {
     }
 }
 
-void SensorModbusInterface::WorkerBody(std::int32_t sequence) {
+void SensorModbusInterface::WorkerBody(kavrim::LinkState sequence) {
     if (const SequenceRun run = FindSequence(sequence)) {
         run(context_);
     } else {
@@ -250,8 +250,9 @@ bool SensorModbusInterface::SendChannelSelection(std::int32_t index) {
         context_.Locked([index](const EngineRecords& records) {
             return steps::ChannelSelectionFor(records, index);
         });
-    return selection.known && SensorCommandSet(context_.Master())
-                                  .SelectChannel(selection.accessCode, selection.channel, false);
+    return selection.known &&
+           SensorCommandSet(context_.Master())
+               .SelectChannel(selection.accessCode, selection.channel, /*retry=*/false);
 }
 
 }  // namespace kavrim

@@ -27,7 +27,7 @@ bool SelectChannel(WorkerContext& context, std::int32_t index, bool mandatory) {
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -55,9 +55,9 @@ bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorW
     if (!ok && context.StopRequested()) {
         return false;
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     if (emptiesIntlog) {
-        context.Hooks().OnIntlogChanged(0);
+        context.Hooks().Notify(Hook::kIntlogChanged, 0);
     }
     return true;
 }
@@ -75,14 +75,15 @@ ChannelSelection ChannelSelectionFor(const EngineRecords& records, std::int32_t 
 bool CommonBlockIfNotValid(WorkerContext& context) {
     const bool valid =
         context.Locked([](const EngineRecords& records) { return records.device.commonValid; });
-    return valid || ReadCommonBlock(context, true);
+    return valid || ReadCommonBlock(context, kMandatory);
 }
 
 bool SelectSensorChannel(WorkerContext& context, std::int32_t index) {
-    return SelectChannel(context, index, true);
+    return SelectChannel(context, index, /*mandatory=*/true);
 }
 
-bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) {
+bool ReadSensor(WorkerContext& context, const SensorRead& read, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     if (context.StopRequested()) {
         return false;
     }
@@ -96,7 +97,7 @@ bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) 
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -119,7 +120,7 @@ bool ReadModuleData(WorkerContext& context) {
         return false;
     }
     context.Locked([&](EngineRecords& records) { records.moduleData = ok ? data : ModuleData(); });
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -130,7 +131,7 @@ bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request, 
     if (entry == nullptr) {
         all = false;
     } else if (entry->kind == SensorWriteKind::kChannelSelection) {
-        going = SelectChannel(context, ChannelSelectionIndex(request), false);
+        going = SelectChannel(context, ChannelSelectionIndex(request), /*mandatory=*/false);
         all = going;
     } else {
         for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {

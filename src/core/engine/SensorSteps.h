@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/engine/StepNeed.h"
 #include "core/engine/WorkerContext.h"
 #include "core/sensorproto/SensorExchange.h"
 #include "core/sensorproto/SensorWriteCodes.h"
@@ -35,7 +36,8 @@ struct ChannelSelection {
 ChannelSelection ChannelSelectionFor(const EngineRecords& records, std::int32_t index);
 
 // One "@RR" read; mandatory with the retry flag.
-bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory = false);
+bool ReadSensor(WorkerContext& context, const SensorRead& read,
+                StepNeed need = StepNeed::kOptional);
 bool ReadSensors(WorkerContext& context, std::span<const SensorRead> reads);
 // "@MRDF" into the engine's module data (emptied when it fails).
 bool ReadModuleData(WorkerContext& context);

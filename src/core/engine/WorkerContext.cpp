@@ -26,13 +26,13 @@ bool WorkerContext::FailSequence() {
         return false;
     }
     linkState_ = kLinkFailed;
-    hooks_.OnSequenceEnded();
+    hooks_.Notify(Hook::kSequenceEnded);
     return false;
 }
 
-void WorkerContext::EndSequence(std::int32_t linkState) {
+void WorkerContext::EndSequence(kavrim::LinkState linkState) {
     linkState_ = linkState;
-    hooks_.OnSequenceEnded();
+    hooks_.Notify(Hook::kSequenceEnded);
 }
 
 }  // namespace kavrim

@@ -81,7 +81,8 @@ QString FailureText(const QString& text, const QTime& time = QTime::currentTime(
 QString LongestLinkStatus(const QFontMetrics& metrics) {
     QString now;
     QString failure;
-    for (std::int32_t state = kLinkClosed; state <= kLastSequence; ++state) {
+    for (std::int32_t number = kLinkClosed; number <= kLastSequence; ++number) {
+        const auto state = static_cast<LinkState>(number);
         const QString text = LinkStateText(state);
         QString& longest = IsLinkFailure(state) ? failure : now;
         if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest)) {
@@ -291,7 +292,7 @@ void CKavrimTekSetupDlg::ShowPortWarning(const Notification& notification) {
 }
 
 void CKavrimTekSetupDlg::UpdateLinkStatus() {
-    const std::int32_t link = settings_.GetEngine().LinkState();
+    const LinkState link = settings_.GetEngine().LinkState();
     const QString now = LinkStateText(link);
     if (IsLinkFailure(link)) {
         lastFailure_ = FailureText(now);

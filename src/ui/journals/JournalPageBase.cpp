@@ -84,7 +84,7 @@ void JournalPageBase::Activate() {
 
 void JournalPageBase::Deactivate() {
     GetEngine().StopOperation();
-    list_->viewport()->setUpdatesEnabled(true);
+    list_->setUpdatesEnabled(true);
 }
 
 void JournalPageBase::OnNotification(const Notification& notification) {
@@ -93,11 +93,23 @@ void JournalPageBase::OnNotification(const Notification& notification) {
         return;
     }
     if (notification.code == kEngineStateChanged) {
-        showTimer_.start(0);  // a read ended, or the engine turned to something else
+        if (Reading()) {
+            // A read has begun: its controls at once, its rows with the next show.
+            UpdateControls();
+            if (!showTimer_.isActive()) {
+                showTimer_.start(kRefreshIntervalMs);
+            }
+        } else {
+            showTimer_.start(0);  // a read ended, or the engine turned to something else
+        }
     } else if (notification.code == journal_.progressCode ||
                notification.code == journal_.recordsCode) {
         ScheduleTake();
     }
+}
+
+bool JournalPageBase::Reading() const {
+    return GetEngine().State() == journal_.engineState;
 }
 
 bool JournalPageBase::ReadAllowed() const {
@@ -148,8 +160,9 @@ void JournalPageBase::Save() {
     }
 }
 
-void JournalPageBase::RefreshList() {
-    if (TakeNewRecords(kRecordsPerTurn)) {
+bool JournalPageBase::RefreshList() {
+    const bool more = TakeNewRecords(kRecordsPerTurn);
+    if (more) {
         ScheduleTake();  // the rest of a long journal at the next turns
     }
     if (Rows() > 0) {
@@ -157,15 +170,19 @@ void JournalPageBase::RefreshList() {
     } else {
         List().SetEmptyText(readRefused_ ? kReadFailed : EmptyTextOf(CopyProgress().status));
     }
+    return more;
 }
 
-// A read brings two notifications a chunk, often hundreds a second. The page takes the new
-// records at the next turn of the event loop, all that came meanwhile at once, so that the list
-// grows while the worker reads; it draws the list and shows the progress at most every
-// kRefreshIntervalMs while the read goes on, and at once when it has ended.
+// A read brings two notifications a chunk, often hundreds a second. While it goes on, the page
+// takes the new records at most every kRefreshIntervalMs, all that came meanwhile at once, and
+// draws the list and shows the progress as often: the list grows while the worker reads, and is
+// laid out again (which costs more the more rows it has) some twenty times a second rather than
+// at every chunk. When the read has ended the rest comes at the next turns, and the list is
+// drawn once, when it has all.
 void JournalPageBase::ScheduleTake() {
-    if (!takeTimer_.isActive()) {
-        takeTimer_.start(0);
+    const int interval = Reading() ? kRefreshIntervalMs : 0;
+    if (!takeTimer_.isActive() || takeTimer_.remainingTime() > interval) {
+        takeTimer_.start(interval);
     }
 }
 
@@ -173,12 +190,9 @@ void JournalPageBase::TakeRecords() {
     if (!IsActive()) {
         return;
     }
-    const bool reading = GetEngine().State() == journal_.engineState;
-    if (reading) {
-        list_->viewport()->setUpdatesEnabled(false);  // drawn at the next show
-    }
-    RefreshList();
-    if (!reading) {
+    list_->setUpdatesEnabled(false);  // rows, scroll bar and header drawn at the next show
+    const bool more = RefreshList();
+    if (!Reading() && !more) {
         showTimer_.start(0);
     } else if (!showTimer_.isActive()) {
         showTimer_.start(kRefreshIntervalMs);
@@ -186,9 +200,10 @@ void JournalPageBase::TakeRecords() {
 }
 
 void JournalPageBase::Show() {
-    list_->viewport()->setUpdatesEnabled(true);
+    // Left undrawn while the rest of a journal that has been read is still being taken.
+    const bool more = IsActive() && RefreshList();
+    list_->setUpdatesEnabled(!more || Reading());
     if (IsActive()) {
-        RefreshList();
         UpdateProgress();
         UpdateControls();
     }
@@ -204,6 +219,9 @@ void JournalPageBase::UpdateControls() {
 
 void JournalPageBase::UpdateProgress() {
     const JournalProgress progress = CopyProgress();
+    // A progress bar repaints itself (and so the whole window) at once when its value moves;
+    // drawn with the rest at the next turn instead.
+    progress_->setUpdatesEnabled(false);
     if (progress.status == kJournalNotRead) {
         progress_->setRange(0, 1);
         progress_->setValue(0);
@@ -217,6 +235,7 @@ void JournalPageBase::UpdateProgress() {
         progressText_->setText(
             QStringLiteral("%1/%2").arg(progress.recordsRead).arg(progress.recordsToRead));
     }
+    progress_->setUpdatesEnabled(true);
     if (readRefused_) {
         const QString link = LinkStateText(refusedLinkState_);
         readStatus_->setText(link.isEmpty() ? kReadFailed

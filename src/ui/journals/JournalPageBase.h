@@ -45,8 +45,8 @@ class JournalPageBase : public Page {
     // journals its clear dialog offers checked, and its export file.
     struct Journal {
         Operation operation;
-        std::int32_t engineState;
-        std::int32_t sequence;
+        EngineState engineState;
+        LinkState sequence;
         std::uint32_t progressCode;
         std::uint32_t recordsCode;
         bool clearEvents;
@@ -87,13 +87,15 @@ class JournalPageBase : public Page {
     virtual bool SaveTo(const QString& path) = 0;
 
     ListView& List() { return *list_; }
-    // Takes what the engine has that the list has not, and the empty-list text of the read.
-    void RefreshList();
+    // Takes what the engine has that the list has not, and the empty-list text of the read;
+    // true when more waits (taken at the next turns).
+    bool RefreshList();
     void UpdateControls();
 
   private:
     // Only an idle engine starts a read.
     bool ReadAllowed() const;
+    bool Reading() const;
     void Abort();
     void ClearJournals();
     void Save();
@@ -113,7 +115,7 @@ class JournalPageBase : public Page {
     QLabel* const readStatus_;
     // The last read was refused (the link could not be opened); the link state then.
     bool readRefused_ = false;
-    std::int32_t refusedLinkState_ = 0;
+    LinkState refusedLinkState_ = kLinkClosed;
     // The user aborted the last read (it may have ended before it knew the journal's size).
     bool aborted_ = false;
     QTimer takeTimer_;  // the new records at the next turn of the event loop

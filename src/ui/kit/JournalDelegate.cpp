@@ -30,17 +30,31 @@ JournalDelegate::JournalDelegate(const JournalModelBase& model, QObject* parent)
 void JournalDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     const GridColumn& column = model_.Column(index.column());
-    const QString text = index.data(Qt::DisplayRole).toString();
+    QString text = index.data(Qt::DisplayRole).toString();
     const QFont font = CellFont(option, column);
+    const QFontMetrics metrics(font);
     const int margin = TextMargin(option);
     const QRect place = option.rect.adjusted(margin, 0, -margin, 0);
+    // Placed by hand and drawn at a point: drawing into a rectangle with alignment flags lays
+    // the text out once more, and a journal read draws a screenful of cells at its end.
+    int width = metrics.horizontalAdvance(text);
+    if (width > place.width()) {
+        text = metrics.elidedText(text, Qt::ElideRight, place.width());
+        width = metrics.horizontalAdvance(text);
+    }
+    int x = place.left();
+    if (column.alignment & Qt::AlignRight) {
+        x = place.right() + 1 - width;
+    } else if (column.alignment & Qt::AlignHCenter) {
+        x = place.left() + (place.width() - width) / 2;
+    }
+    const int y = place.top() + (place.height() - metrics.height()) / 2 + metrics.ascent();
     painter->save();
     painter->setFont(font);
     painter->setPen(option.palette.color(
         option.state.testFlag(QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled,
         QPalette::Text));
-    painter->drawText(place, static_cast<int>(column.alignment | Qt::TextSingleLine),
-                      QFontMetrics(font).elidedText(text, Qt::ElideRight, place.width()));
+    painter->drawText(QPoint(x, y), text);
     painter->restore();
 }
 

@@ -8,24 +8,24 @@
 namespace kavrim::ui {
 namespace {
 
-// Carries a notification to the poster on the window thread, with the window it is for.
-class RoutedEvent final : public QEvent {
+// Wakes the poster on the window thread to hand out what is queued.
+class DeliveryEvent final : public QEvent {
   public:
-    RoutedEvent(WindowId target, const Notification& notification)
-        : QEvent(Type()), target_(target), notification_(notification) {}
+    DeliveryEvent() : QEvent(Type()) {}
 
     static QEvent::Type Type() {
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-
-    WindowId target_;
-    Notification notification_;
 };
 
 }  // namespace
 
-QtMessagePoster::QtMessagePoster() = default;
+QtMessagePoster::QtMessagePoster() {
+    burst_.setSingleShot(true);
+    burst_.setTimerType(Qt::PreciseTimer);
+    connect(&burst_, &QTimer::timeout, this, &QtMessagePoster::Deliver);
+}
 QtMessagePoster::~QtMessagePoster() = default;
 
 WindowId QtMessagePoster::Register(QObject* window) {
@@ -58,25 +58,52 @@ bool QtMessagePoster::IsWindow(WindowId window) const {
 }
 
 void QtMessagePoster::Post(WindowId window, const Notification& notification) {
-    QCoreApplication::postEvent(this, new RoutedEvent(window, notification));
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({window, notification});
+        wake = !delivering_;
+        delivering_ = true;
+    }
+    if (wake) {
+        QCoreApplication::postEvent(this, new DeliveryEvent);
+    }
 }
 
 bool QtMessagePoster::event(QEvent* event) {
-    if (event->type() != RoutedEvent::Type()) {
+    if (event->type() != DeliveryEvent::Type()) {
         return QObject::event(event);
     }
-    const auto* routed = static_cast<RoutedEvent*>(event);
-    QObject* target = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        const auto it = windows_.find(routed->target_);
-        target = it == windows_.end() ? nullptr : it->second.data();
-    }
-    if (target != nullptr) {
-        EngineEvent delivered(routed->notification_);
-        QCoreApplication::sendEvent(target, &delivered);
-    }
+    Deliver();
     return true;
+}
+
+void QtMessagePoster::Deliver() {
+    bool delivered = false;
+    for (;;) {
+        QObject* target = nullptr;
+        Notification notification;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) {
+                // Nothing came since the last delivery: the next post wakes the thread again.
+                delivering_ = delivered;
+                break;
+            }
+            const auto it = windows_.find(queue_.front().window);
+            target = it == windows_.end() ? nullptr : it->second.data();
+            notification = queue_.front().notification;
+            queue_.pop_front();
+        }
+        delivered = true;
+        if (target != nullptr) {
+            EngineEvent event(notification);
+            QCoreApplication::sendEvent(target, &event);
+        }
+    }
+    if (delivered) {
+        burst_.start(kBurstMs);
+    }
 }
 
 }  // namespace kavrim::ui

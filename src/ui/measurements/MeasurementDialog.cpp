@@ -147,7 +147,7 @@ void MeasurementDialog::RefreshStale() {
 
 void MeasurementDialog::RefreshLists() {
     const DeviceState state = GetEngine().CopyDeviceState();
-    const std::int32_t link = GetEngine().LinkState();
+    const LinkState link = GetEngine().LinkState();
     channels_->Show(state, link);
     environment_->Show(state);
 }

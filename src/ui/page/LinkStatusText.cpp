@@ -3,13 +3,11 @@
 
 #include <array>
 
-#include "core/engine/EngineStates.h"
-
 namespace kavrim::ui {
 namespace {
 
 struct StateText {
-    std::int32_t linkState;
+    LinkState linkState;
     const char* text;
 };
 
@@ -32,7 +30,7 @@ constexpr std::array<StateText, 12> kTexts = {{
 
 }  // namespace
 
-QString LinkStateText(std::int32_t linkState) {
+QString LinkStateText(LinkState linkState) {
     for (const StateText& entry : kTexts) {
         if (entry.linkState == linkState) {
             return QString::fromUtf8(entry.text);
@@ -41,7 +39,7 @@ QString LinkStateText(std::int32_t linkState) {
     return {};
 }
 
-bool IsLinkFailure(std::int32_t linkState) {
+bool IsLinkFailure(LinkState linkState) {
     return linkState == kLinkNoPort || linkState == kLinkOpenFailed || linkState == kLinkFailed;
 }
 

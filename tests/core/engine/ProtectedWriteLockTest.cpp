@@ -69,7 +69,7 @@ struct ProtectedSequence {
     const char* name;
     void (*script)(ScriptedWorker&);
     void (*run)(WorkerContext&);
-    std::int32_t linkState;
+    LinkState linkState;
     std::size_t requests;  // what the whole sequence sends when nothing goes wrong
 };
 
