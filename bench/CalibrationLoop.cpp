@@ -127,7 +127,7 @@ Rate LoopRate(std::uint16_t port, const Options& options) {
     Engine engine(&poster);
     poster.AddWindow(kWindow);
     engine.Subscribe(kWindow, kEngineStateChanged);
-    for (int hook = 0; hook < kHookCount; ++hook) {
+    for (const Hook hook : kHooks) {
         engine.Subscribe(kWindow, HookCode(hook));
     }
     LinkSettings link;

@@ -40,7 +40,7 @@ EngineJournalReader::EngineJournalReader(const LinkSettings& link,
     poster_.AddWindow(kWindow);
     engine_.Subscribe(kWindow, kEngineStateChanged);
     if (notifications == WindowNotifications::kAll) {
-        for (int hook = 0; hook < kHookCount; ++hook) {
+        for (const Hook hook : kHooks) {
             engine_.Subscribe(kWindow, HookCode(hook));
         }
     } else {

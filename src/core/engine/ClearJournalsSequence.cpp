@@ -30,8 +30,9 @@ PollOutcome WaitUntilCleared(WorkerContext& context) {
             return PollOutcome::kStopped;
         }
         std::array<std::uint8_t, layout::command_register::kSize> image{};
-        const bool read = context.Master().ReadImage(context.Unit(), kCommand, kCommandRegisters,
-                                                     image.data(), true) == modbus::kResultSuccess;
+        const bool read =
+            context.Master().ReadImage(context.Unit(), kCommand, kCommandRegisters, image.data(),
+                                       /*retry=*/true) == modbus::kResultSuccess;
         if (!read) {
             return context.StopRequested() ? PollOutcome::kStopped : PollOutcome::kFailed;
         }
@@ -52,14 +53,14 @@ void RunClearJournals(WorkerContext& context) {
     const auto mask =
         static_cast<std::uint8_t>((choice.events ? kJournalMaskEvents : 0) |
                                   (choice.measurements ? kJournalMaskMeasurements : 0));
-    if (!steps::Identify(context, true) || context.StopRequested()) {
+    if (!steps::Identify(context, kMandatory) || context.StopRequested()) {
         return;
     }
-    if (steps::AccessWrite(context, true, true) != modbus::kResultSuccess) {
+    if (!steps::UnlockDetector(context)) {
         context.FailSequence();
         return;
     }
-    if (steps::ClearJournalsCommand(context, mask, true) != modbus::kResultSuccess) {
+    if (steps::ClearJournalsCommand(context, mask, /*retry=*/true) != modbus::kResultSuccess) {
         context.DespiteStop([&] { steps::LockDetector(context); });
         context.FailSequence();
         return;
@@ -83,12 +84,12 @@ void RunClearJournals(WorkerContext& context) {
         }
     });
     if (choice.events) {
-        context.Hooks().OnEventJournalProgress();
-        context.Hooks().OnEventJournalRecords();
+        context.Hooks().Notify(Hook::kEventJournalProgress);
+        context.Hooks().Notify(Hook::kEventJournalRecords);
     }
     if (choice.measurements) {
-        context.Hooks().OnMeJournalProgress();
-        context.Hooks().OnMeJournalRecords();
+        context.Hooks().Notify(Hook::kMeJournalProgress);
+        context.Hooks().Notify(Hook::kMeJournalRecords);
     }
     if (outcome == PollOutcome::kStopped) {
         context.SetLinkState(kLinkReady);  // stopped: the window thread sets the engine state

@@ -32,7 +32,7 @@ bool ReadStep(WorkerContext& context, bool mandatory, Exchange exchange, Store s
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnDeviceStateChanged();
+    context.Hooks().Notify(Hook::kDeviceStateChanged);
     return true;
 }
 
@@ -53,7 +53,8 @@ int PolledChannels(WorkerContext& context) {
 
 }  // namespace
 
-bool Identify(WorkerContext& context, bool mandatory) {
+bool Identify(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     if (context.StopRequested()) {
         return false;
     }
@@ -75,7 +76,7 @@ bool Identify(WorkerContext& context, bool mandatory) {
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnDeviceStateChanged();
+    context.Hooks().Notify(Hook::kDeviceStateChanged);
     return true;
 }
 
@@ -106,7 +107,8 @@ bool ReadModuleFirmwareVersion(WorkerContext& context) {
         });
 }
 
-bool ReadClock(WorkerContext& context, bool mandatory) {
+bool ReadClock(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     std::uint32_t clock = 0;
     return ReadStep(
         context, mandatory,
@@ -165,7 +167,8 @@ bool ReadDevEui(WorkerContext& context) {
                     });
 }
 
-bool ReadCommonBlock(WorkerContext& context, bool mandatory) {
+bool ReadCommonBlock(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     CommonBlock block{};
     return ReadStep(context, mandatory,
                     ReadInto(context, kCommonBlock, kCommonBlockRegisters, block),
@@ -224,7 +227,26 @@ bool ReadChannelRecords(WorkerContext& context) {
     return true;
 }
 
-bool ReadJournalIndexes(WorkerContext& context, bool mandatory) {
+bool ReadMissingChannelRecords(WorkerContext& context) {
+    const auto missing = context.Locked([](const EngineRecords& records) {
+        std::array<bool, kChannelSlots> absent{};
+        const int polled = PolledChannelCount(records.device.common);
+        for (int slot = 0; slot < polled; ++slot) {
+            absent[static_cast<std::size_t>(slot)] =
+                !records.device.channelRecordValid[static_cast<std::size_t>(slot)];
+        }
+        return absent;
+    });
+    for (int slot = 0; slot < kChannelSlots; ++slot) {
+        if (missing[static_cast<std::size_t>(slot)] && !ReadChannelRecord(context, slot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadJournalIndexes(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     std::array<std::uint8_t, layout::journal_index_block::kSize> image{};
     return ReadStep(context, mandatory,
                     ReadInto(context, kJournalIndexes, kJournalIndexesRegisters, image),
@@ -239,7 +261,8 @@ bool ReadJournalIndexes(WorkerContext& context, bool mandatory) {
                     });
 }
 
-bool ReadEnvironment(WorkerContext& context, bool mandatory) {
+bool ReadEnvironment(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     namespace fields = layout::environment_block;
     std::array<std::uint8_t, fields::kSize> image{};
     return ReadStep(
@@ -261,7 +284,8 @@ bool ReadEnvironment(WorkerContext& context, bool mandatory) {
         });
 }
 
-bool ReadPosition(WorkerContext& context, bool mandatory) {
+bool ReadPosition(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     namespace fields = layout::position_block;
     std::array<std::uint8_t, fields::kSize> image{};
     return ReadStep(context, mandatory, ReadInto(context, kPosition, kPositionRegisters, image),
@@ -278,7 +302,8 @@ bool ReadPosition(WorkerContext& context, bool mandatory) {
                     });
 }
 
-bool ReadChannelStatus(WorkerContext& context, bool mandatory) {
+bool ReadChannelStatus(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     const int polled = PolledChannels(context);
     std::array<std::uint8_t, 2 * kChannelStatusRegisters> image{};
     const auto read = ReadInto(context, kChannelStatus, kChannelStatusRegisters, image);
@@ -295,7 +320,8 @@ bool ReadChannelStatus(WorkerContext& context, bool mandatory) {
         });
 }
 
-bool ReadChannelValues(WorkerContext& context, bool mandatory) {
+bool ReadChannelValues(WorkerContext& context, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     const int polled = PolledChannels(context);
     std::array<std::uint8_t, 4 * kChannelSlots> image{};
     return ReadStep(

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/engine/StepNeed.h"
 #include "core/engine/WorkerContext.h"
 
 // The detector's read steps, shared by the sequence modules. Each checks the stop event, runs
@@ -12,23 +13,26 @@
 // end the sequence.
 namespace kavrim::steps {
 
-bool Identify(WorkerContext& context, bool mandatory);
+bool Identify(WorkerContext& context, StepNeed need);
 bool ReadFirmwareVersion(WorkerContext& context);
 bool ReadModuleFirmwareVersion(WorkerContext& context);
-bool ReadClock(WorkerContext& context, bool mandatory);
+bool ReadClock(WorkerContext& context, StepNeed need);
 bool ReadVerificationDate(WorkerContext& context);
 bool ReadSerialNumber(WorkerContext& context);
 bool ReadDevEui(WorkerContext& context);
-bool ReadCommonBlock(WorkerContext& context, bool mandatory);
+bool ReadCommonBlock(WorkerContext& context, StepNeed need);
 bool ReadCommunicationBlock(WorkerContext& context);
 bool ReadLoRaWanBlock(WorkerContext& context);
 bool ReadChannelRecord(WorkerContext& context, int slot);
 // Channel records 0 .. polled channels - 1.
 bool ReadChannelRecords(WorkerContext& context);
-bool ReadJournalIndexes(WorkerContext& context, bool mandatory);
-bool ReadEnvironment(WorkerContext& context, bool mandatory);
-bool ReadPosition(WorkerContext& context, bool mandatory);
-bool ReadChannelStatus(WorkerContext& context, bool mandatory);
-bool ReadChannelValues(WorkerContext& context, bool mandatory);
+// The records of the polled channels that are not valid (a read that failed), read again; false
+// only when stopped.
+bool ReadMissingChannelRecords(WorkerContext& context);
+bool ReadJournalIndexes(WorkerContext& context, StepNeed need);
+bool ReadEnvironment(WorkerContext& context, StepNeed need);
+bool ReadPosition(WorkerContext& context, StepNeed need);
+bool ReadChannelStatus(WorkerContext& context, StepNeed need);
+bool ReadChannelValues(WorkerContext& context, StepNeed need);
 
 }  // namespace kavrim::steps

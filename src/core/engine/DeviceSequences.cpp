@@ -8,12 +8,12 @@ namespace kavrim {
 
 void RunReadDeviceParameters(WorkerContext& context) {
     using namespace steps;
-    const bool completed = Identify(context, true) && ReadFirmwareVersion(context) &&
-                           ReadModuleFirmwareVersion(context) && ReadClock(context, false) &&
+    const bool completed = Identify(context, kMandatory) && ReadFirmwareVersion(context) &&
+                           ReadModuleFirmwareVersion(context) && ReadClock(context, kOptional) &&
                            ReadVerificationDate(context) && ReadSerialNumber(context) &&
-                           ReadDevEui(context) && ReadCommonBlock(context, false) &&
+                           ReadDevEui(context) && ReadCommonBlock(context, kOptional) &&
                            ReadCommunicationBlock(context) && ReadLoRaWanBlock(context) &&
-                           ReadJournalIndexes(context, false);
+                           ReadJournalIndexes(context, kOptional);
     if (completed) {
         context.EndSequence(kLinkReady);
     }
@@ -25,7 +25,7 @@ void RunWriteDeviceParameters(WorkerContext& context) {
         steps::MarkItemsToWrite(records.device, records.deviceWriteRequest);
         return records.deviceWriteRequest;
     });
-    if (context.StopRequested() || !steps::Identify(context, true)) {
+    if (context.StopRequested() || !steps::Identify(context, kMandatory)) {
         return;
     }
     if (steps::WriteDeviceItems(context, request)) {

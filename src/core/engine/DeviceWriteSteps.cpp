@@ -32,8 +32,8 @@ bool WriteStep(WorkerContext& context, std::size_t item, Write write, Store stor
             store(records.device);
         }
     });
-    context.Hooks().OnDeviceStateChanged();
-    context.Hooks().OnDeviceWriteResultChanged();
+    context.Hooks().Notify(Hook::kDeviceStateChanged);
+    context.Hooks().Notify(Hook::kDeviceWriteResultChanged);
     return !context.StopRequested();
 }
 
@@ -42,7 +42,7 @@ auto WriteImageOf(WorkerContext& context, std::uint16_t address, std::uint16_t r
                   const std::array<std::uint8_t, kBytes>& image) {
     return [&context, address, registers, &image] {
         return context.Master().WriteImage(context.Unit(), address, registers, image.data(),
-                                           false) == modbus::kResultSuccess;
+                                           /*retry=*/false) == modbus::kResultSuccess;
     };
 }
 
@@ -54,8 +54,8 @@ bool WriteModbusAddress(WorkerContext& context, std::uint32_t address) {
     const bool going = WriteStep(
         context, kItemModbusAddress,
         [&] {
-            const bool ok =
-                context.Master().WriteSingle(context.Unit(), kModbusAddress, unit, false) == 0;
+            const bool ok = context.Master().WriteSingle(context.Unit(), kModbusAddress, unit,
+                                                         /*retry=*/false) == 0;
             // The detector answers at its new address from now on.
             if (ok) {
                 context.SetUnit(static_cast<std::uint8_t>(unit));
@@ -69,7 +69,7 @@ bool WriteModbusAddress(WorkerContext& context, std::uint32_t address) {
         });
     // The address belongs to the detector, but pages that follow the sensor state learn of it
     // too.
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return going;
 }
 
@@ -79,7 +79,7 @@ bool WriteClock(WorkerContext& context) {
         context, kItemClock,
         [&] {
             now = static_cast<std::uint32_t>(context.Time().WallNow());
-            return context.Master().WritePair(context.Unit(), kClock, now, false) == 0;
+            return context.Master().WritePair(context.Unit(), kClock, now, /*retry=*/false) == 0;
         },
         [&](DeviceState& device) {
             device.clock = now;
@@ -92,7 +92,8 @@ bool WriteVerificationDate(WorkerContext& context, std::uint32_t date) {
     return WriteStep(
         context, kItemVerificationDate,
         [&] {
-            return context.Master().WritePair(context.Unit(), kVerificationDate, date, false) == 0;
+            return context.Master().WritePair(context.Unit(), kVerificationDate, date,
+                                              /*retry=*/false) == 0;
         },
         [&](DeviceState& device) {
             device.verificationDate = date;
@@ -174,7 +175,7 @@ bool WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request)
         if (context.StopRequested()) {
             return false;
         }
-        if (AccessWrite(context, true, true) != modbus::kResultSuccess) {
+        if (!UnlockDetector(context)) {
             return context.FailSequence();
         }
     }
@@ -207,7 +208,7 @@ bool WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request)
         going = WriteLoRaWanBlock(context, request.lorawan);
     }
     if (going && request.clearJournals) {
-        ClearJournalsCommand(context, kDeviceWriteJournalMask, false);
+        ClearJournalsCommand(context, kDeviceWriteJournalMask, /*retry=*/false);
     }
     // The detector does not stay unlocked, not even when the write was stopped.
     if (asksForAnything) {
@@ -223,8 +224,22 @@ std::uint8_t AccessWrite(WorkerContext& context, bool unlock, bool retry) {
     return context.Master().AccessWrite(context.Unit(), unlock, password, retry);
 }
 
+bool UnlockDetector(WorkerContext& context) {
+    const std::uint64_t sentBefore = context.Master().RequestsSent();
+    const std::uint8_t result = AccessWrite(context, /*unlock=*/true, /*retry=*/true);
+    if (result == modbus::kResultSuccess) {
+        return true;
+    }
+    // An unlock that went out may have been taken although its answer was lost or a stop cut
+    // the wait for it: the detector is locked again whatever the answer.
+    if (context.Master().RequestsSent() != sentBefore) {
+        context.DespiteStop([&] { LockDetector(context); });
+    }
+    return false;
+}
+
 void LockDetector(WorkerContext& context) {
-    if (AccessWrite(context, false, false) != modbus::kResultSuccess) {
+    if (AccessWrite(context, /*unlock=*/false, /*retry=*/false) != modbus::kResultSuccess) {
         LogWarning("the detector could not be locked again after a protected write");
     }
 }

@@ -17,8 +17,8 @@ Engine::~Engine() {
     StopWorker();
 }
 
-void Engine::SetState(std::int32_t state) {
-    const std::int32_t previous = engineState_;
+void Engine::SetState(EngineState state) {
+    const EngineState previous = engineState_;
     engineState_ = state;
     PostState(previous, state);
 }
@@ -40,7 +40,7 @@ bool Engine::Start(Operation operation, const StartActions& actions) {
             return true;
         }
         if (row.handOver == HandOver::kOfferOnly) {
-            const std::int32_t running = engineState_;
+            const EngineState running = engineState_;
             engineState_ = kEngineIdle;
             PostState(running, kEngineIdle);
             return false;
@@ -145,11 +145,11 @@ bool Engine::SetLoopRequest(const LoopMeasurementRequest& request) {
             Operation::kSetLoopRequest,
             {[&] { TakeLoopRequest(request); }, [&] { return OfferLoopRequest(request); }, {}});
     }
-    if (!PlanStart(OperationRowOf(Operation::kSetLoopRequest), engineState_, false)) {
+    if (!PlanStart(OperationRowOf(Operation::kSetLoopRequest), engineState_, /*loopBusy=*/false)) {
         return false;
     }
     StopLoop(request);
-    const std::int32_t previous = engineState_;
+    const EngineState previous = engineState_;
     engineState_ = kEngineIdle;
     if (previous == kEngineCalibrationLoop) {
         PostState(previous, kEngineIdle);
@@ -175,7 +175,7 @@ void Engine::StopOperation() {
     StopWorker();
 }
 
-bool Engine::AbortOperation(std::int32_t engineState, std::int32_t sequence) {
+bool Engine::AbortOperation(EngineState engineState, kavrim::LinkState sequence) {
     if (engineState_ != engineState || LinkState() != sequence) {
         return false;
     }
@@ -185,7 +185,7 @@ bool Engine::AbortOperation(std::int32_t engineState, std::int32_t sequence) {
 }
 
 void Engine::CompleteOperation() {
-    const std::int32_t state = engineState_;
+    const EngineState state = engineState_;
     if (IsOperationState(state) && IsLinkReady(LinkState())) {
         engineState_ = kEngineIdle;
         PostState(state, kEngineIdle);
@@ -198,33 +198,39 @@ void Engine::CloseLink() {
 
 bool Engine::StartSensorAccess() {
     StopOperation();
-    if (!OpenLink(link_, false)) {
+    if (!OpenLink(link_, /*reset=*/false)) {
         return false;
     }
-    return SendSensorAccessSwitch(true);
+    return SendSensorAccessSwitch(/*on=*/true);
 }
 
 void Engine::StopSensorAccess() {
     StopOperation();
-    if (OpenLink(link_, false)) {
-        SendSensorAccessSwitch(false);
+    if (OpenLink(link_, /*reset=*/false)) {
+        SendSensorAccessSwitch(/*on=*/false);
+    }
+}
+
+void Engine::LeaveSensorAccess() {
+    if (SensorAccessMayBeOn()) {
+        StopSensorAccess();
     }
 }
 
 bool Engine::OpenLinkWithoutReset() {
-    return OpenLink(link_, false);
+    return OpenLink(link_, /*reset=*/false);
 }
 
 bool Engine::SwitchSensorChannel(std::int32_t index) {
     // An open link (ready, or a sequence running on it) is used as it is: opening it again
     // would mark it ready under a running sequence.
-    const std::int32_t state = LinkState();
+    const kavrim::LinkState state = LinkState();
     const bool open = state >= kLinkFailed || OpenLinkWithoutReset();
     return open && SendChannelSelection(index);
 }
 
 bool Engine::ProbeLink() {
-    return OpenLink(link_, false) && ProbeOpenLink();
+    return OpenLink(link_, /*reset=*/false) && ProbeOpenLink();
 }
 
 }  // namespace kavrim

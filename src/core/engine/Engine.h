@@ -23,9 +23,9 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     explicit Engine(MessagePoster* poster = nullptr);
     ~Engine() override;
 
-    std::int32_t State() const { return engineState_; }
+    EngineState State() const { return engineState_; }
     // The main window's own transitions (link closed, settings applied); posts 4024.
-    void SetState(std::int32_t state);
+    void SetState(EngineState state);
 
     const LinkSettings& Link() const { return link_; }
     void SetLinkSettings(const LinkSettings& settings) { link_ = settings; }
@@ -74,7 +74,7 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     void StopOperation();
     // A page's abort command: when the operation runs with its sequence, stop it, back to idle,
     // and post 4024 (operation, 1). False when that operation is not running.
-    bool AbortOperation(std::int32_t engineState, std::int32_t sequence);
+    bool AbortOperation(EngineState engineState, kavrim::LinkState sequence);
     // The main window's answer to 4124: back to idle once a sequence has ended.
     void CompleteOperation();
     // Stops the worker and closes the link (link state 0). The engine state is the caller's.
@@ -82,6 +82,9 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // Pass-through to the sensor modules on or off; no notification.
     [[nodiscard]] bool StartSensorAccess();
     void StopSensorAccess();
+    // On the way out: the pass-through off when this program switched it on and has not
+    // switched it off since (the window program's close; Ctrl-C in kavrim-cli).
+    void LeaveSensorAccess();
     // Opens the link without touching the records (the terminal page's channel switch).
     [[nodiscard]] bool OpenLinkWithoutReset();
     // The terminal page's channel switch: "@MWSW" to the module of channel index `index`, sent
@@ -94,21 +97,6 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // saying why, when it cannot be opened or reached.
     [[nodiscard]] bool ProbeLink();
 
-  protected:
-    void OnSequenceEnded() override { PostHook(0); }
-    void OnSensorStateChanged() override { PostHook(1); }
-    void OnDeviceStateChanged() override { PostHook(2); }
-    void OnDeviceWriteResultChanged() override { PostHook(3); }
-    void OnEventJournalProgress() override { PostHook(4); }
-    void OnEventJournalRecords() override { PostHook(5); }
-    void OnMeJournalProgress() override { PostHook(6); }
-    void OnMeJournalRecords() override { PostHook(7); }
-    void OnUnusedHook8() override { PostHook(8); }
-    void OnUnusedHook9() override { PostHook(9); }
-    void OnPointListChanged() override { PostHook(10); }
-    void OnIntlogChanged(std::uint32_t records) override { PostHook(11, records); }
-    void OnTerminalExchangeEnded(std::uint32_t entries) override { PostHook(12, entries); }
-
   private:
     // What a start needs besides the table: how to store the operation's inputs, how to hand
     // them to the running sequence (true when it took them), and what a refusal leaves behind.
@@ -118,8 +106,8 @@ class Engine : public NotificationMap, public SensorModbusInterface {
         std::function<void()> refused;
     };
 
-    void PostHook(int hook, std::uint32_t wparam = 0) { Post(HookCode(hook), wparam, 0); }
-    void PostState(std::int32_t previous, std::int32_t next) {
+    void Deliver(Hook hook, std::uint32_t value) override { Post(HookCode(hook), value, 0); }
+    void PostState(EngineState previous, EngineState next) {
         Post(kEngineStateChanged, static_cast<std::uint32_t>(previous), next);
     }
     // Starts `operation` as its row says: refused unless accepted; offered to the running
@@ -127,7 +115,7 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     bool Start(Operation operation, const StartActions& actions = {});
 
     LinkSettings link_;
-    std::int32_t engineState_ = kEngineLinkClosed;
+    EngineState engineState_ = kEngineLinkClosed;
 };
 
 }  // namespace kavrim

@@ -55,7 +55,7 @@ enum LinkState : std::int32_t {
     kLastSequence = 25,
 };
 
-inline bool IsLinkReady(std::int32_t linkState) {
+inline bool IsLinkReady(LinkState linkState) {
     return linkState == kLinkFailed || linkState == kLinkReady;
 }
 

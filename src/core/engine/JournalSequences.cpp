@@ -22,27 +22,31 @@ struct JournalLayout {
     std::uint16_t registersPerRecord;
     std::uint32_t pageRecords;
     std::uint32_t maxChunk;
-    void (WorkerHooks::*progressHook)();
-    void (WorkerHooks::*recordsHook)();
+    Hook progressHook;
+    Hook recordsHook;
 };
 
-const JournalLayout<EventJournalReadState> kEventLayout{&EngineRecords::eventJournal,
-                                                        kEventOldest,
-                                                        kEventRecordBase,
-                                                        kEventRecordRegisters,
-                                                        kEventPageRecords,
-                                                        15,
-                                                        &WorkerHooks::OnEventJournalProgress,
-                                                        &WorkerHooks::OnEventJournalRecords};
+const JournalLayout<EventJournalReadState> kEventLayout{
+    .state = &EngineRecords::eventJournal,
+    .oldestIndex = kEventOldest,
+    .recordBase = kEventRecordBase,
+    .registersPerRecord = kEventRecordRegisters,
+    .pageRecords = kEventPageRecords,
+    .maxChunk = 15,
+    .progressHook = Hook::kEventJournalProgress,
+    .recordsHook = Hook::kEventJournalRecords,
+};
 
-const JournalLayout<MeJournalReadState> kMeLayout{&EngineRecords::meJournal,
-                                                  kMeOldest,
-                                                  kMeRecordBase,
-                                                  kMeRecordRegisters,
-                                                  kMePageRecords,
-                                                  7,
-                                                  &WorkerHooks::OnMeJournalProgress,
-                                                  &WorkerHooks::OnMeJournalRecords};
+const JournalLayout<MeJournalReadState> kMeLayout{
+    .state = &EngineRecords::meJournal,
+    .oldestIndex = kMeOldest,
+    .recordBase = kMeRecordBase,
+    .registersPerRecord = kMeRecordRegisters,
+    .pageRecords = kMePageRecords,
+    .maxChunk = 7,
+    .progressHook = Hook::kMeJournalProgress,
+    .recordsHook = Hook::kMeJournalRecords,
+};
 
 template <typename Record>
 std::optional<Record> DecodeRecord(std::span<const std::uint8_t> image);
@@ -68,7 +72,7 @@ bool SelectPage(WorkerContext& context, std::uint32_t page) {
     StoreLe32(image, page);
     const bool ok = master.Transact(context.Unit(), modbus::kWriteMultipleRegisters,
                                     kJournalPageSelect, kJournalPageSelectRegisters, image, nullptr,
-                                    true) == modbus::kResultSuccess;
+                                    /*retry=*/true) == modbus::kResultSuccess;
     if (ok) {
         master.SetJournalPage(static_cast<std::int32_t>(page));
     }
@@ -78,7 +82,7 @@ bool SelectPage(WorkerContext& context, std::uint32_t page) {
 template <typename ReadState>
 void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout) {
     using Record = std::decay_t<decltype(std::declval<ReadState>().buffer.At(0))>;
-    const auto progress = [&] { (context.Hooks().*layout.progressHook)(); };
+    const auto progress = [&] { context.Hooks().Notify(layout.progressHook); };
     const auto state = [&](EngineRecords& records) -> ReadState& { return records.*layout.state; };
     context.Locked([&](EngineRecords& records) {
         ReadState& journal = state(records);
@@ -89,7 +93,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
     });
     progress();
 
-    if (!steps::Identify(context, true) || !steps::ReadJournalIndexes(context, true)) {
+    if (!steps::Identify(context, kMandatory) || !steps::ReadJournalIndexes(context, kMandatory)) {
         const bool failed = context.LinkState() == kLinkFailed;
         context.Locked([&](EngineRecords& records) {
             ReadState& journal = state(records);
@@ -157,7 +161,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
                          context.Unit(),
                          static_cast<std::uint16_t>(layout.recordBase +
                                                     chunk->lowest % layout.pageRecords),
-                         registers, image.data(), true) == modbus::kResultSuccess;
+                         registers, image.data(), /*retry=*/true) == modbus::kResultSuccess;
             }
             if (!ok) {
                 context.FailSequence();
@@ -185,7 +189,7 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
                 }
             }
         });
-        (context.Hooks().*layout.recordsHook)();
+        context.Hooks().Notify(layout.recordsHook);
         context.Locked([&](EngineRecords& records) { state(records).recordsRead += chunk->count; });
         progress();
     }

@@ -17,7 +17,7 @@ bool SensorModbusInterface::IsLoopBusy() const {
 
 void SensorModbusInterface::ClearPoints() {
     context_.Locked([](EngineRecords& records) { records.points.Clear(); });
-    OnPointListChanged();
+    Notify(Hook::kPointListChanged);
 }
 
 void SensorModbusInterface::StopLoopFile() {
@@ -30,7 +30,7 @@ bool SensorModbusInterface::IsLoopFileOpen() const {
 }
 
 bool SensorModbusInterface::TakeLoopRequest(const LoopMeasurementRequest& request) {
-    const std::int32_t linkState = context_.LinkState();
+    const kavrim::LinkState linkState = context_.LinkState();
     if (!IsLinkReady(linkState) && linkState != kSeqCalibrationLoop) {
         return false;
     }
@@ -83,7 +83,7 @@ bool SensorModbusInterface::QueueCalibration(const SensorWriteRequest& request) 
         return true;
     });
     if (queued) {
-        OnSequenceEnded();  // the panels look at their buttons again
+        Notify(Hook::kSequenceEnded);  // the panels look at their buttons again
     }
     return queued;
 }

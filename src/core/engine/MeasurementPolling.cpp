@@ -40,14 +40,14 @@ SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& 
 
 void RunMeasurements(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
-    context.Hooks().OnPointListChanged();
-    const bool ready = steps::Identify(context, true) && steps::ReadFirmwareVersion(context) &&
-                       steps::ReadModuleFirmwareVersion(context) &&
-                       steps::ReadVerificationDate(context) && steps::ReadSerialNumber(context) &&
-                       steps::ReadDevEui(context) && steps::ReadCommonBlock(context, false) &&
-                       steps::ReadCommunicationBlock(context) && steps::ReadLoRaWanBlock(context) &&
-                       steps::ReadChannelRecords(context) &&
-                       steps::ReadJournalIndexes(context, false);
+    context.Hooks().Notify(Hook::kPointListChanged);
+    const bool ready =
+        steps::Identify(context, kMandatory) && steps::ReadFirmwareVersion(context) &&
+        steps::ReadModuleFirmwareVersion(context) && steps::ReadVerificationDate(context) &&
+        steps::ReadSerialNumber(context) && steps::ReadDevEui(context) &&
+        steps::ReadCommonBlock(context, kOptional) && steps::ReadCommunicationBlock(context) &&
+        steps::ReadLoRaWanBlock(context) && steps::ReadChannelRecords(context) &&
+        steps::ReadJournalIndexes(context, kOptional);
     if (!ready) {
         return;
     }
@@ -56,11 +56,14 @@ void RunMeasurements(WorkerContext& context) {
         return;
     }
     for (;;) {
-        const bool read =
-            steps::ReadEnvironment(context, true) && steps::ReadPosition(context, true) &&
-            steps::ReadChannelStatus(context, true) && steps::ReadChannelValues(context, true) &&
-            steps::ReadClock(context, true);
-        if (!read) {
+        const bool read = steps::ReadEnvironment(context, kMandatory) &&
+                          steps::ReadPosition(context, kMandatory) &&
+                          steps::ReadChannelStatus(context, kMandatory) &&
+                          steps::ReadChannelValues(context, kMandatory) &&
+                          steps::ReadClock(context, kMandatory);
+        // A channel whose record did not come has no name or unit: it is asked for again at
+        // every poll until it comes.
+        if (!read || !steps::ReadMissingChannelRecords(context)) {
             return;
         }
         const std::time_t now = context.Time().WallNow();
@@ -82,7 +85,7 @@ void RunMeasurements(WorkerContext& context) {
                 }
             });
         }
-        context.Hooks().OnPointListChanged();
+        context.Hooks().Notify(Hook::kPointListChanged);
         if (context.Time().WaitOrStop(kPollPeriodMs)) {
             context.SetLinkState(kLinkReady);
             return;

@@ -20,46 +20,47 @@ constexpr auto kAlways = StopBefore::kAlways;
 constexpr auto kReset = LinkOpening::kWithReset;
 constexpr auto kResetButTheSensor = LinkOpening::kKeepingSensorState;
 constexpr auto kNoHandOver = HandOver::kNever;
+constexpr EngineState kNone = kEngineLinkClosed;  // the hand-over state of kNoHandOver
 
 constexpr std::array<OperationRow, 16> kRows = {{
     {Operation::kReadSensorParameters, kEngineReadSensorParameters, kSeqReadSensorParameters,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, 0, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
     {Operation::kWriteSensorParameters, kEngineWriteSensorParameters, kSeqWriteSensorParameters,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, 0, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
     {Operation::kReadEventJournal, kEngineReadEventJournal, kSeqReadEventJournal, kIdleSet, kAlways,
-     kReset, true, kNoHandOver, 0, false},
+     kReset, true, kNoHandOver, kNone, false},
     {Operation::kReadMeasurementJournal, kEngineReadMeasurementJournal, kSeqReadMeasurementJournal,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, 0, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
     {Operation::kClearJournals, kEngineClearJournals, kSeqClearJournals, kClearJournalStates,
-     kAlways, kReset, true, kNoHandOver, 0, false},
+     kAlways, kReset, true, kNoHandOver, kNone, false},
     {Operation::kReadDeviceParameters, kEngineReadDeviceParameters, kSeqReadDeviceParameters,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, 0, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
     {Operation::kWriteDeviceParameters, kEngineWriteDeviceParameters, kSeqWriteDeviceParameters,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, 0, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
     // Measurement polling and the internal log store nothing: they have no inputs.
     {Operation::kStartMeasurements, kEngineMeasurements, kSeqMeasurements, kIdleSet, kAlways,
-     kReset, false, kNoHandOver, 0, false},
+     kReset, false, kNoHandOver, kNone, false},
     {Operation::kRereadSensor, kEngineRereadSensor, kSeqRereadSensor, kIdleSet, kAlways, kReset,
-     true, kNoHandOver, 0, false},
+     true, kNoHandOver, kNone, false},
     // A new request changes the running loop from its next cycle on, without a restart; from
     // any other state the loop starts on the link as it is.
     {Operation::kSetLoopRequest, kEngineCalibrationLoop, kSeqCalibrationLoop, kLoopStates, kAlways,
      LinkOpening::kWithoutReset, true, HandOver::kOfferOnly, kEngineCalibrationLoop, false},
     {Operation::kReadSensorValue, kEngineReadSensorValue, kSeqReadSensorValue, kLoopStates, kAlways,
-     kResetButTheSensor, true, kNoHandOver, 0, true},
+     kResetButTheSensor, true, kNoHandOver, kNone, true},
     // A point calibration asked for while the cyclic loop runs is queued for its next cycle.
     {Operation::kWriteSensorValue, kEngineWriteSensorValue, kSeqWriteSensorValue, kLoopStates,
      kAlways, kResetButTheSensor, true, HandOver::kOfferThenStart, kEngineCalibrationLoop, true},
     {Operation::kStartSensorLog, kEngineSensorLog, kSeqSensorLog, kSensorLogStates, kAlways,
-     kResetButTheSensor, false, kNoHandOver, 0, false},
+     kResetButTheSensor, false, kNoHandOver, kNone, false},
     // A raw terminal line changes none of the records, and keeping them keeps the channel mask
     // that the terminal page's channel switch needs.
     {Operation::kSendTerminalCommand, kEngineTerminal, kSeqTerminal, kIdleSet,
-     StopBefore::kUnlessIdle, LinkOpening::kWithoutReset, true, kNoHandOver, 0, false},
+     StopBefore::kUnlessIdle, LinkOpening::kWithoutReset, true, kNoHandOver, kNone, false},
     {Operation::kLoadFactorySettings, kEngineLoadFactorySettings, kSeqLoadFactorySettings,
-     kLoopStates, kAlways, kReset, true, kNoHandOver, 0, true},
+     kLoopStates, kAlways, kReset, true, kNoHandOver, kNone, true},
     {Operation::kSaveFactorySettings, kEngineSaveFactorySettings, kSeqSaveFactorySettings,
-     kLoopStates, kAlways, kReset, true, kNoHandOver, 0, true},
+     kLoopStates, kAlways, kReset, true, kNoHandOver, kNone, true},
 }};
 
 // The table is looked up by the operation's number.
@@ -73,7 +74,7 @@ constexpr bool InOperationOrder() {
 }
 static_assert(InOperationOrder(), "one row per operation, in the order of Operation");
 
-bool Accepts(const OperationRow& row, std::int32_t engineState) {
+bool Accepts(const OperationRow& row, EngineState engineState) {
     return std::find(row.accepted.begin(), row.accepted.end(), engineState) != row.accepted.end();
 }
 
@@ -87,13 +88,13 @@ std::span<const OperationRow> OperationRows() {
     return kRows;
 }
 
-bool IsOperationState(std::int32_t engineState) {
+bool IsOperationState(EngineState engineState) {
     return std::any_of(kRows.begin(), kRows.end(), [engineState](const OperationRow& row) {
         return row.engineState == engineState;
     });
 }
 
-std::optional<StartPlan> PlanStart(const OperationRow& row, std::int32_t engineState,
+std::optional<StartPlan> PlanStart(const OperationRow& row, EngineState engineState,
                                    bool loopBusy) {
     if (!Accepts(row, engineState)) {
         return std::nullopt;

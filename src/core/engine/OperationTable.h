@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "core/engine/EngineStates.h"
+
 namespace kavrim {
 
 // The operations a window may ask the engine for.
@@ -52,14 +54,14 @@ enum class HandOver {
 // states it may start from and how it starts.
 struct OperationRow {
     Operation operation;
-    std::int32_t engineState;
-    std::int32_t sequence;
-    std::span<const std::int32_t> accepted;
+    EngineState engineState;
+    LinkState sequence;
+    std::span<const std::int32_t> accepted;  // engine states, some of them never entered
     StopBefore stop;
     LinkOpening opening;
     bool storesInputs;  // the operation's inputs are stored under the data lock before the start
     HandOver handOver;
-    std::int32_t handOverState;  // with HandOver::kNever: 0
+    EngineState handOverState;  // with HandOver::kNever: kEngineLinkClosed
     // Refused in engine state 16 while the calibration loop is busy with a queued calibration.
     bool refusedWhileLoopBusy;
 };
@@ -67,7 +69,7 @@ struct OperationRow {
 const OperationRow& OperationRowOf(Operation operation);
 std::span<const OperationRow> OperationRows();
 // True for the engine state of some operation: the state CompleteOperation brings back to idle.
-bool IsOperationState(std::int32_t engineState);
+bool IsOperationState(EngineState engineState);
 
 // How a start goes, as the table says for the engine's state at that moment.
 struct StartPlan {
@@ -79,7 +81,6 @@ struct StartPlan {
 };
 
 // The plan of a start from `engineState`; nothing when the operation is refused there.
-std::optional<StartPlan> PlanStart(const OperationRow& row, std::int32_t engineState,
-                                   bool loopBusy);
+std::optional<StartPlan> PlanStart(const OperationRow& row, EngineState engineState, bool loopBusy);
 
 }  // namespace kavrim

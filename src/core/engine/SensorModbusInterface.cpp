@@ -17,12 +17,16 @@ SensorModbusInterface::~SensorModbusInterface() {
     context_.Master().Close();
 }
 
-bool SensorModbusInterface::HasSequence(std::int32_t sequence) const {
+bool SensorModbusInterface::HasSequence(kavrim::LinkState sequence) const {
     return FindSequence(sequence) != nullptr;
 }
 
 DeviceState SensorModbusInterface::CopyDeviceState() {
     return WithRecords([](const EngineRecords& records) { return records.device; });
+}
+
+LinkFailure SensorModbusInterface::CopyLinkFailure() {
+    return WithRecords([](const EngineRecords& records) { return records.linkFailure; });
 }
 
 DeviceWriteResult SensorModbusInterface::CopyWriteResult() {
@@ -84,9 +88,20 @@ JournalSlice<ModbusMeJournalRecord> SensorModbusInterface::CopyMeJournalRecords(
         [&](const EngineRecords& records) { return records.meJournal.SliceAfter(taken, max); });
 }
 
+void SensorModbusInterface::ForgetJournals() {
+    context_.Locked([](EngineRecords& records) {
+        records.eventJournal.Clear();
+        records.meJournal.Clear();
+    });
+    for (const Hook hook : {Hook::kEventJournalProgress, Hook::kEventJournalRecords,
+                            Hook::kMeJournalProgress, Hook::kMeJournalRecords}) {
+        Notify(hook, 0);
+    }
+}
+
 void SensorModbusInterface::ClearTerminalLog() {
     context_.Locked([](EngineRecords& records) { records.terminalLog.clear(); });
-    OnTerminalExchangeEnded(0);
+    Notify(Hook::kTerminalExchangeEnded, 0);
 }
 
 bool SensorModbusInterface::StartMeasurementLog(const std::string& path) {
@@ -207,7 +222,7 @@ void SensorModbusInterface::CloseLinkNow() {
     context_.SetLinkState(kLinkClosed);
 }
 
-void SensorModbusInterface::StartWorker(std::int32_t sequence) {
+void SensorModbusInterface::StartWorker(kavrim::LinkState sequence) {
     StopWorker();
     context_.StopEvent().Reset();
     context_.SetLinkState(sequence);
@@ -224,7 +239,7 @@ void SensorModbusInterface::StopWorker() {
     }
 }
 
-void SensorModbusInterface::WorkerBody(std::int32_t sequence) {
+void SensorModbusInterface::WorkerBody(kavrim::LinkState sequence) {
     if (const SequenceRun run = FindSequence(sequence)) {
         run(context_);
     } else {
@@ -233,8 +248,16 @@ void SensorModbusInterface::WorkerBody(std::int32_t sequence) {
 }
 
 bool SensorModbusInterface::SendSensorAccessSwitch(bool on) {
+    const std::uint64_t sentBefore = context_.Master().RequestsSent();
     std::string value;
-    return context_.Master().QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
+    const bool ok = context_.Master().QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
+    if (on) {
+        sensorAccessMayBeOn_ =
+            sensorAccessMayBeOn_ || context_.Master().RequestsSent() != sentBefore;
+    } else {
+        sensorAccessMayBeOn_ = false;  // one try: a detector that does not answer is not chased
+    }
+    return ok;
 }
 
 bool SensorModbusInterface::SendChannelSelection(std::int32_t index) {
@@ -242,8 +265,9 @@ bool SensorModbusInterface::SendChannelSelection(std::int32_t index) {
         context_.Locked([index](const EngineRecords& records) {
             return steps::ChannelSelectionFor(records, index);
         });
-    return selection.known && SensorCommandSet(context_.Master())
-                                  .SelectChannel(selection.accessCode, selection.channel, false);
+    return selection.known &&
+           SensorCommandSet(context_.Master())
+               .SelectChannel(selection.accessCode, selection.channel, /*retry=*/false);
 }
 
 }  // namespace kavrim

@@ -22,7 +22,7 @@ namespace kavrim {
 // The worker works on a WorkerContext (master, time with the stop event, data lock and records,
 // hooks); the sequences are modules of the sequence table. Windows get the records only as
 // copies taken under the data lock, or through WithRecords; nothing hands out a reference. The
-// notification hooks do nothing here.
+// engine above delivers the notifications of the hooks.
 class SensorModbusInterface : private WorkerHooks {
   public:
     SensorModbusInterface();
@@ -35,9 +35,12 @@ class SensorModbusInterface : private WorkerHooks {
     // the worker on a clock of their own); only while no worker runs.
     void UseClock(Clock& clock) { context_.UseClock(clock); }
 
-    std::int32_t LinkState() const { return context_.LinkState(); }
+    kavrim::LinkState LinkState() const { return context_.LinkState(); }
     bool IsIdentified() const { return context_.Identified(); }
     std::uint8_t UnitIdentifier() const { return context_.Unit(); }
+    // How many exchanges the detector has answered so far (see LinkFailure).
+    std::uint64_t AnsweredExchanges() const { return context_.Master().AnsweredExchanges(); }
+    LinkFailure CopyLinkFailure();
 
     // --- copies, each taken whole under the data lock ---
     DeviceState CopyDeviceState();
@@ -69,6 +72,10 @@ class SensorModbusInterface : private WorkerHooks {
         TCsLock lock(context_.DataLock());
         return read(std::as_const(context_.Records()));
     }
+
+    // Empties the copies of both journals (another detector's, after a change of connection);
+    // hooks 4 to 7, so that a journal page shows it.
+    void ForgetJournals();
 
     // Empties the terminal log (the terminal page's clear command).
     void ClearTerminalLog();
@@ -102,20 +109,8 @@ class SensorModbusInterface : private WorkerHooks {
     bool IsExchangeLogOn();
 
   protected:
-    // Notification hooks (see NotificationCodes.h): called by worker code.
-    void OnSequenceEnded() override {}                                               // hook 0
-    void OnSensorStateChanged() override {}                                          // hook 1
-    void OnDeviceStateChanged() override {}                                          // hook 2
-    void OnDeviceWriteResultChanged() override {}                                    // hook 3
-    void OnEventJournalProgress() override {}                                        // hook 4
-    void OnEventJournalRecords() override {}                                         // hook 5
-    void OnMeJournalProgress() override {}                                           // hook 6
-    void OnMeJournalRecords() override {}                                            // hook 7
-    virtual void OnUnusedHook8() {}                                                  // hook 8
-    virtual void OnUnusedHook9() {}                                                  // hook 9
-    void OnPointListChanged() override {}                                            // hook 10
-    void OnIntlogChanged(std::uint32_t records) override { (void)records; }          // hook 11
-    void OnTerminalExchangeEnded(std::uint32_t entries) override { (void)entries; }  // hook 12
+    // Tells the windows (worker code does it through the context).
+    using WorkerHooks::Notify;
 
     // --- window thread ---
 
@@ -131,11 +126,11 @@ class SensorModbusInterface : private WorkerHooks {
     // Stops the worker, closes and deletes the connector; link state 0.
     void CloseLinkNow();
     // Runs the sequence of `sequence` on a new worker; stops the previous one first.
-    void StartWorker(std::int32_t sequence);
+    void StartWorker(kavrim::LinkState sequence);
     // Sets the stop event and waits for the worker without a time limit; every wait of the
     // worker ends at once, so this takes at most the few exchanges that must still happen.
     void StopWorker();
-    bool HasSequence(std::int32_t sequence) const;
+    bool HasSequence(kavrim::LinkState sequence) const;
 
     // Inputs of the sequences, stored under the data lock before the worker starts.
     void SetDeviceWriteRequest(const DeviceWriteRequest& request);
@@ -160,9 +155,11 @@ class SensorModbusInterface : private WorkerHooks {
     // hook 0. False, and nothing queued, when no cyclic loop runs.
     bool QueueCalibration(const SensorWriteRequest& request);
     // The link state while no worker runs.
-    void SetLinkState(std::int32_t state) { context_.SetLinkState(state); }
+    void SetLinkState(kavrim::LinkState state) { context_.SetLinkState(state); }
     // Sends the pass-through switch; the worker must not be running.
     bool SendSensorAccessSwitch(bool on);
+    // Whether a switch-on of this program went out and no switch-off has followed it.
+    bool SensorAccessMayBeOn() const { return sensorAccessMayBeOn_; }
     // "@MWSW" with the calibration password to the module of channel index `index` (the
     // position among the channels of the detector's channel mask), once, the answer unused.
     // Nothing is sent while the detector's common block is not known. May run beside a worker:
@@ -170,10 +167,11 @@ class SensorModbusInterface : private WorkerHooks {
     bool SendChannelSelection(std::int32_t index);
 
   private:
-    void WorkerBody(std::int32_t sequence);
+    void WorkerBody(kavrim::LinkState sequence);
 
     WorkerContext context_;
     std::thread worker_;
+    bool sensorAccessMayBeOn_ = false;  // the window thread's only
 };
 
 }  // namespace kavrim

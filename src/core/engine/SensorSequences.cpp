@@ -41,11 +41,11 @@ bool WriteRecordItem(WorkerContext& context, SensorParameter parameter, std::siz
         records.writeResult.status[item] = ok ? kWritten : kWriteFailed;
     });
     if (ok) {
-        context.Hooks().OnSensorStateChanged();
-        context.Hooks().OnDeviceWriteResultChanged();
+        context.Hooks().Notify(Hook::kSensorStateChanged);
+        context.Hooks().Notify(Hook::kDeviceWriteResultChanged);
     } else {
-        context.Hooks().OnDeviceWriteResultChanged();
-        context.Hooks().OnSensorStateChanged();
+        context.Hooks().Notify(Hook::kDeviceWriteResultChanged);
+        context.Hooks().Notify(Hook::kSensorStateChanged);
     }
     return !context.StopRequested();
 }
@@ -63,7 +63,7 @@ void RunReadSensorParameters(WorkerContext& context) {
     });
     if ((!signal1 && !steps::ReadSensor(context, kSignalPoint1Fallback)) ||
         (!signal2 && !steps::ReadSensor(context, kSignalPoint2Fallback)) ||
-        !steps::Identify(context, false)) {
+        !steps::Identify(context, kOptional)) {
         return;
     }
     const bool hasRecord = index >= 0 && index < detector::kChannelSlots;
@@ -87,7 +87,7 @@ void RunWriteSensorParameters(WorkerContext& context) {
         steps::MarkItemsToWrite(records.device, records.deviceWriteRequest);
         return Write{records.sensorWriteRecord, records.deviceWriteRequest};
     });
-    if (!steps::Identify(context, true)) {
+    if (!steps::Identify(context, kMandatory)) {
         return;
     }
     const SensorWriteItem& analyte = asked.sensor.items[kAnalyteCodeItem];
@@ -100,7 +100,7 @@ void RunWriteSensorParameters(WorkerContext& context) {
         return;
     }
     // Cleared journals start at new indexes.
-    if (asked.device.clearJournals && !steps::ReadJournalIndexes(context, false)) {
+    if (asked.device.clearJournals && !steps::ReadJournalIndexes(context, kOptional)) {
         return;
     }
     context.EndSequence(kLinkReady);
@@ -108,9 +108,9 @@ void RunWriteSensorParameters(WorkerContext& context) {
 
 void RunRereadSensor(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
-    context.Hooks().OnPointListChanged();
+    context.Hooks().Notify(Hook::kPointListChanged);
     if (!SelectModule(context, ChannelIndex(context)) ||
-        !steps::ReadSensor(context, kSensorTypeRead, true)) {
+        !steps::ReadSensor(context, kSensorTypeRead, kMandatory)) {
         return;
     }
     const SensorType type =

@@ -27,11 +27,13 @@ bool SelectChannel(WorkerContext& context, std::int32_t index, bool mandatory) {
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
-bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorWrite& planned) {
+bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorWrite& planned,
+              bool& written) {
+    written = false;
     if (context.StopRequested()) {
         return false;
     }
@@ -42,6 +44,7 @@ bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorW
     SensorReply reply;
     const bool ok = SensorCommandSet(context.Master())
                         .Write(planned.write, accessCode, planned.values, false, reply);
+    written = ok;
     const bool emptiesIntlog = ok && WriteEmptiesIntlog(kind, reply);
     context.Locked([&](EngineRecords& records) {
         StoreWrite(records.sensor, planned.write, ok, reply);
@@ -52,9 +55,9 @@ bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorW
     if (!ok && context.StopRequested()) {
         return false;
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     if (emptiesIntlog) {
-        context.Hooks().OnIntlogChanged(0);
+        context.Hooks().Notify(Hook::kIntlogChanged, 0);
     }
     return true;
 }
@@ -72,14 +75,15 @@ ChannelSelection ChannelSelectionFor(const EngineRecords& records, std::int32_t 
 bool CommonBlockIfNotValid(WorkerContext& context) {
     const bool valid =
         context.Locked([](const EngineRecords& records) { return records.device.commonValid; });
-    return valid || ReadCommonBlock(context, true);
+    return valid || ReadCommonBlock(context, kMandatory);
 }
 
 bool SelectSensorChannel(WorkerContext& context, std::int32_t index) {
-    return SelectChannel(context, index, true);
+    return SelectChannel(context, index, /*mandatory=*/true);
 }
 
-bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) {
+bool ReadSensor(WorkerContext& context, const SensorRead& read, StepNeed need) {
+    const bool mandatory = IsMandatory(need);
     if (context.StopRequested()) {
         return false;
     }
@@ -92,7 +96,7 @@ bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory) 
     if (!ok && mandatory) {
         return context.FailSequence();
     }
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
@@ -115,24 +119,33 @@ bool ReadModuleData(WorkerContext& context) {
         return false;
     }
     context.Locked([&](EngineRecords& records) { records.moduleData = ok ? data : ModuleData(); });
-    context.Hooks().OnSensorStateChanged();
+    context.Hooks().Notify(Hook::kSensorStateChanged);
     return true;
 }
 
-bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request) {
+bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request, bool* written) {
+    bool all = true;
     const SensorWriteCode* entry = FindSensorWriteCode(request.code);
+    bool going = true;
     if (entry == nullptr) {
-        return true;
-    }
-    if (entry->kind == SensorWriteKind::kChannelSelection) {
-        return SelectChannel(context, ChannelSelectionIndex(request), false);
-    }
-    for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {
-        if (!WriteOne(context, entry->kind, planned)) {
-            return false;
+        all = false;
+    } else if (entry->kind == SensorWriteKind::kChannelSelection) {
+        going = SelectChannel(context, ChannelSelectionIndex(request), /*mandatory=*/false);
+        all = going;
+    } else {
+        for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {
+            bool one = false;
+            going = WriteOne(context, entry->kind, planned, one);
+            all = all && one;
+            if (!going) {
+                break;
+            }
         }
     }
-    return true;
+    if (written != nullptr) {
+        *written = all;
+    }
+    return going;
 }
 
 }  // namespace kavrim::steps

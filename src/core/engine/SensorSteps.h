@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/engine/StepNeed.h"
 #include "core/engine/WorkerContext.h"
 #include "core/sensorproto/SensorExchange.h"
 #include "core/sensorproto/SensorWriteCodes.h"
@@ -35,7 +36,8 @@ struct ChannelSelection {
 ChannelSelection ChannelSelectionFor(const EngineRecords& records, std::int32_t index);
 
 // One "@RR" read; mandatory with the retry flag.
-bool ReadSensor(WorkerContext& context, const SensorRead& read, bool mandatory = false);
+bool ReadSensor(WorkerContext& context, const SensorRead& read,
+                StepNeed need = StepNeed::kOptional);
 bool ReadSensors(WorkerContext& context, std::span<const SensorRead> reads);
 // "@MRDF" into the engine's module data (emptied when it fails).
 bool ReadModuleData(WorkerContext& context);
@@ -45,6 +47,8 @@ bool ReadModuleData(WorkerContext& context);
 // (hook 11 with 0) after a heating write that switched the heater on and after any heating
 // temperature written. Coefficients go one by one, on past one that failed; code 39 selects the
 // channel at the request's position without the retry flag and goes on whatever the answer.
-bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request);
+// `written`, when given, learns whether every write of it was confirmed.
+bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request,
+                     bool* written = nullptr);
 
 }  // namespace kavrim::steps

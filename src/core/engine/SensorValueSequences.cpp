@@ -25,8 +25,8 @@ void RunFactoryCommand(WorkerContext& context, bool load) {
     const AccessPasswords passwords =
         context.Locked([](const EngineRecords& records) { return records.passwords; });
     SensorCommandSet commands(context.Master());
-    const bool ok = load ? commands.LoadFactorySettings(passwords.manufacturer, true)
-                         : commands.SaveFactorySettings(passwords.calibration, true);
+    const bool ok = load ? commands.LoadFactorySettings(passwords.manufacturer, /*retry=*/true)
+                         : commands.SaveFactorySettings(passwords.calibration, /*retry=*/true);
     if (!ok && context.StopRequested()) {
         return;
     }
@@ -56,7 +56,7 @@ void RunWriteSensorValue(WorkerContext& context) {
 
 void RunSensorLog(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.intlog.clear(); });
-    context.Hooks().OnIntlogChanged(0);
+    context.Hooks().Notify(Hook::kIntlogChanged, 0);
     if (!SelectModule(context) || context.StopRequested()) {
         return;
     }
@@ -83,7 +83,7 @@ void RunSensorLog(WorkerContext& context) {
                 engineRecords.intlog.push_back(MakeIntlogRecord(line));
                 return engineRecords.intlog.size();
             });
-            context.Hooks().OnIntlogChanged(static_cast<std::uint32_t>(records));
+            context.Hooks().Notify(Hook::kIntlogChanged, static_cast<std::uint32_t>(records));
         }
         if (context.StopRequested()) {
             return;
@@ -92,11 +92,11 @@ void RunSensorLog(WorkerContext& context) {
 }
 
 void RunLoadFactorySettings(WorkerContext& context) {
-    RunFactoryCommand(context, true);
+    RunFactoryCommand(context, /*load=*/true);
 }
 
 void RunSaveFactorySettings(WorkerContext& context) {
-    RunFactoryCommand(context, false);
+    RunFactoryCommand(context, /*load=*/false);
 }
 
 }  // namespace kavrim

@@ -14,7 +14,7 @@ namespace kavrim {
 namespace {
 
 struct SequenceEntry {
-    std::int32_t linkState;
+    LinkState linkState;
     SequenceRun run;
 };
 
@@ -41,7 +41,7 @@ constexpr SequenceEntry kSequences[] = {
 
 }  // namespace
 
-SequenceRun FindSequence(std::int32_t linkState) {
+SequenceRun FindSequence(LinkState linkState) {
     for (const SequenceEntry& entry : kSequences) {
         if (entry.linkState == linkState) {
             return entry.run;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/engine/EngineStates.h"
 #include "core/engine/WorkerContext.h"
 
 namespace kavrim {
@@ -11,6 +12,6 @@ namespace kavrim {
 using SequenceRun = void (*)(WorkerContext& context);
 
 // The sequence registered for a link state; none when no module runs it (yet).
-SequenceRun FindSequence(std::int32_t linkState);
+SequenceRun FindSequence(LinkState linkState);
 
 }  // namespace kavrim

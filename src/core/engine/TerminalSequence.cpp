@@ -22,8 +22,8 @@ void RunTerminalExchange(WorkerContext& context) {
         return records.terminalLog.size();
     });
     context.SetLinkState(kLinkReady);
-    context.Hooks().OnSequenceEnded();
-    context.Hooks().OnTerminalExchangeEnded(static_cast<std::uint32_t>(entries));
+    context.Hooks().Notify(Hook::kSequenceEnded);
+    context.Hooks().Notify(Hook::kTerminalExchangeEnded, static_cast<std::uint32_t>(entries));
 }
 
 }  // namespace kavrim

@@ -25,14 +25,19 @@ bool WorkerContext::FailSequence() {
     if (StopRequested()) {
         return false;
     }
-    linkState_ = kLinkFailed;
-    hooks_.OnSequenceEnded();
+    EndSequence(kLinkFailed);
     return false;
 }
 
-void WorkerContext::EndSequence(std::int32_t linkState) {
+void WorkerContext::EndSequence(kavrim::LinkState linkState) {
+    if (linkState == kLinkFailed) {
+        Locked([&](EngineRecords& records) {
+            records.linkFailure = {records.linkFailure.number + 1, master_.LastExchange(),
+                                   master_.AnsweredExchanges()};
+        });
+    }
     linkState_ = linkState;
-    hooks_.OnSequenceEnded();
+    hooks_.Notify(Hook::kSequenceEnded);
 }
 
 }  // namespace kavrim

@@ -10,6 +10,7 @@
 #include "core/engine/EngineFiles.h"
 #include "core/engine/EngineRecords.h"
 #include "core/engine/EngineStates.h"
+#include "core/engine/NotificationCodes.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
 
 namespace kavrim {
@@ -17,20 +18,15 @@ namespace kavrim {
 // The notification hooks through which worker code tells the windows (NotificationCodes.h).
 class WorkerHooks {
   public:
-    virtual void OnSequenceEnded() = 0;                               // hook 0
-    virtual void OnSensorStateChanged() = 0;                          // hook 1
-    virtual void OnDeviceStateChanged() = 0;                          // hook 2
-    virtual void OnDeviceWriteResultChanged() = 0;                    // hook 3
-    virtual void OnEventJournalProgress() = 0;                        // hook 4
-    virtual void OnEventJournalRecords() = 0;                         // hook 5
-    virtual void OnMeJournalProgress() = 0;                           // hook 6
-    virtual void OnMeJournalRecords() = 0;                            // hook 7
-    virtual void OnPointListChanged() = 0;                            // hook 10
-    virtual void OnIntlogChanged(std::uint32_t records) = 0;          // hook 11
-    virtual void OnTerminalExchangeEnded(std::uint32_t entries) = 0;  // hook 12
+    // Posts the hook's notification with `value` as its wparam (the record or entry count of
+    // hooks 11 and 12; 0 for the others).
+    void Notify(Hook hook, std::uint32_t value = 0) { Deliver(hook, value); }
 
   protected:
     ~WorkerHooks() = default;
+
+  private:
+    virtual void Deliver(Hook hook, std::uint32_t value) = 0;
 };
 
 // What a worker sequence works with: the master and the link state, the worker's time with its
@@ -43,6 +39,7 @@ class WorkerContext {
     WorkerContext& operator=(const WorkerContext&) = delete;
 
     ModbusAsciiMaster& Master() { return master_; }
+    const ModbusAsciiMaster& Master() const { return master_; }
     const WorkerTime& Time() const { return time_; }
     WorkerHooks& Hooks() { return hooks_; }
     ManualResetEvent& StopEvent() { return stopEvent_; }
@@ -83,8 +80,8 @@ class WorkerContext {
         return access(files_);
     }
 
-    std::int32_t LinkState() const { return linkState_.load(); }
-    void SetLinkState(std::int32_t state) { linkState_ = state; }
+    kavrim::LinkState LinkState() const { return linkState_.load(); }
+    void SetLinkState(kavrim::LinkState state) { linkState_ = state; }
     // The detector's unit identifier of every Modbus request, and whether the last
     // identification succeeded.
     std::uint8_t Unit() const { return unit_.load(); }
@@ -94,11 +91,13 @@ class WorkerContext {
 
     // The step frame. True when the stop event is set; the link state is then 4 (ready).
     bool StopRequested();
-    // A mandatory step failed: link state 3, hook 0; returns false to end the sequence. A step
+    // A mandatory step failed: the exchange it failed in kept as the link failure, link state
+    // 3, hook 0; returns false to end the sequence. A step
     // whose exchange a stop cut short ends as stopped instead: link state 4, no hook.
     bool FailSequence();
-    // The sequence's last words: the link state and hook 0.
-    void EndSequence(std::int32_t linkState);
+    // The sequence's last words: the link state (a failed one keeps the last exchange as the
+    // link failure) and hook 0.
+    void EndSequence(kavrim::LinkState linkState);
 
   private:
     WorkerHooks& hooks_;
@@ -109,7 +108,7 @@ class WorkerContext {
     EngineRecords records_;
     mutable TCriticalSection filesLock_;
     EngineFiles files_;
-    std::atomic<std::int32_t> linkState_{kLinkClosed};
+    std::atomic<kavrim::LinkState> linkState_{kLinkClosed};
     std::atomic<std::uint8_t> unit_{1};
     std::atomic<bool> identified_{false};
 };

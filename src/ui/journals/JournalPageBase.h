@@ -45,8 +45,8 @@ class JournalPageBase : public Page {
     // journals its clear dialog offers checked, and its export file.
     struct Journal {
         Operation operation;
-        std::int32_t engineState;
-        std::int32_t sequence;
+        EngineState engineState;
+        LinkState sequence;
         std::uint32_t progressCode;
         std::uint32_t recordsCode;
         bool clearEvents;
@@ -115,7 +115,7 @@ class JournalPageBase : public Page {
     QLabel* const readStatus_;
     // The last read was refused (the link could not be opened); the link state then.
     bool readRefused_ = false;
-    std::int32_t refusedLinkState_ = 0;
+    LinkState refusedLinkState_ = kLinkClosed;
     // The user aborted the last read (it may have ended before it knew the journal's size).
     bool aborted_ = false;
     QTimer takeTimer_;  // the new records at the next turn of the event loop

@@ -25,7 +25,7 @@ GraphWnd* MeasurementGraphsWnd::Pane(int i) const {
 
 void MeasurementGraphsWnd::Show(const DeviceState& state,
                                 const SensorCalibrationLoopMeasurements& latest,
-                                std::int32_t linkState) {
+                                LinkState linkState) {
     SetPaneCount(ShownChannelCount(state));
     const bool linkFailed = IsLinkFailure(linkState);
     for (int i = 0; i < paneCount_; ++i) {

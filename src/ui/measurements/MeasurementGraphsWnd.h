@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/engine/EngineStates.h"
 #include "core/records/DeviceState.h"
 #include "core/records/MeasurementPoints.h"
 
@@ -29,7 +30,7 @@ class MeasurementGraphsWnd final : public QFrame {
     // The panes for the detector's state and the latest points of the engine's point list
     // (oldest first, at most GraphWnd::kShownPointCount).
     void Show(const DeviceState& state, const SensorCalibrationLoopMeasurements& latest,
-              std::int32_t linkState);
+              LinkState linkState);
 
     int PaneCount() const { return paneCount_; }
     // Pane i (channel i); null beyond the panes shown.

@@ -30,7 +30,7 @@ MeasurementListCtrl::MeasurementListCtrl(QWidget* parent) : GridList(parent) {
     });
 }
 
-QString MeasurementListCtrl::EmptyTextFor(std::int32_t linkState, bool hasData) {
+QString MeasurementListCtrl::EmptyTextFor(LinkState linkState, bool hasData) {
     if (IsLinkFailure(linkState)) {
         return LinkStateText(linkState);
     }
@@ -41,7 +41,7 @@ QString MeasurementListCtrl::EmptyTextFor(std::int32_t linkState, bool hasData) 
                                          : QStringLiteral("Измерения не прочитаны");
 }
 
-void MeasurementListCtrl::Show(const DeviceState& state, std::int32_t linkState) {
+void MeasurementListCtrl::Show(const DeviceState& state, LinkState linkState) {
     SetEmptyText(EmptyTextFor(linkState, state.commonValid));
     const std::vector<MeasurementChannelRow> rows = MeasurementChannelRows(state);
     // The rows stay while their number does, so the list does not flicker once a second.

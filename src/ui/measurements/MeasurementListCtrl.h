@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/engine/EngineStates.h"
 #include "core/measurements/MeasurementRows.h"
 #include "ui/kit/GridList.h"
 
@@ -21,13 +22,13 @@ class MeasurementListCtrl final : public GridList {
     explicit MeasurementListCtrl(QWidget* parent = nullptr);
 
     // The rows of the detector's state as last read, and the empty-list text for the link state.
-    void Show(const DeviceState& state, std::int32_t linkState);
+    void Show(const DeviceState& state, LinkState linkState);
     // No rows (the page left); the empty-list text stays.
     void Clear();
 
     // What the list says while it has no rows: a link problem, a read under way, nothing read
     // yet, or a detector without channels.
-    static QString EmptyTextFor(std::int32_t linkState, bool hasData);
+    static QString EmptyTextFor(LinkState linkState, bool hasData);
 
   private:
     std::vector<RowShade> shades_;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every notification hook of the engine posts its own code; only hooks 11 and 12 carry an
-// argument.
+// Every notification hook of the engine posts its own code with the value it is given (hooks 11
+// and 12 carry a count).
 
 #include <gtest/gtest.h>
 
@@ -16,75 +16,32 @@ class HookFiringEngine final : public Engine {
   public:
     using Engine::Engine;
 
-    void Fire(int hook, std::uint32_t argument) {
-        switch (hook) {
-            case 0:
-                OnSequenceEnded();
-                break;
-            case 1:
-                OnSensorStateChanged();
-                break;
-            case 2:
-                OnDeviceStateChanged();
-                break;
-            case 3:
-                OnDeviceWriteResultChanged();
-                break;
-            case 4:
-                OnEventJournalProgress();
-                break;
-            case 5:
-                OnEventJournalRecords();
-                break;
-            case 6:
-                OnMeJournalProgress();
-                break;
-            case 7:
-                OnMeJournalRecords();
-                break;
-            case 8:
-                OnUnusedHook8();
-                break;
-            case 9:
-                OnUnusedHook9();
-                break;
-            case 10:
-                OnPointListChanged();
-                break;
-            case 11:
-                OnIntlogChanged(argument);
-                break;
-            case 12:
-                OnTerminalExchangeEnded(argument);
-                break;
-            default:
-                ADD_FAILURE() << "no hook " << hook;
-        }
-    }
+    void Fire(Hook hook, std::uint32_t argument) { Notify(hook, argument); }
 };
 
-class EngineHooksTest : public ::testing::TestWithParam<int> {};
+class EngineHooksTest : public ::testing::TestWithParam<Hook> {};
 
 TEST_P(EngineHooksTest, HookPostsItsCode) {
-    const int hook = GetParam();
+    const Hook hook = GetParam();
+    const int number = static_cast<int>(hook);
     RecordingPoster poster;
     HookFiringEngine engine(&poster);
     poster.Open(1);
-    for (int code = 0; code < kHookCount; ++code) {
-        engine.Subscribe(1, HookCode(code));
+    for (const Hook each : kHooks) {
+        engine.Subscribe(1, HookCode(each));
     }
     engine.Subscribe(1, kEngineStateChanged);
 
-    engine.Fire(hook, 1234);
+    engine.Fire(hook, number == 11 || number == 12 ? 1234 : 0);
 
     ASSERT_EQ(poster.Deliveries().size(), 1u);
     const Notification& posted = poster.Deliveries()[0].notification;
-    EXPECT_EQ(posted.code, 4124u + static_cast<std::uint32_t>(hook));
-    EXPECT_EQ(posted.wparam, hook == 11 || hook == 12 ? 1234u : 0u);
+    EXPECT_EQ(posted.code, 4124u + static_cast<std::uint32_t>(number));
+    EXPECT_EQ(posted.wparam, number == 11 || number == 12 ? 1234u : 0u);
     EXPECT_EQ(posted.lparam, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHook, EngineHooksTest, ::testing::Range(0, kHookCount));
+INSTANTIATE_TEST_SUITE_P(EveryHook, EngineHooksTest, ::testing::ValuesIn(kHooks));
 
 }  // namespace
 }  // namespace kavrim::test

@@ -105,7 +105,7 @@ class StartPlanTest : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(StartPlanTest, FollowsTheTable) {
     const PlanCase& c = GetParam();
     const std::optional<StartPlan> plan =
-        PlanStart(OperationRowOf(c.operation), c.engineState, c.loopBusy);
+        PlanStart(OperationRowOf(c.operation), static_cast<EngineState>(c.engineState), c.loopBusy);
     ASSERT_EQ(plan.has_value(), c.accepted);
     if (plan) {
         EXPECT_EQ(plan->offerToRunning, c.plan.offerToRunning);

@@ -17,19 +17,12 @@ namespace kavrim::test {
 // The hooks a sequence called, by number, in order.
 class RecordingHooks final : public WorkerHooks {
   public:
-    void OnSequenceEnded() override { hooks.push_back(0); }
-    void OnSensorStateChanged() override { hooks.push_back(1); }
-    void OnDeviceStateChanged() override { hooks.push_back(2); }
-    void OnDeviceWriteResultChanged() override { hooks.push_back(3); }
-    void OnEventJournalProgress() override { hooks.push_back(4); }
-    void OnEventJournalRecords() override { hooks.push_back(5); }
-    void OnMeJournalProgress() override { hooks.push_back(6); }
-    void OnMeJournalRecords() override { hooks.push_back(7); }
-    void OnPointListChanged() override { hooks.push_back(10); }
-    void OnIntlogChanged(std::uint32_t) override { hooks.push_back(11); }
-    void OnTerminalExchangeEnded(std::uint32_t) override { hooks.push_back(12); }
-
     std::vector<int> hooks;
+
+  private:
+    void Deliver(Hook hook, std::uint32_t /*value*/) override {
+        hooks.push_back(static_cast<int>(hook));
+    }
 };
 
 // A worker context on a scripted serial detector (unit 1) and a virtual clock: a sequence module
@@ -48,7 +41,7 @@ class ScriptedWorker {
     }
 
     // Runs `sequence` as the worker would, with its link state set.
-    void Run(void (*sequence)(WorkerContext&), std::int32_t linkState) {
+    void Run(void (*sequence)(WorkerContext&), LinkState linkState) {
         context.SetLinkState(linkState);
         sequence(context);
     }

@@ -124,11 +124,11 @@ TEST(SensorSequencesTest, AFailedIdentificationWritesNothing) {
 TEST(SensorSequencesTest, FactoryCommandsAndTheirOutcome) {
     struct Case {
         void (*run)(WorkerContext&);
-        std::int32_t sequence;
+        LinkState sequence;
         std::string manufacturer;
         bool answered;
         Lines lines;
-        std::int32_t linkState;
+        LinkState linkState;
     };
     const Case cases[] = {
         {&RunLoadFactorySettings,

@@ -17,7 +17,7 @@ std::string LinkName(Link link) {
 EngineSimFixture::EngineSimFixture() {
     poster.AddWindow(kWindow);
     engine.Subscribe(kWindow, kEngineStateChanged);
-    for (int hook = 0; hook < kHookCount; ++hook) {
+    for (const Hook hook : kHooks) {
         engine.Subscribe(kWindow, HookCode(hook));
     }
     engine.SetPasswords({kDevicePassword, "", ""});
