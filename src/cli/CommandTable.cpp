@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "cli/CertificateCommand.h"
 #include "cli/EngineCommands.h"
 #include "cli/JsonOutput.h"
 #include "cli/RawCommands.h"
@@ -118,6 +119,20 @@ const std::vector<Command>& Commands() {
          "clear the chosen journals",
          "",
          RunJournalClear},
+        {{"history", "certificate"},
+         {"SERIAL"},
+         {{"--date", "YYYY-MM-DD", "the calibrations of that day (without: the latest day)"},
+          {"--json", "", "print one JSON object instead of \"key: value\" lines"}},
+         "the calibration certificate's content of a detector, from the service history",
+         "Every calibration of the detector on that day, by channel, with the reference value,\n"
+         "the sensor's concentration before (as found) and after (as left) and the result; the\n"
+         "next calibration is due the day plus [History] CalibrationIntervalDays (180). JSON "
+         "keys:\n"
+         "tool, tool_version, detector_serial, firmware, verification_date, date, passed,\n"
+         "technicians, calibration_interval_days, next_calibration_due, channels (channel,\n"
+         "substance, range, unit, sensor_type, sensor_serial, passed, points: point, value,\n"
+         "as_found, as_left, result, failure, time, technician). No link is opened.",
+         RunHistoryCertificate},
         {{"monitor"},
          {},
          {{"--count", "N", "stop after N polls (without: until Ctrl-C)"},
