@@ -27,6 +27,7 @@
 #include "ui/history/HistoryWindow.h"
 #include "ui/history/SensitivityTab.h"
 #include "ui/history/SensorsTab.h"
+#include "ui/journals/ExportedLines.h"
 #include "ui/kit/ControlTable.h"
 
 namespace kavrim::ui {
@@ -155,6 +156,16 @@ TEST_F(HistoryWindowTest, ListsTheDetectorsAndShowsTheChosenOnesCard) {
 
     EXPECT_EQ(window.Events().Rows(), 1);
     EXPECT_EQ(window.Measurements().Rows(), 0);
+    // Exported as the event journal page exports.
+    const std::string exported = Folder().File("archived.csv");
+    Ask().AnswerSaveFile(QString::fromStdString(exported));
+    RequireControl<QPushButton>(&window.Events(), ArchivedJournalTab::kSave)->click();
+    ASSERT_EQ(Ask().Calls().size(), 1u);
+    EXPECT_EQ(Ask().Calls()[0].file.defaultName, "evjournal.csv");
+    const QStringList lines = test::ExportedLines(exported);
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], "Дата/время;Событие");
+    EXPECT_EQ(lines[1], window.Events().CellText(0, 0) + ';' + window.Events().CellText(0, 1));
 
     // One point per calibration at which the sensitivity is known: after the first C2 (125),
     // the second C1 (the first C2's values carried over, 125) and the second C2 (100).
