@@ -36,7 +36,7 @@ bool CommandArgs::Parse(const Command& command, const std::vector<std::string>& 
         const std::string& arg = args[i];
         const OptionSpec* option = FindOption(command.options, arg);
         if (option == nullptr && arg.size() > 1 && arg[0] == '-') {
-            error = "unexpected '" + arg + "'";
+            error = "unknown option '" + arg + "'";
         } else if (option == nullptr) {
             positional_.push_back(arg);
         } else if (option->value.empty()) {

@@ -4,22 +4,62 @@
 #include <charconv>
 
 namespace kavrim::cli {
-namespace {
 
 bool ParseHostPort(const std::string& text, LinkOptions& link) {
-    const std::size_t colon = text.rfind(':');
-    link.host = text.substr(0, colon);
-    if (colon != std::string::npos) {
-        const auto port = ParseNumber(text.substr(colon + 1), 65535);
-        if (!port || *port == 0) {
+    std::string host = text;
+    std::string port;
+    if (text.starts_with("[")) {
+        // "[::1]:5020": the brackets keep the address's colons apart from the port's.
+        const std::size_t close = text.find(']');
+        if (close == std::string::npos) {
             return false;
         }
-        link.port = static_cast<std::uint16_t>(*port);
+        host = text.substr(1, close - 1);
+        const std::string rest = text.substr(close + 1);
+        if (!rest.empty() && (!rest.starts_with(":") || rest.size() == 1)) {
+            return false;
+        }
+        port = rest.empty() ? "" : rest.substr(1);
+    } else if (const std::size_t colon = text.find(':');
+               colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) {
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (port.empty()) {
+            return false;
+        }
     }
+    // More than one colon without brackets: an IPv6 address without a port.
+    if (!port.empty()) {
+        const auto number = ParseNumber(port, 65535);
+        if (!number || *number == 0) {
+            return false;
+        }
+        link.port = static_cast<std::uint16_t>(*number);
+    }
+    link.host = host;
     return !link.host.empty();
 }
 
-}  // namespace
+std::string SerialDevicePath(const std::string& name) {
+    if (name.empty() || name.starts_with("/") || name.starts_with("./") ||
+        name.starts_with("../")) {
+        return name;
+    }
+    return "/dev/" + name;
+}
+
+bool ParseLinkText(const std::string& text, LinkOptions& link) {
+    if (text.starts_with("tcp:")) {
+        link.kind = LinkOptions::Kind::kTcp;
+        return ParseHostPort(text.substr(4), link);
+    }
+    if (text.starts_with("serial:") && text.size() > 7) {
+        link.kind = LinkOptions::Kind::kSerial;
+        link.device = SerialDevicePath(text.substr(7));
+        return true;
+    }
+    return false;
+}
 
 std::optional<std::uint32_t> ParseNumber(const std::string& text, std::uint32_t max) {
     std::string_view digits(text);
@@ -73,12 +113,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
             if (arg == "--tcp") {
                 commandLine.link.kind = LinkOptions::Kind::kTcp;
                 if (!ParseHostPort(value, commandLine.link)) {
-                    return {std::nullopt, "--tcp takes HOST or HOST:PORT, not '" + value + "'"};
+                    return {std::nullopt,
+                            "--tcp takes HOST, HOST:PORT or [IPV6]:PORT, not '" + value + "'"};
                 }
             } else {
                 commandLine.link.kind = LinkOptions::Kind::kSerial;
-                commandLine.link.device = value;
+                commandLine.link.device = SerialDevicePath(value);
             }
+            commandLine.link.origin = arg;
         } else {
             commandLine.words.push_back(arg);
         }

@@ -12,11 +12,22 @@ namespace kavrim::cli {
 struct LinkOptions {
     enum class Kind { kNone, kTcp, kSerial };
     Kind kind = Kind::kNone;
-    std::string host;  // --tcp HOST[:PORT]
+    std::string host;  // --tcp HOST[:PORT]; an IPv6 address without its brackets
     std::uint16_t port = 502;
-    std::string device;  // --serial DEVICE
+    std::string device;  // --serial DEVICE, as a path
     bool fast = false;   // --fast: read answers as soon as they arrive
+    std::string origin;  // where the link came from, for -v: "--tcp", "KAVRIM_LINK", ...
 };
+
+// "HOST", "HOST:PORT", "[IPV6]", "[IPV6]:PORT" or a bare IPV6 address; false when it is none.
+bool ParseHostPort(const std::string& text, LinkOptions& link);
+
+// A serial device as the user may name it: a path, or a name under /dev ("ttyUSB0",
+// "rfcomm0", "pts/3").
+std::string SerialDevicePath(const std::string& name);
+
+// The link written as KAVRIM_LINK takes it: "tcp:HOST[:PORT]" or "serial:DEVICE".
+bool ParseLinkText(const std::string& text, LinkOptions& link);
 
 struct CommandLine {
     LinkOptions link;

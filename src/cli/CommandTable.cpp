@@ -5,6 +5,7 @@
 
 #include "cli/CertificateCommand.h"
 #include "cli/EngineCommands.h"
+#include "cli/JsonOutput.h"
 #include "cli/RawCommands.h"
 
 namespace kavrim::cli {
@@ -54,7 +55,7 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {{"modbus", "read"},
          {"ADDR", "COUNT"},
-         {},
+         {{"--json", "", "print one JSON object: address and registers as numbers"}},
          "read COUNT (1..125) input registers (function 4)",
          "",
          RunModbusRead},
@@ -66,13 +67,13 @@ const std::vector<Command>& Commands() {
          RunModbusWrite},
         {{"send"},
          {"TEXT"},
-         {},
+         {{"--json", "", "print one JSON object: command and answer"}},
          "send one text command line and print the answer line",
          "Quote a command that has spaces; the link adds CR LF itself.",
          RunSend},
         {{"identify"},
          {},
-         {},
+         {{"--json", "", "print one JSON object instead of \"key: value\" lines"}},
          "show the detector's address, firmware and serial number",
          "",
          RunIdentify},
@@ -98,14 +99,16 @@ const std::vector<Command>& Commands() {
          RunDeviceWrite},
         {{"journal", "events"},
          {},
-         {{"--csv", "FILE", "write the records to FILE (Windows-1251, \";\") instead"}},
+         {{"--csv", "FILE", "write the records to FILE (Windows-1251, \";\") instead"},
+          {"--json", "", "print the records as one JSON array: time, code, message"}},
          "read the event journal, newest first",
          "",
          RunJournalEvents},
         {{"journal", "measurements"},
          {},
          {{"--csv", "FILE", "write the records to FILE (Windows-1251, \";\") instead"},
-          {"--thresholds-only", "", "only the records of threshold crossings"}},
+          {"--thresholds-only", "", "only the records of threshold crossings"},
+          {"--json", "", "print the records as one JSON array: time, channels, position"}},
          "read the measurement journal, newest first",
          "",
          RunJournalMeasurements},
@@ -133,7 +136,8 @@ const std::vector<Command>& Commands() {
         {{"monitor"},
          {},
          {{"--count", "N", "stop after N polls (without: until Ctrl-C)"},
-          {"--csv", "FILE", "also log every poll to FILE"}},
+          {"--csv", "FILE", "also log every poll to FILE"},
+          {"--json", "", "print each poll as one line of JSON (JSON Lines)"}},
          "poll the readings once a second",
          "",
          RunMonitor},
@@ -151,20 +155,20 @@ const std::vector<Command>& Commands() {
          RunSensorReread},
         {{"sensor", "get"},
          {"CHANNEL", "CODE"},
-         {},
+         {{"--json", "", "print one JSON object: channel, code, values"}},
          "read one parameter of the module",
          "Prints the values comma separated; an error answer prints \"fault <flags>\" and one\n"
          "line per fault message.",
          RunSensorGet},
         {{"sensor", "set"},
          {"CHANNEL", "CODE", "VALUE..."},
-         {},
+         {{"--json", "", "print what the module answered as one JSON object"}},
          "write one parameter; prints what the module answered",
          "",
          RunSensorSet},
         {{"sensor", "calibrate"},
          {"CHANNEL", "C1|C2|R0|R02|BB", "[VALUE]"},
-         {},
+         {{"--json", "", "print what the module answered as one JSON object"}},
          "calibrate a point, the temperature or the bridge",
          "C1 and C2 take the concentration, R0 and R02 the temperature; BB takes no VALUE.",
          RunSensorCalibrate},
@@ -176,7 +180,8 @@ const std::vector<Command>& Commands() {
          RunSensorWrite},
         {{"sensor", "log"},
          {"CHANNEL"},
-         {{"--csv", "FILE", "also write the records to FILE in the internal-log format"}},
+         {{"--csv", "FILE", "also write the records to FILE in the internal-log format"},
+          {"--json", "", "print the records as one JSON object: names and records"}},
          "read the module's internal log",
          "",
          RunSensorLog},
@@ -201,12 +206,27 @@ const std::vector<Command>& Commands() {
           {"--heat", "MS", "heating before the reads (default 2000)"},
           {"--count", "N", "stop after N points (without: until Ctrl-C)"},
           {"--csv", "FILE", "write each point to FILE in the loop log format"},
-          {"--calibrate", "C1=VALUE|C2=VALUE", "calibrate at the first measuring moment"}},
+          {"--calibrate", "C1=VALUE|C2=VALUE", "calibrate at the first measuring moment"},
+          {"--json", "", "print each point as one line of JSON (JSON Lines)"}},
          "the calibration loop, one line per point",
-         "LIST names the values comma separated: dt,dv,dvc,st,th,rp,pv,rh,pw,sh,th2,rh2,dw,mrdf\n"
-         "(dvc reads the converter without keeping it). --calibrate needs --cyclic: the\n"
-         "calibration is sent once, after the heating of the first cycle, before its reads.",
+         "LIST names the values comma separated: dt (concentration), dvc (reads the converter\n"
+         "without keeping it), mrdf (the module's values), and the additional values by the\n"
+         "families the calibration page offers them to: Elchem and Oksik dv,st; TcatBrdg dv;\n"
+         "Semi th,rp,pv,rh,pw,st,sh; TcatPWR th2,rh2,dw (any of them is read of any module).\n"
+         "--cyclic needs a module with a heater (SemiCycl, Semi, TcatBrdg, TcatPWR, CondTerm,\n"
+         "CondConv, or of a type without a name) and, as on the page, adds the converter read\n"
+         "of the types whose converter counts between heating cycles. --calibrate needs\n"
+         "--cyclic: the calibration is sent once, after the heating of the first cycle, before\n"
+         "its reads.",
          RunLoop},
+        {{"ports"},
+         {},
+         {{"--json", "", "print one JSON array: path, and target for a by-id name"}},
+         "list the serial devices a detector can be on",
+         "Bluetooth ports (/dev/rfcomm*), USB adapters (/dev/ttyUSB*, /dev/ttyACM*), the names\n"
+         "of /dev/serial/by-id with the device each points to, and the built-in ports\n"
+         "(/dev/ttyS*) that are real. --serial takes a path or a short name (ttyUSB0, rfcomm0).",
+         RunPorts},
     };
     return commands;
 }
@@ -223,14 +243,25 @@ std::string_view UsageNotes() {
            "(KAVRIM_DEVICE_PASSWORD, KAVRIM_CALIBRATION_PASSWORD, KAVRIM_MANUFACTURER_PASSWORD),\n"
            "else from those kavrim-setup stores, else the installed defaults; never from the\n"
            "command line, and the trace masks them.\n"
-           "Exit status: 0 ok, 1 usage, 2 the link cannot be opened, 3 the exchange failed or\n"
-           "the detector refused.\n";
+           "Without --tcp or --serial the link is KAVRIM_LINK (tcp:HOST[:PORT] or serial:DEVICE),\n"
+           "else the one kavrim-setup uses ([Connection] of ~/.config/Kavrim/kavrim-setup.ini);\n"
+           "-v says which.\n"
+           "\n"
+           "--json: times in ISO 8601 with the offset, numbers as numbers, null for a value that\n"
+           "is missing or not a number; the same keys in every command (time, channel,\n"
+           "substance, value, values, unit, state, code, address, registers, command, answer,\n"
+           "message). monitor and loop print one object per line (JSON Lines).\n"
+           "\n"
+           "Exit status: 0 done (also monitor and loop ended by Ctrl-C or SIGTERM), 1 usage,\n"
+           "2 the link cannot be opened, 3 the exchange failed or the detector refused, 4 a file\n"
+           "cannot be written, 130 interrupted before it was done.\n";
 }
 
 const std::vector<OptionSpec>& GlobalOptions() {
     static const std::vector<OptionSpec> options = {
-        {"--tcp", "HOST[:PORT]", "the detector's address (Modbus TCP, port 502 by default)"},
-        {"--serial", "DEVICE", "the serial device path"},
+        {"--tcp", "HOST[:PORT]",
+         "the detector's address (Modbus TCP, port 502 by default; IPv6 as [::1]:5020)"},
+        {"--serial", "DEVICE", "the serial device: a path or a name under /dev (ttyUSB0)"},
         {"--fast", "", "read each answer as soon as it arrives (same time-outs)"},
         {"--trace", "FILE", "write every frame and text line of the link to FILE"},
         {"-v, --verbose", "", "log link events to stderr (-vv: every attempt too)"},
@@ -264,6 +295,34 @@ const OptionSpec* FindOption(const std::vector<OptionSpec>& options, std::string
         }
     }
     return nullptr;
+}
+
+std::vector<const Command*> CommandsUnder(const std::vector<std::string>& prefix) {
+    std::vector<const Command*> found;
+    for (const Command& command : Commands()) {
+        bool under = !prefix.empty() && command.words.size() > prefix.size();
+        for (std::size_t i = 0; under && i < prefix.size(); ++i) {
+            under = command.words[i] == prefix[i];
+        }
+        if (under) {
+            found.push_back(&command);
+        }
+    }
+    return found;
+}
+
+void PrintGroupHelp(std::ostream& out, const std::vector<std::string>& prefix) {
+    std::string group;
+    for (const std::string& word : prefix) {
+        group += (group.empty() ? "" : " ") + word;
+    }
+    out << "usage: kavrim-cli [LINK OPTIONS] " << group << " SUBCOMMAND [ARGUMENTS]\n\n"
+        << "subcommands:\n";
+    for (const Command* command : CommandsUnder(prefix)) {
+        std::string usage = UsageLine(*command);
+        PrintColumns(out, "  " + usage, command->summary, kCommandColumn);
+    }
+    out << "\nkavrim-cli " << group << " SUBCOMMAND --help shows one of them.\n";
 }
 
 std::string UsageLine(const Command& command) {
@@ -323,6 +382,9 @@ void PrintCommandHelp(std::ostream& out, const Command& command) {
     }
     if (!command.help.empty()) {
         out << '\n' << command.help << '\n';
+    }
+    if (FindOption(command.options, "--json") != nullptr) {
+        out << '\n' << kJsonHelp << '\n';
     }
 }
 

@@ -44,6 +44,12 @@ std::string_view UsageNotes();
 const Command* FindCommand(const std::vector<std::string>& words, std::size_t& argsBegin);
 const OptionSpec* FindOption(const std::vector<OptionSpec>& options, std::string_view name);
 
+// The commands whose words begin with `prefix` ("journal": events, measurements, clear), in
+// the table's order; empty when no command does.
+std::vector<const Command*> CommandsUnder(const std::vector<std::string>& prefix);
+// "usage: kavrim-cli journal SUBCOMMAND ..." and one line per command of the group.
+void PrintGroupHelp(std::ostream& out, const std::vector<std::string>& prefix);
+
 // "device write PROFILE.ini [--serial N] ... [--json]".
 std::string UsageLine(const Command& command);
 

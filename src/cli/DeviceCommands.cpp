@@ -50,7 +50,7 @@ void PrintReadable(std::ostream& out, const Json& json, const std::string& prefi
 
 }  // namespace
 
-int RunIdentify(CommandContext& context, const CommandArgs&) {
+int RunIdentify(CommandContext& context, const CommandArgs& options) {
     EngineSession session(context.err);
     DeviceState state;
     int exit = kExitOk;
@@ -58,6 +58,15 @@ int RunIdentify(CommandContext& context, const CommandArgs&) {
         return exit;
     }
     const Json json = DeviceStateJson(state, false);
+    if (options.Has("--json")) {
+        Json identity = Json::object();
+        for (const char* key : {"identifier", "firmware_version", "module_firmware_version",
+                                "serial_number", "dev_eui"}) {
+            identity[key] = json[key];
+        }
+        PrintJson(context.out, identity);
+        return kExitOk;
+    }
     for (const char* key : {"identifier", "firmware_version", "module_firmware_version",
                             "serial_number", "dev_eui"}) {
         context.out << key << ": " << Text(json[key]) << '\n';

@@ -9,6 +9,7 @@
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
+#include "cli/PasswordSource.h"
 #include "cli/Progress.h"
 #include "core/device/DeviceWriteItems.h"
 #include "core/device/DeviceWriteRequestBuilder.h"
@@ -130,7 +131,12 @@ void ReportFailure(EngineSession& session, std::ostream& err, EngineSession::Out
         }
         case EngineSession::Outcome::kFailed:
             // The write identifies the detector again before it unlocks it.
-            if (session.GetEngine().CopyDeviceState().identifierValid) {
+            if (const std::string note = MissingDefaultsNote();
+                !note.empty() && ResolvePasswords().device.empty()) {
+                PrintError(err, "the device password is unknown: " + note +
+                                    "; set KAVRIM_DEVICE_PASSWORD or install the defaults file; "
+                                    "nothing was written");
+            } else if (session.GetEngine().CopyDeviceState().identifierValid) {
                 PrintError(err,
                            "the detector refused the device password (KAVRIM_DEVICE_PASSWORD); "
                            "nothing was written");
@@ -147,6 +153,9 @@ void ReportFailure(EngineSession& session, std::ostream& err, EngineSession::Out
 }
 
 int ExitCodeOf(EngineSession::Outcome outcome) {
+    if (outcome == EngineSession::Outcome::kInterrupted) {
+        return kExitInterrupted;
+    }
     return outcome == EngineSession::Outcome::kNotOpened ? kExitLinkFailed : kExitExchangeFailed;
 }
 

@@ -11,6 +11,7 @@
 #include "cli/CommandTable.h"
 #include "cli/ExitCode.h"
 #include "cli/Interrupt.h"
+#include "cli/LinkOpener.h"
 #include "cli/PasswordSource.h"
 
 namespace kavrim::cli {
@@ -26,7 +27,7 @@ bool ToLinkSettings(const LinkOptions& options, LinkSettings& settings, std::str
         return true;
     }
     if (options.kind != LinkOptions::Kind::kTcp) {
-        error = "no link given: use --tcp HOST[:PORT] or --serial DEVICE";
+        error = NoLinkError();
         return false;
     }
     addrinfo hints{};
@@ -80,9 +81,7 @@ bool EngineSession::Open(const LinkOptions& options, LinkObserver* trace) {
             PrintError(err_, "cannot connect to " + options.host + ":" +
                                  std::to_string(options.port) + ": " + std::strerror(errno));
         } else {
-            const std::string reason =
-                errno != 0 ? std::strerror(errno) : "not a usable serial port";
-            PrintError(err_, "cannot open serial device '" + options.device + "': " + reason);
+            PrintError(err_, SerialOpenError(options.device, errno));
         }
         return false;
     }
@@ -102,8 +101,9 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
     }
     for (;;) {
         if (Interrupted()) {
+            // The worker's own cleanup (the lock after an unlock, the heater off) runs within
+            // the stop; the link stays open for the session's (the pass-through off).
             engine_.StopOperation();
-            engine_.CloseLink();
             return Outcome::kInterrupted;
         }
         const auto notification = poster_.Take(kWindow, kWaitSlice);
@@ -142,8 +142,9 @@ int EngineSession::Report(Outcome outcome, const std::string& what) {
             PrintError(err_, what + " could not start: the link cannot be opened");
             return kExitLinkFailed;
         case Outcome::kInterrupted:
-            PrintError(err_, what + " interrupted");
-            return kExitExchangeFailed;
+            err_ << "kavrim-cli: interrupted: " << what
+                 << (doneNote_.empty() ? " (nothing was done)" : " (" + doneNote_ + ")") << '\n';
+            return kExitInterrupted;
     }
     return kExitExchangeFailed;
 }

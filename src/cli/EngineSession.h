@@ -19,7 +19,7 @@ class EngineSession {
         kCompleted,    // the sequence ended normally
         kFailed,       // it failed in an exchange it needed (link state 3)
         kNotOpened,    // the link could not be opened (or the operation was refused)
-        kInterrupted,  // Ctrl-C: the worker was stopped and the link closed
+        kInterrupted,  // Ctrl-C or SIGTERM: the worker was stopped (the link is still open)
     };
 
     explicit EngineSession(std::ostream& err);
@@ -37,13 +37,19 @@ class EngineSession {
 
     Engine& GetEngine() { return engine_; }
 
-    // Exit code and message for an outcome that is not kCompleted.
+    // Exit code and message for an outcome that is not kCompleted. An interruption is no error:
+    // one line "kavrim-cli: interrupted: WHAT" with what was done (SetDoneNote), exit code 130.
     int Report(Outcome outcome, const std::string& what);
+
+    // What the operation has done so far, for the line of an interruption ("120 of 12288
+    // records read").
+    void SetDoneNote(std::string note) { doneNote_ = std::move(note); }
 
   private:
     static constexpr WindowId kWindow = 1;
 
     std::ostream& err_;
+    std::string doneNote_;
     QueueMessagePoster poster_;
     Engine engine_;
 };

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Interrupt.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <ostream>
 
 namespace kavrim::cli {
 namespace {
@@ -15,8 +18,14 @@ void OnSignal(int) {
 }  // namespace
 
 void InstallInterruptHandlers() {
+    if (interrupted != 0) {
+        return;  // the second signal keeps its default action
+    }
     struct sigaction action {};
     action.sa_handler = OnSignal;
+    // The first signal asks for an orderly end with its cleanup exchanges; the handler is then
+    // gone, so a second one ends the program at once without them.
+    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
@@ -28,6 +37,12 @@ bool Interrupted() {
 
 void ResetInterrupted() {
     interrupted = 0;
+}
+
+void EndInterruptedLine(std::ostream& err) {
+    if (isatty(STDERR_FILENO) != 0) {
+        err << std::endl;
+    }
 }
 
 }  // namespace kavrim::cli

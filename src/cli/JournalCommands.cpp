@@ -4,12 +4,15 @@
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonOutput.h"
 #include "cli/Progress.h"
 #include "core/journals/EventMessages.h"
 #include "core/journals/JournalContent.h"
 #include "core/journals/JournalCsv.h"
+#include "core/journals/JournalRecords.h"
 #include "core/journals/JournalTime.h"
 #include "core/journals/MeJournalRows.h"
+#include "core/sensors/Units.h"
 
 namespace kavrim::cli {
 namespace {
@@ -29,6 +32,8 @@ bool ReadJournal(CommandContext& context, EngineSession& session, const std::str
         if (notification.code == progressCode) {
             const JournalProgress state = copyProgress(engine);
             progress.Update(state.recordsRead, state.recordsToRead);
+            session.SetDoneNote(std::to_string(state.recordsRead) + " of " +
+                                std::to_string(state.recordsToRead) + " records read");
         }
         return true;
     });
@@ -37,6 +42,47 @@ bool ReadJournal(CommandContext& context, EngineSession& session, const std::str
         return false;
     }
     return true;
+}
+
+Json EventsJson(const SensorJournalContent& content) {
+    Json records = Json::array();
+    for (const ModbusJournalRecord& record : content) {
+        records.push_back({{json_key::kTime, TimeJson(EventJournalTime(record))},
+                           {json_key::kCode, record.code},
+                           {json_key::kMessage, EventJournalMessage(record)}});
+    }
+    return records;
+}
+
+Json CoordinateJson(std::uint32_t bits) {
+    return bits == kAbsentValue ? Json(nullptr) : NumberJson(FloatFromBits(bits));
+}
+
+// One object per record as the detector keeps them (up to four channels each).
+Json MeasurementsJson(const SensorMeJournalContent& content, bool thresholdsOnly) {
+    Json records = Json::array();
+    for (const ModbusMeJournalRecord& record : content) {
+        Json channels = Json::array();
+        for (int slot = 0; slot < ModbusMeJournalRecord::kSlots; ++slot) {
+            const int channel = me_journal::ChannelOfSlot(record, slot);
+            const std::optional<float> reading = me_journal::Reading(record, slot);
+            const std::uint32_t marks = me_journal::ThresholdMarks(record, slot);
+            if (channel >= kMeJournalChannels || !reading || (thresholdsOnly && marks == 0)) {
+                continue;
+            }
+            channels.push_back(
+                {{json_key::kChannel, channel + 1},
+                 {json_key::kValue, NumberJson(*reading)},
+                 {json_key::kUnit, UnitDisplayText(me_journal::SlotUnitCode(record, slot))},
+                 {"threshold_marks", marks}});
+        }
+        records.push_back({{json_key::kTime, TimeJson(record.time)},
+                           {json_key::kChannels, channels},
+                           {"latitude", CoordinateJson(record.latitude)},
+                           {"longitude", CoordinateJson(record.longitude)},
+                           {"glonass", me_journal::PositionFromGlonass(record)}});
+    }
+    return records;
 }
 
 }  // namespace
@@ -58,8 +104,12 @@ int RunJournalEvents(CommandContext& context, const CommandArgs& options) {
     if (const auto csv = options.Value("--csv")) {
         if (!SaveEventJournalCsv(*csv, content, JournalOrder::NewestFirst)) {
             PrintError(context.err, "cannot write '" + *csv + "'");
-            return kExitExchangeFailed;
+            return kExitFileNotWritten;
         }
+        return kExitOk;
+    }
+    if (options.Has("--json")) {
+        PrintJson(context.out, EventsJson(content));
         return kExitOk;
     }
     for (const ModbusJournalRecord& record : content) {
@@ -86,8 +136,12 @@ int RunJournalMeasurements(CommandContext& context, const CommandArgs& options) 
     if (const auto csv = options.Value("--csv")) {
         if (!SaveMeJournalCsv(*csv, content, thresholdsOnly, JournalOrder::NewestFirst)) {
             PrintError(context.err, "cannot write '" + *csv + "'");
-            return kExitExchangeFailed;
+            return kExitFileNotWritten;
         }
+        return kExitOk;
+    }
+    if (options.Has("--json")) {
+        PrintJson(context.out, MeasurementsJson(content, thresholdsOnly));
         return kExitOk;
     }
     for (const MeJournalRow& row : BuildMeJournalRows(content, thresholdsOnly)) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "core/base/NumberText.h"
+
 namespace kavrim::cli {
 
 std::string IsoTime(std::time_t seconds) {
@@ -32,6 +34,16 @@ Json TimeJson(std::time_t seconds) {
 
 Json NumberJson(double value) {
     return std::isfinite(value) ? Json(value) : Json(nullptr);
+}
+
+Json TextValueJson(const std::string& text) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    if (const auto number = ParseDouble(text)) {
+        return NumberJson(*number);
+    }
+    return text;
 }
 
 void PrintJson(std::ostream& out, const Json& json) {

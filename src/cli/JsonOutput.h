@@ -37,6 +37,8 @@ inline constexpr const char* kMessage = "message";
 inline constexpr const char* kFaults = "faults";
 inline constexpr const char* kPath = "path";
 inline constexpr const char* kTarget = "target";
+inline constexpr const char* kRecords = "records";
+inline constexpr const char* kChannels = "channels";
 }  // namespace json_key
 
 // "2024-03-01T14:05:09+03:00"; the detector's time stamps are seconds since 1970 UTC too.
@@ -45,6 +47,9 @@ Json TimeJson(std::time_t seconds);
 
 // A number, or null when it is NaN or infinite.
 Json NumberJson(double value);
+// A value that a detector or a module gave as text ("12.5", "0x1F", "ERR"): a number when it is
+// one, null when it is empty, else the text.
+Json TextValueJson(const std::string& text);
 
 // The help text that the commands with --json append, so that each says the same.
 inline constexpr std::string_view kJsonHelp =

@@ -28,17 +28,32 @@ bool ResolveIpv4(const std::string& host, std::uint32_t& ipv4, std::string& erro
 
 }  // namespace
 
+std::string SerialOpenError(const std::string& device, int error) {
+    std::string line = "cannot open serial device '" + device +
+                       "': " + (error != 0 ? std::strerror(error) : "not a usable serial port");
+    if (error == EACCES || error == EPERM) {
+        line +=
+            " (serial devices belong to the group dialout: sudo adduser $USER dialout, then log "
+            "in again)";
+    }
+    return line;
+}
+
+std::string NoLinkError() {
+    return "no link given: use --tcp HOST[:PORT] or --serial DEVICE, set KAVRIM_LINK, or choose "
+           "the link in kavrim-setup";
+}
+
 bool OpenLink(const LinkOptions& options, ModbusAsciiMaster& master, std::string& error) {
     master.GetPacing().SetMode(options.fast ? PacingMode::kFast : PacingMode::kFixed);
     switch (options.kind) {
         case LinkOptions::Kind::kNone:
-            error = "no link given: use --tcp HOST[:PORT] or --serial DEVICE";
+            error = NoLinkError();
             return false;
         case LinkOptions::Kind::kSerial:
             errno = 0;
             if (!master.OpenSerial(options.device)) {
-                error = "cannot open serial device '" + options.device +
-                        "': " + (errno != 0 ? std::strerror(errno) : "not a usable serial port");
+                error = SerialOpenError(options.device, errno);
                 return false;
             }
             return true;

@@ -11,6 +11,13 @@ namespace kavrim::cli {
 // Opens the master on the link the options name and makes sure it really reaches something:
 // the TCP connector connects lazily, so a TCP link is connected here already. On failure
 // `error` says why in one line.
+// The one line for a serial device that does not open, from the errno of the attempt: for a lack
+// of permission, what to do about it (the serial devices belong to the group dialout).
+std::string SerialOpenError(const std::string& device, int error);
+
+// "no link given: ..." with the ways to give one.
+std::string NoLinkError();
+
 bool OpenLink(const LinkOptions& options, ModbusAsciiMaster& master, std::string& error);
 
 }  // namespace kavrim::cli

@@ -7,18 +7,21 @@
 #include "cli/CommandTable.h"
 #include "cli/EngineCommands.h"
 #include "cli/ExitCode.h"
+#include "cli/Interrupt.h"
+#include "cli/JsonOutput.h"
 #include "cli/LoopOptions.h"
 #include "cli/SensorSession.h"
 #include "core/base/LocalTime.h"
 #include "core/calibration/LoopLog.h"
+#include "core/sensorproto/SensorReadCodes.h"
 
 namespace kavrim::cli {
 namespace {
 
 // The sensor steps of one cycle, each of which posts hook 1: the reads asked for, and in the
-// cyclic mode the heater on and off and a calibration.
+// cyclic mode the heater on and off, a calibration and the converter read the type may add.
 std::size_t StepsPerCycle(const LoopOptions& options) {
-    return options.values.size() + (options.request.cyclic ? 3 : 0);
+    return options.values.size() + (options.request.cyclic ? 4 : 0);
 }
 
 // "2024.06.10 14:05:09  dt=12.5000  pv=1.0,2.0,3.0": the values asked for, "-" for one that is
@@ -39,6 +42,54 @@ std::string PointLine(const LoopOptions& options,
     return line;
 }
 
+// The same point as one line of JSON Lines: each value a number, or an array of numbers for
+// the values with more than one part; null for one that is not valid.
+Json PointJson(const LoopOptions& options, const SensorCalibrationLoopMeasurementsPoint& point) {
+    Json values = Json::object();
+    for (const LoopValue* value : options.values) {
+        if (value->slots.empty()) {
+            continue;
+        }
+        if (value->slots.size() == 1) {
+            values[value->name] = TextValueJson(LoopValueText(point, value->slots.front()));
+            continue;
+        }
+        Json parts = Json::array();
+        for (const std::size_t slot : value->slots) {
+            parts.push_back(TextValueJson(LoopValueText(point, slot)));
+        }
+        values[value->name] = parts;
+    }
+    return {{json_key::kTime, TimeJson(std::time(nullptr))},
+            {json_key::kChannel, options.channel + 1},
+            {json_key::kValues, values}};
+}
+
+// Reads the sensor's type when the options depend on it and builds the request as the calibration
+// page would; the exit code, 0 to go on.
+int ApplySensorRules(CommandContext& context, SensorSession& sensor, LoopOptions& options) {
+    SensorState state;
+    if (NeedsSensorType(options)) {
+        const auto outcome =
+            sensor.Session().Run([](Engine& e) { return e.ReadSensorValues({kSensorTypeRead}); });
+        const std::string module = "the sensor module of channel " + options.channelText;
+        if (outcome != EngineSession::Outcome::kCompleted) {
+            return ReportSensorOutcome(sensor.Session(), outcome, "reading the type of " + module);
+        }
+        state = sensor.GetEngine().CopySensorState();
+        if (!state.sensorType.valid) {
+            PrintError(context.err, module + " did not answer its type (@RRKS)");
+            return kExitExchangeFailed;
+        }
+    }
+    std::string error;
+    if (!ApplySensorRules(state, options, error)) {
+        PrintError(context.err, error);
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunLoop(CommandContext& context, const CommandArgs& args) {
@@ -53,6 +104,10 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
         return exit;
     }
     Engine& engine = sensor.GetEngine();
+    if (const int exit = ApplySensorRules(context, sensor, options)) {
+        return exit;
+    }
+    const bool json = args.Has("--json");
     // Three cycles without a point (and the selection and a calibration): the module gives
     // nothing.
     const std::size_t stallSteps = 3 * StepsPerCycle(options) + 2;
@@ -84,18 +139,27 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
                 return true;
             }
             stepsSincePoint = 0;
-            context.out << PointLine(options, last.front()) << std::endl;
+            if (json) {
+                PrintJsonLine(context.out, PointJson(options, last.front()));
+            } else {
+                context.out << PointLine(options, last.front()) << std::endl;
+            }
             return !options.count || ++points < *options.count;
         });
     engine.StopLoopFile();
     if (fileFailed) {
         PrintError(context.err, "cannot create '" + options.request.filePath + "'");
-        return kExitUsage;
+        return kExitFileNotWritten;
     }
     if (stalled) {
         PrintError(context.err, "the sensor module of channel " + options.channelText +
                                     " gives no values (no answer, or only error answers)");
         return kExitExchangeFailed;
+    }
+    // Ctrl-C or SIGTERM is how a loop without --count ends: no error.
+    if (outcome == EngineSession::Outcome::kInterrupted) {
+        EndInterruptedLine(context.err);
+        return kExitOk;
     }
     if (outcome != EngineSession::Outcome::kCompleted) {
         return ReportSensorOutcome(sensor.Session(), outcome, "the calibration loop");

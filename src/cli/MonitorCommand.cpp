@@ -6,6 +6,8 @@
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
+#include "cli/Interrupt.h"
+#include "cli/JsonOutput.h"
 #include "core/base/ByteOrder.h"
 #include "core/journals/JournalTime.h"
 #include "core/measurements/BatteryStateText.h"
@@ -59,6 +61,51 @@ std::string PollLine(const DeviceState& state) {
     return line;
 }
 
+Json FloatJson(std::uint32_t bits) {
+    return bits == kAbsentValue ? Json(nullptr) : NumberJson(FloatFromBits(bits));
+}
+
+// The same poll as one line of JSON Lines.
+Json PollJson(const DeviceState& state) {
+    Json channels = Json::array();
+    const int polled = state.commonValid ? PolledChannelCount(state.common) : 0;
+    for (int i = 0; i < polled; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        const ChannelRecord& record = state.channelRecords[slot];
+        const bool recordValid = state.channelRecordValid[slot];
+        const std::uint8_t status = state.channelStatusValid ? state.channelStatus[slot] : 0;
+        const bool hasValue = state.channelValuesValid &&
+                              (status & (kChannelDisabled | kChannelSensorFaulty)) == 0 &&
+                              state.channelValues[slot] != kAbsentValue;
+        Json channel = Json::object();
+        channel[json_key::kChannel] = i + 1;
+        channel[json_key::kSubstance] =
+            recordValid ? Json(SubstanceFormula(static_cast<int>(
+                              layout::LoadField(record, layout::channel_record::kSubstance))))
+                        : Json(nullptr);
+        channel[json_key::kValue] = hasValue ? FloatJson(state.channelValues[slot]) : Json(nullptr);
+        channel[json_key::kUnit] = recordValid
+                                       ? Json(UnitDisplayText(static_cast<int>(layout::LoadField(
+                                             record, layout::channel_record::kDisplayUnit))))
+                                       : Json(nullptr);
+        const std::string text = ChannelStateText(status);
+        channel[json_key::kState] = text.empty() ? Json(nullptr) : Json(text);
+        channels.push_back(channel);
+    }
+    Json json = Json::object();
+    json[json_key::kTime] = TimeJson(std::time(nullptr));
+    json[json_key::kChannels] = channels;
+    if (state.environmentValid) {
+        json["temperature"] = FloatJson(state.temperature);
+        json["humidity"] = FloatJson(state.humidity);
+        json["pressure"] = FloatJson(state.pressure);
+        json["battery"] = {
+            {json_key::kState, BatteryStateText(state.batteryState, state.batteryCharge)},
+            {"voltage_mv", state.batteryVoltage}};
+    }
+    return json;
+}
+
 }  // namespace
 
 int RunMonitor(CommandContext& context, const CommandArgs& options) {
@@ -78,8 +125,9 @@ int RunMonitor(CommandContext& context, const CommandArgs& options) {
     Engine& engine = session.GetEngine();
     if (const auto csv = options.Value("--csv"); csv && !engine.StartMeasurementLog(*csv)) {
         PrintError(context.err, "cannot create '" + *csv + "'");
-        return kExitUsage;
+        return kExitFileNotWritten;
     }
+    const bool json = options.Has("--json");
     long polls = 0;
     bool listEmptied = false;
     const auto outcome = session.Run([](Engine& e) { return e.StartMeasurements(); },
@@ -92,11 +140,20 @@ int RunMonitor(CommandContext& context, const CommandArgs& options) {
                                              listEmptied = true;
                                              return true;
                                          }
-                                         context.out << PollLine(engine.CopyDeviceState())
-                                                     << std::endl;
+                                         const DeviceState state = engine.CopyDeviceState();
+                                         if (json) {
+                                             PrintJsonLine(context.out, PollJson(state));
+                                         } else {
+                                             context.out << PollLine(state) << std::endl;
+                                         }
                                          return count < 0 || ++polls < count;
                                      });
     engine.StopMeasurementLog();
+    // Ctrl-C or SIGTERM is how monitoring without --count ends: no error.
+    if (outcome == EngineSession::Outcome::kInterrupted) {
+        EndInterruptedLine(context.err);
+        return kExitOk;
+    }
     return session.Report(outcome, "monitoring");
 }
 

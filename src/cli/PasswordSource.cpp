@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/base/Cp1251.h"
+#include "core/base/DefaultsFile.h"
 #include "core/settings/AccessWords.h"
 #include "core/settings/SettingsStore.h"
 
@@ -24,6 +25,13 @@ AccessPasswords ResolvePasswords() {
     return AccessPasswords{Resolve("KAVRIM_DEVICE_PASSWORD", stored.device),
                            Resolve("KAVRIM_MANUFACTURER_PASSWORD", stored.manufacturer),
                            Resolve("KAVRIM_CALIBRATION_PASSWORD", stored.calibration)};
+}
+
+std::string MissingDefaultsNote() {
+    if (!FindDefaultsFile().empty()) {
+        return {};
+    }
+    return "no defaults file (looked for " + DefaultsFileLookedFor().string() + ")";
 }
 
 }  // namespace kavrim::cli

@@ -11,4 +11,8 @@ namespace kavrim::cli {
 // installed default. Never from the command line, where other users could see them.
 AccessPasswords ResolvePasswords();
 
+// Empty when the defaults file is there; else "no defaults file (looked for PATH)", which says
+// why a password that nothing else gives is unknown.
+std::string MissingDefaultsNote();
+
 }  // namespace kavrim::cli

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/ExitCode.h"
+#include "cli/JsonOutput.h"
 #include "cli/LinkOpener.h"
 #include "core/base/Cp1251.h"
 #include "core/modbus/ResultText.h"
@@ -65,6 +66,14 @@ int RunModbusRead(CommandContext& context, const CommandArgs& commandArgs) {
         PrintError(context.err, "read of " + std::to_string(*count) + " registers at 0x" +
                                     Hex4(*address) + " failed: " + modbus::DescribeResult(result));
         return kExitExchangeFailed;
+    }
+    if (commandArgs.Has("--json")) {
+        Json registers = Json::array();
+        for (std::size_t i = 0; i < answer.size / 2; ++i) {
+            registers.push_back(answer.data[2 * i] << 8 | answer.data[2 * i + 1]);
+        }
+        PrintJson(context.out, {{json_key::kAddress, *address}, {json_key::kRegisters, registers}});
+        return kExitOk;
     }
     for (std::size_t i = 0; i < answer.size / 2; ++i) {
         if (i % kWordsPerLine == 0) {
@@ -133,6 +142,11 @@ int RunSend(CommandContext& context, const CommandArgs& commandArgs) {
     if (!master.QueryRawLine(Utf8ToCp1251(args[0]), answer)) {
         PrintError(context.err, "no answer line to '" + args[0] + "'");
         return kExitExchangeFailed;
+    }
+    if (commandArgs.Has("--json")) {
+        PrintJson(context.out,
+                  {{json_key::kCommand, args[0]}, {json_key::kAnswer, Cp1251ToUtf8(answer)}});
+        return kExitOk;
     }
     context.out << Cp1251ToUtf8(answer) << '\n';
     return kExitOk;

@@ -12,5 +12,7 @@ int RunModbusRead(CommandContext& context, const CommandArgs& args);
 int RunModbusWrite(CommandContext& context, const CommandArgs& args);
 // send TEXT: one raw text exchange; prints the answer line.
 int RunSend(CommandContext& context, const CommandArgs& args);
+// ports: the serial devices a detector can be on; needs no link.
+int RunPorts(CommandContext& context, const CommandArgs& args);
 
 }  // namespace kavrim::cli

@@ -6,6 +6,7 @@
 #include "cli/CommandTable.h"
 #include "cli/EngineCommands.h"
 #include "cli/ExitCode.h"
+#include "cli/SensorAnswerJson.h"
 #include "cli/SensorArguments.h"
 #include "cli/SensorSession.h"
 #include "cli/SensorText.h"
@@ -147,6 +148,7 @@ int RunSensorGet(CommandContext& context, const CommandArgs& args) {
     if (outcome != EngineSession::Outcome::kCompleted) {
         return ReportSensorOutcome(sensor.Session(), outcome, "reading " + code);
     }
+    const int channelNumber = parsed->channel + 1;
     const SensorState state = sensor.GetEngine().CopySensorState();
     ReadOutcome all{true, false, {}};
     for (const SensorRead& read : reads) {
@@ -161,6 +163,10 @@ int RunSensorGet(CommandContext& context, const CommandArgs& args) {
             break;
         }
         all.texts.insert(all.texts.end(), one.texts.begin(), one.texts.end());
+    }
+    if (parsed->options.Has("--json")) {
+        PrintJson(context.out, SensorAnswerJson(channelNumber, code, all));
+        return kExitOk;
     }
     PrintOutcome(context.out, all);
     return kExitOk;
@@ -195,6 +201,7 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
     }
     const SensorIntlog log = sensor.GetEngine().CopyIntlog();
     std::string names = "#";
+    std::vector<std::string_view> nameList;
     bool named = false;
     for (std::size_t i = 0; i < 3; ++i) {
         const auto name =
@@ -203,6 +210,31 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
                 : std::nullopt;
         named = named || name.has_value();
         names += ";" + std::string(name.value_or(""));
+        nameList.push_back(name.value_or(""));
+    }
+    if (const auto csv = parsed->options.Value("--csv");
+        csv && !WriteIntlogFile(*csv, log, state)) {
+        PrintError(context.err, "cannot write '" + *csv + "'");
+        return kExitFileNotWritten;
+    }
+    if (parsed->options.Has("--json")) {
+        Json json = {{json_key::kChannel, parsed->channel + 1}};
+        Json columns = Json::array();
+        for (const std::string_view name : nameList) {
+            columns.push_back(name.empty() ? Json(nullptr) : Json(name));
+        }
+        json["names"] = columns;
+        Json records = Json::array();
+        for (const auto& record : log) {
+            Json values = Json::array();
+            for (const std::string& text : record.texts) {
+                values.push_back(TextValueJson(Cp1251ToUtf8(text)));
+            }
+            records.push_back(values);
+        }
+        json[json_key::kRecords] = records;
+        PrintJson(context.out, json);
+        return kExitOk;
     }
     if (named) {
         context.out << names << '\n';
@@ -213,11 +245,6 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
             context.out << ';' << Cp1251ToUtf8(text);
         }
         context.out << '\n';
-    }
-    if (const auto csv = parsed->options.Value("--csv");
-        csv && !WriteIntlogFile(*csv, log, state)) {
-        PrintError(context.err, "cannot write '" + *csv + "'");
-        return kExitUsage;
     }
     return kExitOk;
 }

@@ -7,6 +7,7 @@
 #include "cli/DeviceWriteOptions.h"
 #include "cli/EngineCommands.h"
 #include "cli/ExitCode.h"
+#include "cli/SensorAnswerJson.h"
 #include "cli/SensorArguments.h"
 #include "cli/SensorSession.h"
 #include "cli/SensorText.h"
@@ -60,6 +61,10 @@ int WriteAndPrint(CommandContext& context, const SensorArguments& args, std::int
                                     " (a wrong calibration password, a value it does not take, "
                                     "or no answer)");
         return kExitExchangeFailed;
+    }
+    if (args.options.Has("--json")) {
+        PrintJson(context.out, SensorAnswerJson(args.channel + 1, args.words.front(), answered));
+        return kExitOk;
     }
     PrintOutcome(context.out, answered);
     return kExitOk;

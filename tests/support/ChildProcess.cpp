@@ -46,7 +46,17 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& added
             merged.push_back(text);
         }
     }
-    merged.insert(merged.end(), added.begin(), added.end());
+    // Among the additions, a later one replaces an earlier one of the same name.
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        const std::string name = added[i].substr(0, added[i].find('='));
+        bool laterOne = false;
+        for (std::size_t j = i + 1; j < added.size(); ++j) {
+            laterOne = laterOne || added[j].substr(0, added[j].find('=')) == name;
+        }
+        if (!laterOne) {
+            merged.push_back(added[i]);
+        }
+    }
     return merged;
 }
 

@@ -19,7 +19,8 @@ struct ProgramRun {
 // One of the project's programs running as a child, with stdout and stderr on pipes.
 class ChildProcess {
   public:
-    // `environment`: NAME=value entries added to (or replacing) this process's environment.
+    // `environment`: NAME=value entries added to (or replacing) this process's environment; of
+    // two entries with one name, the later one counts.
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::vector<std::string>& environment = {});
     ~ChildProcess();

@@ -22,13 +22,16 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path FindDefaultsFile() {
+std::filesystem::path DefaultsFileLookedFor() {
     if (const char* chosen = std::getenv("KAVRIM_DEFAULTS_FILE"); chosen != nullptr && *chosen) {
-        return IsFile(chosen) ? std::filesystem::path(chosen) : std::filesystem::path();
+        return chosen;
     }
-    const std::filesystem::path installed =
-        ExecutableDirectory() / "../share/kavrim-setup/kavrim-defaults.ini";
-    return IsFile(installed) ? installed.lexically_normal() : std::filesystem::path();
+    return (ExecutableDirectory() / "../share/kavrim-setup/kavrim-defaults.ini").lexically_normal();
+}
+
+std::filesystem::path FindDefaultsFile() {
+    const std::filesystem::path path = DefaultsFileLookedFor();
+    return IsFile(path) ? path : std::filesystem::path();
 }
 
 const IniFile& Defaults() {

@@ -12,6 +12,9 @@ namespace kavrim {
 // tree also has a copy). Empty when there is none.
 std::filesystem::path FindDefaultsFile();
 
+// Where FindDefaultsFile looks, found or not, for messages that say a defaults file is missing.
+std::filesystem::path DefaultsFileLookedFor();
+
 // Its content; empty when there is no defaults file.
 const IniFile& Defaults();
 

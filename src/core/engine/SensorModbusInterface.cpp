@@ -25,6 +25,10 @@ DeviceState SensorModbusInterface::CopyDeviceState() {
     return WithRecords([](const EngineRecords& records) { return records.device; });
 }
 
+LinkFailure SensorModbusInterface::CopyLinkFailure() {
+    return WithRecords([](const EngineRecords& records) { return records.linkFailure; });
+}
+
 DeviceWriteResult SensorModbusInterface::CopyWriteResult() {
     return WithRecords([](const EngineRecords& records) { return records.writeResult; });
 }
@@ -82,6 +86,17 @@ JournalSlice<ModbusMeJournalRecord> SensorModbusInterface::CopyMeJournalRecords(
     const JournalCursor& taken, std::uint32_t max) {
     return WithRecords(
         [&](const EngineRecords& records) { return records.meJournal.SliceAfter(taken, max); });
+}
+
+void SensorModbusInterface::ForgetJournals() {
+    context_.Locked([](EngineRecords& records) {
+        records.eventJournal.Clear();
+        records.meJournal.Clear();
+    });
+    for (const Hook hook : {Hook::kEventJournalProgress, Hook::kEventJournalRecords,
+                            Hook::kMeJournalProgress, Hook::kMeJournalRecords}) {
+        Notify(hook, 0);
+    }
 }
 
 void SensorModbusInterface::ClearTerminalLog() {
@@ -233,8 +248,16 @@ void SensorModbusInterface::WorkerBody(kavrim::LinkState sequence) {
 }
 
 bool SensorModbusInterface::SendSensorAccessSwitch(bool on) {
+    const std::uint64_t sentBefore = context_.Master().RequestsSent();
     std::string value;
-    return context_.Master().QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
+    const bool ok = context_.Master().QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
+    if (on) {
+        sensorAccessMayBeOn_ =
+            sensorAccessMayBeOn_ || context_.Master().RequestsSent() != sentBefore;
+    } else {
+        sensorAccessMayBeOn_ = false;  // one try: a detector that does not answer is not chased
+    }
+    return ok;
 }
 
 bool SensorModbusInterface::SendChannelSelection(std::int32_t index) {

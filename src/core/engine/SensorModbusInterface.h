@@ -38,6 +38,9 @@ class SensorModbusInterface : private WorkerHooks {
     kavrim::LinkState LinkState() const { return context_.LinkState(); }
     bool IsIdentified() const { return context_.Identified(); }
     std::uint8_t UnitIdentifier() const { return context_.Unit(); }
+    // How many exchanges the detector has answered so far (see LinkFailure).
+    std::uint64_t AnsweredExchanges() const { return context_.Master().AnsweredExchanges(); }
+    LinkFailure CopyLinkFailure();
 
     // --- copies, each taken whole under the data lock ---
     DeviceState CopyDeviceState();
@@ -69,6 +72,10 @@ class SensorModbusInterface : private WorkerHooks {
         TCsLock lock(context_.DataLock());
         return read(std::as_const(context_.Records()));
     }
+
+    // Empties the copies of both journals (another detector's, after a change of connection);
+    // hooks 4 to 7, so that a journal page shows it.
+    void ForgetJournals();
 
     // Empties the terminal log (the terminal page's clear command).
     void ClearTerminalLog();
@@ -151,6 +158,8 @@ class SensorModbusInterface : private WorkerHooks {
     void SetLinkState(kavrim::LinkState state) { context_.SetLinkState(state); }
     // Sends the pass-through switch; the worker must not be running.
     bool SendSensorAccessSwitch(bool on);
+    // Whether a switch-on of this program went out and no switch-off has followed it.
+    bool SensorAccessMayBeOn() const { return sensorAccessMayBeOn_; }
     // "@MWSW" with the calibration password to the module of channel index `index` (the
     // position among the channels of the detector's channel mask), once, the answer unused.
     // Nothing is sent while the detector's common block is not known. May run beside a worker:
@@ -162,6 +171,7 @@ class SensorModbusInterface : private WorkerHooks {
 
     WorkerContext context_;
     std::thread worker_;
+    bool sensorAccessMayBeOn_ = false;  // the window thread's only
 };
 
 }  // namespace kavrim

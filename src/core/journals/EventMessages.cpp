@@ -144,8 +144,12 @@ std::string EventJournalMessage(const ModbusJournalRecord& record) {
     return std::string(kUnknownEvent);
 }
 
+std::uint32_t EventJournalTime(const ModbusJournalRecord& record) {
+    return record.code == kEventPowerOff ? record.p1 : record.time;
+}
+
 std::string EventJournalTimeText(const ModbusJournalRecord& record) {
-    return FormatJournalTime(record.code == kEventPowerOff ? record.p1 : record.time);
+    return FormatJournalTime(EventJournalTime(record));
 }
 
 }  // namespace kavrim

@@ -29,6 +29,7 @@ std::string EventJournalMessage(const ModbusJournalRecord& record);
 // The time column: the record's time, except for power off, whose p1 carries the moment the
 // power went.
 std::string EventJournalTimeText(const ModbusJournalRecord& record);
+std::uint32_t EventJournalTime(const ModbusJournalRecord& record);
 
 // The message of a setting change (code 256): sub-code p1, value p2.
 std::string SettingChangeMessage(std::uint32_t subCode, std::uint32_t value);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,6 +81,12 @@ class ModbusMaster {
 
     // The last exchange, register or text, and its result.
     const ExchangeRecord& LastExchange() const { return lastExchange_; }
+    // How many requests (frames and text lines) have been handed to the connector so far: a
+    // change across an exchange says that its request left the tool, answered or not.
+    std::uint64_t RequestsSent() const { return requestsSent_; }
+    // How many exchanges, register or text, the detector has answered (result 0) so far; any
+    // thread may ask.
+    std::uint64_t AnsweredExchanges() const { return answered_.load(); }
 
     // Typed register operations. Each returns the transaction's result code, 0 on success.
     [[nodiscard]] std::uint8_t ReadPair(std::uint8_t unit, std::uint16_t address,
@@ -107,7 +114,8 @@ class ModbusMaster {
     // Pauses and waits of the text link share this master's pacing and buffers.
     std::vector<std::uint8_t>& TransmitBuffer() { return request_; }
     std::vector<std::uint8_t>& ReceiveBuffer() { return answer_; }
-    void NotifySent(LinkFraming framing, const std::uint8_t* bytes, std::size_t count) const {
+    void NotifySent(LinkFraming framing, const std::uint8_t* bytes, std::size_t count) {
+        ++requestsSent_;
         if (observer_ != nullptr) {
             observer_->OnSent(framing, bytes, count);
         }
@@ -150,6 +158,7 @@ class ModbusMaster {
     bool tcpFraming_ = false;
     int answerPolls_ = kSerialAnswerPolls;
     std::uint16_t transactionId_ = 0;
+    std::uint64_t requestsSent_ = 0;
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> answer_;
     std::int32_t journalPage_ = -1;
@@ -161,6 +170,7 @@ class ModbusMaster {
     Pacing pacing_;
     LinkObserver* observer_ = nullptr;
     ExchangeRecord lastExchange_;
+    std::atomic<std::uint64_t> answered_{0};
 };
 
 }  // namespace kavrim

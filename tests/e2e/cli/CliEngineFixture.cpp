@@ -72,4 +72,20 @@ std::unique_ptr<ChildProcess> CliAgainstSimBase::StartCli(
                                  ConfigHome()});
 }
 
+ProgramRun CliAgainstSimBase::CliWithoutLink(const std::vector<std::string>& words,
+                                             const std::vector<std::string>& environment) const {
+    std::vector<std::string> all = {std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword,
+                                    ConfigHome(), "KAVRIM_LINK="};
+    all.insert(all.end(), environment.begin(), environment.end());
+    return RunProgram(KAVRIM_CLI_PATH, words, all);
+}
+
+std::uint16_t CliAgainstSimBase::SimTcpPort() const {
+    return sim_->TcpPort();
+}
+
+std::string CliAgainstSimBase::SimPtyPath() const {
+    return sim_->PtyPath();
+}
+
 }  // namespace kavrim::e2e

@@ -56,6 +56,11 @@ class CliAgainstSimBase : public ::testing::Test {
     ProgramRun CliWithEnvironment(const std::vector<std::string>& words,
                                   const std::vector<std::string>& environment) const;
     std::unique_ptr<ChildProcess> StartCli(const std::vector<std::string>& words) const;
+    // kavrim-cli with no link option: the link comes from the environment or the settings.
+    ProgramRun CliWithoutLink(const std::vector<std::string>& words,
+                              const std::vector<std::string>& environment) const;
+    std::uint16_t SimTcpPort() const;
+    std::string SimPtyPath() const;
 
     std::string File(const std::string& name) const { return dir_.File(name); }
     // The user's settings folder of every run: File("config"), empty unless a test writes it, so

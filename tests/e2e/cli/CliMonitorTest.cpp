@@ -48,9 +48,10 @@ TEST_P(CliAgainstSim, CtrlCDuringMonitorStopsItAndFreesTheLink) {
 
     cli->Signal(SIGINT);
     const ProgramRun run = cli->Wait(30'000);
-    // Ended by its own hand (not by the signal), after stopping the worker.
-    EXPECT_EQ(run.exitCode, 3) << run.err;
-    EXPECT_NE(run.err.find("monitoring interrupted"), std::string::npos) << run.err;
+    // Ended by its own hand (not by the signal), after stopping the worker; Ctrl-C is the way
+    // monitoring without --count ends, so it is no error.
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 
     // The link is closed: the detector serves the next program on it.
     const ProgramRun next = Cli({"identify"});
