@@ -15,25 +15,14 @@ class IConnector : public ReadableSource {
   public:
     virtual ~IConnector() = default;
 
-    virtual void Close() {}
+    virtual void Close() = 0;
     // True when every byte was handed over. `unit` chooses the TCP endpoint; serial ignores it.
     [[nodiscard]] virtual bool Write(std::uint8_t unit, const std::uint8_t* bytes,
-                                     std::size_t count) {
-        (void)unit;
-        (void)bytes;
-        (void)count;
-        return false;
-    }
+                                     std::size_t count) = 0;
     // True when the read succeeded, possibly with 0 bytes; `received` says how many arrived.
     [[nodiscard]] virtual bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
-                                    std::size_t& received) {
-        (void)unit;
-        (void)buffer;
-        (void)capacity;
-        received = 0;
-        return false;
-    }
-    virtual void PurgeInput() {}
+                                    std::size_t& received) = 0;
+    virtual void PurgeInput() = 0;
 
     virtual bool IsSerial() const = 0;
 
