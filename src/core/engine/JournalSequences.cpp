@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/JournalSequences.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -80,121 +81,153 @@ bool SelectPage(WorkerContext& context, std::uint32_t page) {
 }
 
 template <typename ReadState>
-void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout) {
-    using Record = std::decay_t<decltype(std::declval<ReadState>().buffer.At(0))>;
-    const auto progress = [&] { context.Hooks().Notify(layout.progressHook); };
-    const auto state = [&](EngineRecords& records) -> ReadState& { return records.*layout.state; };
+ReadState& StateOf(EngineRecords& records, const JournalLayout<ReadState>& layout) {
+    return records.*layout.state;
+}
+
+// The read starts from nothing: no counts, no failure.
+template <typename ReadState>
+void StartRead(WorkerContext& context, const JournalLayout<ReadState>& layout) {
     context.Locked([&](EngineRecords& records) {
-        ReadState& journal = state(records);
+        ReadState& journal = StateOf(records, layout);
         journal.recordsRead = 0;
         journal.recordsToRead = 0;
         journal.status = kJournalReading;
         journal.failure = {};
     });
-    progress();
+    context.Hooks().Notify(layout.progressHook);
+}
 
-    if (!steps::Identify(context, kMandatory) || !steps::ReadJournalIndexes(context, kMandatory)) {
-        const bool failed = context.LinkState() == kLinkFailed;
-        context.Locked([&](EngineRecords& records) {
-            ReadState& journal = state(records);
-            if (failed) {
-                journal.status = kJournalReadFailed;
-                journal.failure = context.Master().LastExchange();
-            } else {
-                journal.recordsRead = 0;
-                journal.recordsToRead = 0;
-                journal.status = kJournalNotRead;
-            }
-        });
-        progress();
-        return;
-    }
+// The read ends before its last record: failed when the link failed, with the exchange it failed
+// in; otherwise a stop came, and the status is `stoppedStatus`.
+template <typename ReadState>
+void EndEarly(WorkerContext& context, const JournalLayout<ReadState>& layout,
+              std::int32_t stoppedStatus) {
+    const bool failed = context.LinkState() == kLinkFailed;
+    context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
+        journal.status = failed ? kJournalReadFailed : stoppedStatus;
+        if (failed) {
+            journal.failure = context.Master().LastExchange();
+        }
+    });
+    context.Hooks().Notify(layout.progressHook);
+}
 
-    JournalGeometry geometry;
-    const bool usable = context.Locked([&](EngineRecords& records) {
-        ReadState& journal = state(records);
+// The ring that the index block describes, made the buffer's; nothing when it describes none.
+// Such a block (a position beyond the capacity, or a capacity no detector has) is a failed read,
+// not something to walk, and the records of the read before belong to a journal that is no
+// more, so they go too.
+template <typename ReadState>
+std::optional<JournalGeometry> TakeGeometry(WorkerContext& context,
+                                            const JournalLayout<ReadState>& layout) {
+    const std::optional<JournalGeometry> taken = context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
         const auto& indexes = records.device.journalIndexes;
-        geometry = {indexes[layout.oldestIndex], indexes[layout.oldestIndex + 1],
-                    indexes[layout.oldestIndex + 2], layout.pageRecords, layout.maxChunk};
-        // An index block that does not describe a ring (a position beyond the capacity, or a
-        // capacity no detector has) is a failed read, not something to walk; and the records of
-        // the read before belong to a journal that is no more, so they go too.
+        const JournalGeometry geometry = {
+            indexes[layout.oldestIndex], indexes[layout.oldestIndex + 1],
+            indexes[layout.oldestIndex + 2], layout.pageRecords, layout.maxChunk};
         const bool described =
             (geometry.capacity == 0 || geometry.IsConsistent()) &&
             journal.buffer.Reset(geometry.oldest, geometry.write, geometry.capacity);
+        journal.recordsRead = 0;
         if (!described) {
             journal.buffer.Clear();
-        }
-        journal.recordsToRead = described ? geometry.RecordCount() : 0;
-        journal.recordsRead = 0;
-        journal.status = described ? kJournalReading : kJournalReadFailed;
-        if (!described) {
+            journal.recordsToRead = 0;
+            journal.status = kJournalReadFailed;
             journal.failure = context.Master().LastExchange();
+            return std::optional<JournalGeometry>();
         }
-        return described;
+        journal.recordsToRead = geometry.RecordCount();
+        journal.status = kJournalReading;
+        return std::optional<JournalGeometry>(geometry);
     });
-    progress();
-    if (!usable) {
+    context.Hooks().Notify(layout.progressHook);
+    return taken;
+}
+
+// The next run of records the buffer lacks; nothing once it has them all.
+template <typename ReadState>
+std::optional<JournalChunk> NextChunk(WorkerContext& context,
+                                      const JournalLayout<ReadState>& layout,
+                                      JournalChunkPlanner& planner) {
+    return context.Locked([&](EngineRecords& records) {
+        const auto& buffer = StateOf(records, layout).buffer;
+        return planner.Next([&](std::uint32_t index) { return buffer.IsPresent(index); });
+    });
+}
+
+// The chunk's records from the detector into `image`: its page selected, then one read. False
+// when a stop came first or an exchange failed (the sequence then ends as failed).
+template <typename ReadState>
+bool FetchChunk(WorkerContext& context, const JournalLayout<ReadState>& layout,
+                const JournalChunk& chunk, std::vector<std::uint8_t>& image) {
+    if (context.StopRequested()) {
+        return false;
+    }
+    const std::uint32_t inPage = chunk.lowest % layout.pageRecords;
+    const auto registers = static_cast<std::uint16_t>(chunk.count * layout.registersPerRecord);
+    image.resize(2u * registers);
+    const bool ok = SelectPage(context, chunk.lowest - inPage) &&
+                    context.Master().ReadImage(
+                        context.Unit(), static_cast<std::uint16_t>(layout.recordBase + inPage),
+                        registers, image.data(),
+                        /*retry=*/true) == modbus::kResultSuccess;
+    if (!ok) {
+        context.FailSequence();
+    }
+    return ok;
+}
+
+// The chunk's records into the buffer (a record that does not decode stays missing), then its
+// count; the windows hear of both.
+template <typename ReadState>
+void StoreChunk(WorkerContext& context, const JournalLayout<ReadState>& layout,
+                const JournalChunk& chunk, const std::vector<std::uint8_t>& image) {
+    using Record = std::decay_t<decltype(std::declval<ReadState>().buffer.At(0))>;
+    const std::size_t recordBytes = 2u * layout.registersPerRecord;
+    context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
+        for (std::uint32_t j = 0; j < chunk.count; ++j) {
+            const auto record = DecodeRecord<Record>(
+                std::span<const std::uint8_t>(image).subspan(j * recordBytes, recordBytes));
+            if (record) {
+                journal.buffer.Store(chunk.lowest + j, *record);
+            }
+        }
+    });
+    context.Hooks().Notify(layout.recordsHook);
+    context.Locked(
+        [&](EngineRecords& records) { StateOf(records, layout).recordsRead += chunk.count; });
+    context.Hooks().Notify(layout.progressHook);
+}
+
+// A journal read: the counters reset, the detector identified and its journal indexes read, the
+// ring taken from them, then chunk after chunk of the records the buffer lacks.
+template <typename ReadState>
+void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout) {
+    StartRead(context, layout);
+    if (!steps::Identify(context, kMandatory) || !steps::ReadJournalIndexes(context, kMandatory)) {
+        EndEarly(context, layout, kJournalNotRead);
+        return;
+    }
+    const std::optional<JournalGeometry> geometry = TakeGeometry(context, layout);
+    if (!geometry) {
         context.EndSequence(kLinkFailed);
         return;
     }
-
-    JournalChunkPlanner planner(geometry);
+    JournalChunkPlanner planner(*geometry);
     std::vector<std::uint8_t> image;
-    const std::size_t recordBytes = 2u * layout.registersPerRecord;
-    for (;;) {
-        const std::optional<JournalChunk> chunk = context.Locked([&](EngineRecords& records) {
-            const auto& buffer = state(records).buffer;
-            return planner.Next([&](std::uint32_t index) { return buffer.IsPresent(index); });
-        });
-        if (!chunk) {
-            break;
-        }
-        bool ok = !context.StopRequested();
-        if (ok) {
-            ok = SelectPage(context, chunk->lowest - chunk->lowest % layout.pageRecords);
-            if (ok) {
-                const auto registers =
-                    static_cast<std::uint16_t>(chunk->count * layout.registersPerRecord);
-                image.resize(chunk->count * recordBytes);
-                ok = context.Master().ReadImage(
-                         context.Unit(),
-                         static_cast<std::uint16_t>(layout.recordBase +
-                                                    chunk->lowest % layout.pageRecords),
-                         registers, image.data(), /*retry=*/true) == modbus::kResultSuccess;
-            }
-            if (!ok) {
-                context.FailSequence();
-            }
-        }
-        if (!ok) {
-            const bool failed = context.LinkState() == kLinkFailed;
-            context.Locked([&](EngineRecords& records) {
-                ReadState& journal = state(records);
-                journal.status = failed ? kJournalReadFailed : kJournalReadFinished;
-                if (failed) {
-                    journal.failure = context.Master().LastExchange();
-                }
-            });
-            progress();
+    while (const std::optional<JournalChunk> chunk = NextChunk(context, layout, planner)) {
+        if (!FetchChunk(context, layout, *chunk, image)) {
+            EndEarly(context, layout, kJournalReadFinished);
             return;
         }
-        context.Locked([&](EngineRecords& records) {
-            ReadState& journal = state(records);
-            for (std::uint32_t j = 0; j < chunk->count; ++j) {
-                const auto record = DecodeRecord<Record>(
-                    std::span<const std::uint8_t>(image).subspan(j * recordBytes, recordBytes));
-                if (record) {
-                    journal.buffer.Store(chunk->lowest + j, *record);
-                }
-            }
-        });
-        context.Hooks().Notify(layout.recordsHook);
-        context.Locked([&](EngineRecords& records) { state(records).recordsRead += chunk->count; });
-        progress();
+        StoreChunk(context, layout, *chunk, image);
     }
-    context.Locked([&](EngineRecords& records) { state(records).status = kJournalReadFinished; });
-    progress();
+    context.Locked(
+        [&](EngineRecords& records) { StateOf(records, layout).status = kJournalReadFinished; });
+    context.Hooks().Notify(layout.progressHook);
     context.EndSequence(kLinkReady);
 }
 
