@@ -9,6 +9,7 @@
 #include "core/records/AccessPasswords.h"
 #include "core/records/DeviceState.h"
 #include "core/records/JournalReadState.h"
+#include "core/records/LinkFailure.h"
 #include "core/records/MeasurementPoints.h"
 #include "core/sensorproto/SensorCommandText.h"
 #include "core/sensorproto/SensorExchange.h"
@@ -58,6 +59,8 @@ struct EngineRecords {
     SensorIntlog intlog;
     std::string terminalCommand;
     SensorTerminalLog terminalLog;
+    // the exchange that ended the last failed sequence
+    LinkFailure linkFailure;
     // the access passwords of protected commands
     AccessPasswords passwords;
 };

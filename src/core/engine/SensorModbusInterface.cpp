@@ -25,6 +25,10 @@ DeviceState SensorModbusInterface::CopyDeviceState() {
     return WithRecords([](const EngineRecords& records) { return records.device; });
 }
 
+LinkFailure SensorModbusInterface::CopyLinkFailure() {
+    return WithRecords([](const EngineRecords& records) { return records.linkFailure; });
+}
+
 DeviceWriteResult SensorModbusInterface::CopyWriteResult() {
     return WithRecords([](const EngineRecords& records) { return records.writeResult; });
 }
@@ -78,6 +82,17 @@ JournalSlice<ModbusMeJournalRecord> SensorModbusInterface::CopyMeJournalRecords(
     const JournalCursor& taken, std::uint32_t max) {
     return WithRecords(
         [&](const EngineRecords& records) { return records.meJournal.SliceAfter(taken, max); });
+}
+
+void SensorModbusInterface::ForgetJournals() {
+    context_.Locked([](EngineRecords& records) {
+        records.eventJournal.Clear();
+        records.meJournal.Clear();
+    });
+    for (const Hook hook : {Hook::kEventJournalProgress, Hook::kEventJournalRecords,
+                            Hook::kMeJournalProgress, Hook::kMeJournalRecords}) {
+        Notify(hook, 0);
+    }
 }
 
 void SensorModbusInterface::ClearTerminalLog() {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/base/Version.h"
+#include "core/modbus/LinkFailureText.h"
 #include "ui/app/ConnectionDialog.h"
 #include "ui/app/PasswordsDlg.h"
 #include "ui/app/TimerDlg.h"
@@ -72,26 +73,6 @@ const std::array<TabPage, W::kTabCount> kPages = {{
     {258, Make<MeJournalDialog>},
 }};
 
-// The failure shown with the time it happened.
-QString FailureText(const QString& text, const QTime& time = QTime::currentTime()) {
-    return time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
-}
-
-// The most the status line ever says: what the link does now over the longest failure.
-QString LongestLinkStatus(const QFontMetrics& metrics) {
-    QString now;
-    QString failure;
-    for (std::int32_t number = kLinkClosed; number <= kLastSequence; ++number) {
-        const auto state = static_cast<LinkState>(number);
-        const QString text = LinkStateText(state);
-        QString& longest = IsLinkFailure(state) ? failure : now;
-        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest)) {
-            longest = text;
-        }
-    }
-    return now + QLatin1Char('\n') + FailureText(failure, QTime(0, 0));
-}
-
 // Text 130, "версия %d.%02d", with the product version's two halves: (major, minor) and
 // (patch, tweak).
 QString VersionText() {
@@ -141,6 +122,7 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
     for (std::size_t tab = 0; tab < kPages.size(); ++tab) {
         pages_[tab] = kPages[tab].make(settings, this);
         layout->Add(pages_[tab], display, kFill);
+        connect(pages_[tab], &Page::StatusNoteChanged, this, &CKavrimTekSetupDlg::UpdateLinkStatus);
     }
     FitIntoScreen(this);
 
@@ -170,7 +152,10 @@ bool CKavrimTekSetupDlg::Initialise() {
     }
     reportPortProblems_ = true;
     settings_.CopyPasswordsToEngine();
-    subscriber_.Subscribe({kEngineStateChanged, kSequenceEnded, kSensorStateChanged});
+    // The register and point notifications only tell the status line that the detector
+    // answered again.
+    subscriber_.Subscribe({kEngineStateChanged, kSequenceEnded, kSensorStateChanged,
+                           kDeviceStateChanged, kPointListChanged});
     settings_.CopyLinkToEngine();
     settings_.GetEngine().SetState(kEngineIdle);
     settings_.GetEngine().StartMeasurements();
@@ -188,6 +173,8 @@ void CKavrimTekSetupDlg::SelectTab(int tab) {
         tabBar_->setCurrentIndex(tab);
     }
     pages_[static_cast<std::size_t>(tab)]->SetActive(true);
+    // The old page's operation has stopped, without a notification.
+    UpdateLinkStatus();
 }
 
 void CKavrimTekSetupDlg::accept() {}
@@ -273,9 +260,7 @@ void CKavrimTekSetupDlg::OnNotification(const Notification& notification) {
         default:
             break;
     }
-    if (notification.code == kSequenceEnded || notification.code == kEngineStateChanged) {
-        UpdateLinkStatus();
-    }
+    UpdateLinkStatus();
 }
 
 void CKavrimTekSetupDlg::ShowPortWarning(const Notification& notification) {
@@ -291,21 +276,39 @@ void CKavrimTekSetupDlg::ShowPortWarning(const Notification& notification) {
     }
 }
 
+// What the link does now; under it the failure that nothing answered since, with the time it was
+// first seen, and the current page's note.
 void CKavrimTekSetupDlg::UpdateLinkStatus() {
-    const LinkState link = settings_.GetEngine().LinkState();
-    const QString now = LinkStateText(link);
-    if (IsLinkFailure(link)) {
-        lastFailure_ = FailureText(now);
-        linkStatus_->setText(lastFailure_);
-        return;
-    }
-    // The last failure stays in sight under what the link does now.
+    Engine& engine = settings_.GetEngine();
+    const LinkState link = engine.LinkState();
     QStringList lines;
-    for (const QString& line : {now, lastFailure_}) {
-        if (!line.isEmpty()) {
-            lines.push_back(line);
+    if (link >= kFirstSequence && link <= kLastSequence) {
+        lines.push_back(LinkStateText(link));
+    }
+    if (link == kLinkNoPort || link == kLinkOpenFailed) {
+        if (portFailure_ != link) {
+            portFailure_ = link;
+            portFailureTime_ = QTime::currentTime();
+        }
+        lines.push_back(FailureText(LinkStateText(link), portFailureTime_));
+    } else {
+        portFailure_ = kLinkClosed;
+        const LinkFailure failure = engine.CopyLinkFailure();
+        if (failure.number > forgottenFailures_ &&
+            engine.AnsweredExchanges() == failure.answeredBefore) {
+            if (failure.number != shownFailure_) {
+                shownFailure_ = failure.number;
+                failureTime_ = QTime::currentTime();
+            }
+            lines.push_back(FailureText(QString::fromStdString(LinkFailureText(failure.exchange)),
+                                        failureTime_));
         }
     }
+    const QString& note = pages_[static_cast<std::size_t>(current_)]->StatusNote();
+    if (!note.isEmpty()) {
+        lines.push_back(note);
+    }
+    lines.removeAll(QString());
     linkStatus_->setText(lines.join(QLatin1Char('\n')));
 }
 
@@ -348,6 +351,10 @@ void CKavrimTekSetupDlg::RunConnectionDialog() {
 void CKavrimTekSetupDlg::ApplyLinkSettings() {
     Engine& engine = settings_.GetEngine();
     engine.CloseLink();
+    // A new connection starts clean: what failed on the old one is not this link's.
+    forgottenFailures_ = engine.CopyLinkFailure().number;
+    engine.ForgetJournals();
+    portFailure_ = kLinkClosed;
     engine.SetState(kEngineLinkClosed);
     settings_.CopyLinkToEngine();
     engine.SetState(kEngineIdle);  // the current page restarts its work on the notification
@@ -367,12 +374,17 @@ void CKavrimTekSetupDlg::OpenSensorErrors() {
         return;
     }
     sensorErrors_ = new DevErrorMessageDlg(settings_, this);
+    // Just above the main window, left edges together, wholly on the screen; where there is no
+    // room above, beside the main window rather than over it. Its frame is not known before the
+    // window system has framed it, so it counts with the room a frame takes.
+    const QRect free = FreeAreaOf(this);
+    const QSize frame = sensorErrors_->size() + FrameReserve(sensorErrors_);
+    const QRect owner = frameGeometry().size() == size()
+                            ? QRect(frameGeometry().topLeft(), size() + FrameReserve(this))
+                            : frameGeometry();
+    // move() places a window's frame, framed yet or not.
+    sensorErrors_->move(free.isEmpty() ? owner.topLeft() : PlaceAboveOrBeside(owner, frame, free));
     sensorErrors_->show();
-    // Just above the main window, left edges together, never above the screen's top (its frame
-    // is known once it is shown).
-    const QRect frame = frameGeometry();
-    const int height = sensorErrors_->frameGeometry().height();
-    sensorErrors_->move(frame.left(), std::max(0, frame.top() - height));
 }
 
 void CKavrimTekSetupDlg::OpenTimer() {

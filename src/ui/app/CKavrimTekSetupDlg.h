@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QTime>
 #include <array>
 
 #include "ui/app/TimerDlg.h"
@@ -97,7 +98,13 @@ class CKavrimTekSetupDlg final : public QDialog {
     bool reportPortProblems_ = true;
     bool closed_ = false;
     bool initialised_ = false;
-    QString lastFailure_;  // the text of the last failure with its time; empty before one
+    // The status line's failures: the link failure last shown and when it was first seen, those
+    // of an earlier connection (up to this number), and a port that could not be used.
+    std::uint64_t shownFailure_ = 0;
+    QTime failureTime_;
+    std::uint64_t forgottenFailures_ = 0;
+    std::int32_t portFailure_ = 0;
+    QTime portFailureTime_;
     QPointer<TimerDlg> timer_;
     QPointer<DevErrorMessageDlg> sensorErrors_;
 };

@@ -81,8 +81,18 @@ TEST_F(CalibrationPageTest, ButtonsAreDisabledWhileRereading) {
     QWidget* panel = Page().CalibrationPanelAt(0);
     ForwardedKey(ForwardedKeyEvent::kF2);
     ASSERT_TRUE(WaitUntil([&] { return Engine().State() == kEngineRereadSensor; }));
-    DeliverPosted();
     ASSERT_FALSE(Buttons(panel).empty());
+    // The page learns of the new state from a notification that the loop delivers in its turn.
+    const auto noneEnabled = [&] {
+        for (QPushButton* button : Buttons(panel)) {
+            if (button->isEnabled()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(noneEnabled));
+    EXPECT_EQ(Engine().State(), kEngineRereadSensor);
     for (QPushButton* button : Buttons(panel)) {
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     }
