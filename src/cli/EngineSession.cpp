@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "cli/CliHistory.h"
 #include "cli/CommandTable.h"
 #include "cli/ExitCode.h"
 #include "cli/Interrupt.h"
@@ -46,10 +47,13 @@ bool ToLinkSettings(const LinkOptions& options, LinkSettings& settings, std::str
     return true;
 }
 
-// Hands `observe` the notifications still queued for `window`.
-void ShowLate(QueueMessagePoster& poster, WindowId window,
+// Hands the recorder and `observe` the notifications still queued for `window`.
+void ShowLate(QueueMessagePoster& poster, WindowId window, HistoryRecorder* recorder,
               const std::function<bool(const Notification&)>& observe) {
     while (const auto late = poster.TryTake(window)) {
+        if (recorder != nullptr) {
+            recorder->OnNotification(*late);
+        }
         if (observe) {
             observe(*late);
         }
@@ -67,11 +71,15 @@ EngineSession::EngineSession(std::ostream& err) : err_(err), engine_(&poster_) {
     }
     engine_.SetPasswords(ResolvePasswords());
     InstallInterruptHandlers();
+    if (CliHistory* history = CliHistory::Current()) {
+        recorder_ = history->Attach(engine_);
+    }
 }
 
 EngineSession::~EngineSession() {
     engine_.StopOperation();
     engine_.CloseLink();
+    recorder_.reset();
     engine_.Unsubscribe(kWindow);
     poster_.RemoveWindow(kWindow);
 }
@@ -120,6 +128,9 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
         if (!notification) {
             continue;
         }
+        if (recorder_) {
+            recorder_->OnNotification(*notification);
+        }
         if (observe && !observe(*notification)) {
             engine_.StopOperation();
             return Outcome::kCompleted;
@@ -131,7 +142,7 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
             notification->code == kEngineStateChanged && notification->lparam == kEngineIdle;
         if (backToIdle) {
             // Whatever the worker posted after its last hook is still worth seeing.
-            ShowLate(poster_, kWindow, observe);
+            ShowLate(poster_, kWindow, recorder_.get(), observe);
             return engine_.LinkState() == kLinkFailed ? Outcome::kFailed : Outcome::kCompleted;
         }
     }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/JournalSequences.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "core/engine/DetectorSteps.h"
 #include "core/engine/JournalChunks.h"
+#include "core/engine/JournalContinuationPlan.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace kavrim {
@@ -62,6 +64,15 @@ std::optional<ModbusMeJournalRecord> DecodeRecord(std::span<const std::uint8_t> 
     return DecodeMeJournalRecord(image);
 }
 
+// Whether the record read at the continuation's anchor is the one read there before.
+bool ContinuesFrom(const ModbusJournalRecord& record, const JournalContinuation& before) {
+    return before.newestEvent && *before.newestEvent == record;
+}
+
+bool ContinuesFrom(const ModbusMeJournalRecord& record, const JournalContinuation& before) {
+    return before.newestMeasurement && *before.newestMeasurement == record;
+}
+
 // Selects the chunk's page on the detector when it is not the page selected last. The select is
 // retried like a missing answer but, unlike the other writes, not repeated on "acknowledge".
 bool SelectPage(WorkerContext& context, std::uint32_t page) {
@@ -85,17 +96,20 @@ ReadState& StateOf(EngineRecords& records, const JournalLayout<ReadState>& layou
     return records.*layout.state;
 }
 
-// The read starts from nothing: no counts, no failure.
+// The read starts from nothing: no counts, no failure. Returns what the window asked of it.
 template <typename ReadState>
-void StartRead(WorkerContext& context, const JournalLayout<ReadState>& layout) {
-    context.Locked([&](EngineRecords& records) {
+JournalReadRequest StartRead(WorkerContext& context, const JournalLayout<ReadState>& layout) {
+    JournalReadRequest request = context.Locked([&](EngineRecords& records) {
         ReadState& journal = StateOf(records, layout);
         journal.recordsRead = 0;
         journal.recordsToRead = 0;
         journal.status = kJournalReading;
         journal.failure = {};
+        journal.continuesArchive = false;
+        return records.journalReadRequest;
     });
     context.Hooks().Notify(layout.progressHook);
+    return request;
 }
 
 // The read ends before its last record: failed when the link failed, with the exchange it failed
@@ -114,19 +128,28 @@ void EndEarly(WorkerContext& context, const JournalLayout<ReadState>& layout,
     context.Hooks().Notify(layout.progressHook);
 }
 
-// The ring that the index block describes, made the buffer's; nothing when it describes none.
-// Such a block (a position beyond the capacity, or a capacity no detector has) is a failed read,
-// not something to walk, and the records of the read before belong to a journal that is no
-// more, so they go too.
+// What the index block makes of the read: the ring, and, for a detector read before, how the
+// read continues that one.
+struct ReadPlan {
+    JournalGeometry geometry;
+    std::optional<ContinuationPlan> continuation;
+    JournalContinuation before;
+};
+
+// The plan of the read, the buffer made the ring's; nothing when the index block describes no
+// ring (a position beyond the capacity, or a capacity no detector has): that is a failed read,
+// not something to walk, and the records of the read before belong to a journal that is no more,
+// so they go too.
 template <typename ReadState>
-std::optional<JournalGeometry> TakeGeometry(WorkerContext& context,
-                                            const JournalLayout<ReadState>& layout) {
-    const std::optional<JournalGeometry> taken = context.Locked([&](EngineRecords& records) {
+std::optional<ReadPlan> TakePlan(WorkerContext& context, const JournalLayout<ReadState>& layout,
+                                 const JournalReadRequest& request) {
+    std::optional<ReadPlan> plan = context.Locked([&](EngineRecords& records) {
         ReadState& journal = StateOf(records, layout);
         const auto& indexes = records.device.journalIndexes;
-        const JournalGeometry geometry = {
-            indexes[layout.oldestIndex], indexes[layout.oldestIndex + 1],
-            indexes[layout.oldestIndex + 2], layout.pageRecords, layout.maxChunk};
+        ReadPlan taken;
+        taken.geometry = {indexes[layout.oldestIndex], indexes[layout.oldestIndex + 1],
+                          indexes[layout.oldestIndex + 2], layout.pageRecords, layout.maxChunk};
+        const JournalGeometry& geometry = taken.geometry;
         const bool described =
             (geometry.capacity == 0 || geometry.IsConsistent()) &&
             journal.buffer.Reset(geometry.oldest, geometry.write, geometry.capacity);
@@ -136,24 +159,54 @@ std::optional<JournalGeometry> TakeGeometry(WorkerContext& context,
             journal.recordsToRead = 0;
             journal.status = kJournalReadFailed;
             journal.failure = context.Master().LastExchange();
-            return std::optional<JournalGeometry>();
+            return std::optional<ReadPlan>();
         }
-        journal.recordsToRead = geometry.RecordCount();
+        for (const JournalContinuation& candidate : request.continuations) {
+            if (records.device.serialNumberValid &&
+                candidate.serial == records.device.serialNumber) {
+                taken.before = candidate;
+                taken.continuation = PlanContinuation(geometry, candidate, candidate.serial);
+            }
+        }
+        journal.recordsToRead =
+            taken.continuation ? taken.continuation->records : geometry.RecordCount();
         journal.status = kJournalReading;
-        return std::optional<JournalGeometry>(geometry);
+        return std::optional<ReadPlan>(taken);
     });
     context.Hooks().Notify(layout.progressHook);
-    return taken;
+    return plan;
 }
 
-// The next run of records the buffer lacks; nothing once it has them all.
+// The next run of records the buffer lacks; nothing once it has them all. With `newest`, only
+// the newest that many count: the slots below them are taken as present.
 template <typename ReadState>
 std::optional<JournalChunk> NextChunk(WorkerContext& context,
                                       const JournalLayout<ReadState>& layout,
-                                      JournalChunkPlanner& planner) {
+                                      JournalChunkPlanner& planner, const JournalGeometry& geometry,
+                                      const std::optional<std::uint32_t>& newest) {
     return context.Locked([&](EngineRecords& records) {
         const auto& buffer = StateOf(records, layout).buffer;
-        return planner.Next([&](std::uint32_t index) { return buffer.IsPresent(index); });
+        return planner.Next([&](std::uint32_t index) {
+            return buffer.IsPresent(index) || (newest && !IsAmongNewest(geometry, index, *newest));
+        });
+    });
+}
+
+// Every new record is there: the ring continues the earlier read when the record at the anchor
+// is the one read there then; otherwise it is to be read whole after all.
+template <typename ReadState>
+bool ContinuesEarlierRead(WorkerContext& context, const JournalLayout<ReadState>& layout,
+                          const ReadPlan& plan) {
+    return context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
+        const std::optional<std::uint32_t>& anchor = plan.continuation->anchor;
+        const bool same = !anchor || (journal.buffer.IsPresent(*anchor) &&
+                                      ContinuesFrom(journal.buffer.At(*anchor), plan.before));
+        journal.continuesArchive = same;
+        if (!same) {
+            journal.recordsToRead = plan.geometry.RecordCount();
+        }
+        return same;
     });
 }
 
@@ -202,23 +255,45 @@ void StoreChunk(WorkerContext& context, const JournalLayout<ReadState>& layout,
     context.Hooks().Notify(layout.progressHook);
 }
 
-// A journal read: the counters reset, the detector identified and its journal indexes read, the
-// ring taken from them, then chunk after chunk of the records the buffer lacks.
+// A journal read: the counters reset; the detector identified (its serial number read when the
+// window keeps an archive) and its journal indexes read; the plan taken from them; then chunk
+// after chunk of the records the buffer lacks: for a continuation only the newest, and the whole
+// ring after all when the anchor record is not the one read before.
 template <typename ReadState>
 void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout) {
-    StartRead(context, layout);
-    if (!steps::Identify(context, kMandatory) || !steps::ReadJournalIndexes(context, kMandatory)) {
+    const JournalReadRequest request = StartRead(context, layout);
+    if (!steps::Identify(context, kMandatory) ||
+        (request.readSerialNumber && !steps::ReadSerialNumber(context)) ||
+        !steps::ReadJournalIndexes(context, kMandatory)) {
         EndEarly(context, layout, kJournalNotRead);
         return;
     }
-    const std::optional<JournalGeometry> geometry = TakeGeometry(context, layout);
-    if (!geometry) {
+    const std::optional<ReadPlan> plan = TakePlan(context, layout, request);
+    if (!plan) {
         context.EndSequence(kLinkFailed);
         return;
     }
-    JournalChunkPlanner planner(*geometry);
+    std::optional<std::uint32_t> newest;
+    if (plan->continuation) {
+        newest = plan->continuation->records;
+    }
+    auto planner = std::make_unique<JournalChunkPlanner>(plan->geometry);
     std::vector<std::uint8_t> image;
-    while (const std::optional<JournalChunk> chunk = NextChunk(context, layout, planner)) {
+    for (;;) {
+        const std::optional<JournalChunk> chunk =
+            NextChunk(context, layout, *planner, plan->geometry, newest);
+        if (!chunk && newest) {
+            if (ContinuesEarlierRead(context, layout, *plan)) {
+                break;
+            }
+            context.Hooks().Notify(layout.progressHook);
+            newest.reset();
+            planner = std::make_unique<JournalChunkPlanner>(plan->geometry);
+            continue;
+        }
+        if (!chunk) {
+            break;
+        }
         if (!FetchChunk(context, layout, *chunk, image)) {
             EndEarly(context, layout, kJournalReadFinished);
             return;

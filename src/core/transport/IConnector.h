@@ -22,6 +22,13 @@ class IConnector : public ReadableSource {
     // True when the read succeeded, possibly with 0 bytes; `received` says how many arrived.
     [[nodiscard]] virtual bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
                                     std::size_t& received) = 0;
+    // Only what has arrived by now, without waiting for the line to fall silent: for a reader
+    // that waits for bytes itself and knows when its answer is whole (a text line's CR LF).
+    // Where the link has no such wait, the same as Read.
+    [[nodiscard]] virtual bool ReadArrived(std::uint8_t unit, std::uint8_t* buffer,
+                                           std::size_t capacity, std::size_t& received) {
+        return Read(unit, buffer, capacity, received);
+    }
     virtual void PurgeInput() = 0;
 
     virtual bool IsSerial() const = 0;
