@@ -38,6 +38,18 @@ SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& 
     return point;
 }
 
+// The poll's line into the measurement log while it is open, after the data lock is let go.
+void AppendToLog(WorkerContext& context, const std::string& line) {
+    if (line.empty()) {
+        return;
+    }
+    context.WithFiles([&](EngineFiles& files) {
+        if (files.measurementLog.IsOpen()) {
+            files.measurementLog.WriteLine(line);
+        }
+    });
+}
+
 void RunMeasurements(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
     context.Hooks().Notify(Hook::kPointListChanged);
@@ -78,13 +90,7 @@ void RunMeasurements(WorkerContext& context) {
             return IsLoggedMeasurement(point) ? FormatMeasurementLogLine(now, point)
                                               : std::string();
         });
-        if (!logLine.empty()) {
-            context.WithFiles([&](EngineFiles& files) {
-                if (files.measurementLog.IsOpen()) {
-                    files.measurementLog.WriteLine(logLine);
-                }
-            });
-        }
+        AppendToLog(context, logLine);
         context.Hooks().Notify(Hook::kPointListChanged);
         if (context.Time().WaitOrStop(kPollPeriodMs)) {
             context.SetLinkState(kLinkReady);

@@ -63,10 +63,6 @@ SensorIntlog SensorModbusInterface::CopyIntlog(std::size_t from) {
     });
 }
 
-ModuleData SensorModbusInterface::CopyModuleData() {
-    return WithRecords([](const EngineRecords& records) { return records.moduleData; });
-}
-
 JournalProgress SensorModbusInterface::CopyEventJournalProgress() {
     return WithRecords(
         [](const EngineRecords& records) { return records.eventJournal.Progress(); });
