@@ -189,9 +189,13 @@ const std::vector<Command>& Commands() {
          RunSensorSet},
         {{"sensor", "calibrate"},
          {"CHANNEL", "C1|C2|R0|R02|BB", "[VALUE]"},
-         {{"--json", "", "print what the module answered as one JSON object"}},
+         {{"--json", "", "print what the module answered as one JSON object"},
+          {"--as-found", "", "read the detector, and the concentration before and after"}},
          "calibrate a point, the temperature or the bridge",
-         "C1 and C2 take the concentration, R0 and R02 the temperature; BB takes no VALUE.",
+         "C1 and C2 take the concentration, R0 and R02 the temperature; BB takes no VALUE.\n"
+         "The service history records the calibration under the detector's serial number,\n"
+         "which only --as-found reads: without it a calibration of an unknown detector is\n"
+         "not recorded.",
          RunSensorCalibrate},
         {{"sensor", "write"},
          {"CHANNEL", "PROFILE.ini"},
