@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/MeasurementPolling.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/base/Log.h"
 #include "core/engine/DetectorSteps.h"
 
 namespace kavrim {
@@ -78,8 +82,11 @@ void RunMeasurements(WorkerContext& context) {
         });
         if (!logLine.empty()) {
             context.WithFiles([&](EngineFiles& files) {
-                if (files.measurementLog.IsOpen()) {
-                    files.measurementLog.WriteLine(logLine);
+                if (files.measurementLog.IsOpen() && !files.measurementLog.WriteLine(logLine)) {
+                    files.measurementLogError = errno;
+                    files.measurementLog.Close();
+                    LogWarning("the measurement log could not be written: ",
+                               std::strerror(*files.measurementLogError));
                 }
             });
         }
