@@ -13,6 +13,7 @@ packages=(
     cmake
     desktop-file-utils
     fonts-dejavu-core
+    fonts-liberation
     git
     libbenchmark-dev
     libclang-rt-14-dev
@@ -31,6 +32,8 @@ packages=(
     qt6-base-dev
     qt6-base-dev-tools
     qt6-translations-l10n
+    xauth
+    xvfb
 )
 
 missing=()

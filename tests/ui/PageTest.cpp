@@ -130,6 +130,16 @@ std::unique_ptr<SettingsStore> PageTest::StoredSettings() const {
     return std::make_unique<SettingsStore>(folder_.Path() / "kavrim-setup.ini");
 }
 
+void PageTest::RestartSim(const sim::FaultOptions& faults) {
+    const std::uint16_t port = sim_.TcpPort();
+    sim_.Stop();
+    sim::SimOptions options = kavrim::test::InProcessSim::DefaultOptions();
+    options.tcpPort = port;
+    options.faults = faults;
+    std::string failure;
+    ASSERT_TRUE(sim_.Start(options, &failure)) << failure;
+}
+
 void PageTest::UseTheDetector(bool fastExchange) {
     settings_->link = sim_.TcpLink(fastExchange);
 }

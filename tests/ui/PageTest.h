@@ -76,6 +76,9 @@ class PageTest : public ::testing::Test {
     ScriptedInteraction& Ask() { return *interaction_; }
     kavrim::test::InProcessSim& Sim() { return sim_; }
     std::vector<TracedRequest> Trace() const { return sim_.Trace(); }
+    // The detector goes away and comes back at the same address with these faults of the link
+    // (a lost link that recovers, a busy detector, dropped answers); its state starts afresh.
+    void RestartSim(const sim::FaultOptions& faults = {});
     // A fresh read of the settings file.
     std::unique_ptr<SettingsStore> StoredSettings() const;
     const kavrim::test::TemporaryFolder& Folder() const { return folder_; }

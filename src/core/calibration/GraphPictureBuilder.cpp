@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calibration/GraphPictureBuilder.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "core/calibration/GraphValue.h"
 
@@ -29,13 +31,56 @@ GraphPoint LabelCorner(int slot, int row, const GraphRect& inner, const TextExte
     return {x, y};
 }
 
+// The legend line's entries, left to right: what the value labels must keep clear of.
+std::vector<GraphRect> LegendBoxes(const GraphPictureInput& input,
+                                   const GraphTextMeasurer& measurer) {
+    const GraphFont font = input.singleColour ? GraphFont::kBold : GraphFont::kNormal;
+    std::vector<GraphRect> boxes;
+    int x = kLegendStart.x;
+    for (const GraphSeries& series : input.series) {
+        if (!series.drawn) {
+            continue;
+        }
+        const TextExtent extent = measurer.Measure(series.legend, font);
+        if (!series.legend.empty()) {
+            boxes.push_back({x, kLegendStart.y, x + extent.width, kLegendStart.y + extent.height});
+        }
+        x += extent.width + kLegendGap;
+    }
+    return boxes;
+}
+
+bool Overlap(const GraphRect& a, const GraphRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Every how many grid rows the value labels stand: every row while a label (two, where both
+// slots of an edge are drawn, one above its row and one below the row before) fits between two
+// rows with a pixel to spare, else every second or fifth row, else none.
+int LabelledRowStep(const GraphPictureInput& input, int labelHeight) {
+    const auto drawn = [&](int slot) { return input.series[static_cast<std::size_t>(slot)].drawn; };
+    const bool stacked = (drawn(0) && drawn(1)) || (drawn(2) && drawn(3));
+    const int needed = (stacked ? 2 : 1) * (labelHeight + kLabelRowGap) + 1;
+    for (const int step : {1, 2, 5}) {
+        if (step * input.area.divisionHeight >= needed) {
+            return step;
+        }
+    }
+    return GraphArea::kDivisions;
+}
+
 void AddGridAndLabels(const GraphPictureInput& input, const GraphTextMeasurer& measurer,
                       GraphPicture& picture) {
     const GraphRect& inner = input.area.inner;
+    const int step = LabelledRowStep(input, measurer.Measure("0", GraphFont::kNormal).height);
+    const std::vector<GraphRect> legend = LegendBoxes(input, measurer);
     for (int a = 1; a < GraphArea::kDivisions; ++a) {
         const int row = inner.top + IntegerPart(a * input.area.divisionHeight);
         picture.steps.emplace_back(
             GraphLine{{inner.left, row}, {inner.right, row}, kGraphGridColour});
+        if (a % step != 0) {
+            continue;
+        }
         for (int slot = 0; slot < kGraphSlotCount; ++slot) {
             const GraphSeries& series = input.series[static_cast<std::size_t>(slot)];
             if (!series.drawn) {
@@ -43,9 +88,19 @@ void AddGridAndLabels(const GraphPictureInput& input, const GraphTextMeasurer& m
             }
             const std::string& text = series.labelTexts[static_cast<std::size_t>(a)];
             const TextExtent extent = measurer.Measure(text, GraphFont::kNormal);
-            picture.steps.emplace_back(GraphText{LabelCorner(slot, row, inner, extent), text,
-                                                 GraphFont::kNormal,
-                                                 GraphSlotColours(slot, input.singleColour).label});
+            const GraphPoint corner = LabelCorner(slot, row, inner, extent);
+            const GraphRect box{corner.x, corner.y, corner.x + extent.width,
+                                corner.y + extent.height};
+            // Inside the frame, and clear of the legend line.
+            const bool inside = box.top > inner.top && box.bottom < inner.bottom;
+            const bool clear =
+                std::none_of(legend.begin(), legend.end(),
+                             [&](const GraphRect& entry) { return Overlap(box, entry); });
+            if (inside && clear) {
+                picture.steps.emplace_back(
+                    GraphText{corner, text, GraphFont::kNormal,
+                              GraphSlotColours(slot, input.singleColour).label});
+            }
         }
     }
 }
@@ -90,7 +145,10 @@ void AddLegend(const GraphPictureInput& input, const GraphTextMeasurer& measurer
 void AddCurve(const GraphPictureInput& input, int slot, GraphPicture& picture) {
     const GraphSeries& series = input.series[static_cast<std::size_t>(slot)];
     const GraphRect& inner = input.area.inner;
-    const double spacing = PointSpacing(inner.Width(), input.points.Size());
+    const std::size_t count = input.points.Size();
+    const double spacing = input.spreadPoints && count > 1
+                               ? static_cast<double>(inner.Width()) / static_cast<double>(count - 1)
+                               : PointSpacing(inner.Width(), count);
     const RgbColour colour = GraphSlotColours(slot, input.singleColour).curve;
 
     GraphPolyline piece{{}, colour, kCurvePenWidth};

@@ -228,6 +228,24 @@ bool ReadChannelRecords(WorkerContext& context) {
     return true;
 }
 
+bool ReadMissingChannelRecords(WorkerContext& context) {
+    const auto missing = context.Locked([](const EngineRecords& records) {
+        std::array<bool, kChannelSlots> absent{};
+        const int polled = PolledChannelCount(records.device.common);
+        for (int slot = 0; slot < polled; ++slot) {
+            absent[static_cast<std::size_t>(slot)] =
+                !records.device.channelRecordValid[static_cast<std::size_t>(slot)];
+        }
+        return absent;
+    });
+    for (int slot = 0; slot < kChannelSlots; ++slot) {
+        if (missing[static_cast<std::size_t>(slot)] && !ReadChannelRecord(context, slot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadJournalIndexes(WorkerContext& context, StepNeed need) {
     const bool mandatory = IsMandatory(need);
     std::array<std::uint8_t, layout::journal_index_block::kSize> image{};

@@ -26,6 +26,9 @@ bool ReadLoRaWanBlock(WorkerContext& context);
 bool ReadChannelRecord(WorkerContext& context, int slot);
 // Channel records 0 .. polled channels - 1.
 bool ReadChannelRecords(WorkerContext& context);
+// The records of the polled channels that are not valid (a read that failed), read again; false
+// only when stopped.
+bool ReadMissingChannelRecords(WorkerContext& context);
 bool ReadJournalIndexes(WorkerContext& context, StepNeed need);
 bool ReadEnvironment(WorkerContext& context, StepNeed need);
 bool ReadPosition(WorkerContext& context, StepNeed need);

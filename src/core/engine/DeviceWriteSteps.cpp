@@ -234,7 +234,9 @@ bool UnlockDetector(WorkerContext& context) {
     // An unlock that went out may have been taken although its answer was lost or a stop cut
     // the wait for it: the detector is locked again whatever the answer.
     if (context.Master().RequestsSent() != sentBefore) {
+        const ExchangeRecord refused = context.Master().LastExchange();
         context.DespiteStop([&] { LockDetector(context); });
+        context.Master().RestoreLastExchange(refused);
     }
     return false;
 }

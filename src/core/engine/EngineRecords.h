@@ -8,7 +8,9 @@
 #include "core/calibration/LoopMeasurementRequest.h"
 #include "core/records/AccessPasswords.h"
 #include "core/records/DeviceState.h"
+#include "core/records/JournalReadRequest.h"
 #include "core/records/JournalReadState.h"
+#include "core/records/LinkFailure.h"
 #include "core/records/MeasurementPoints.h"
 #include "core/sensorproto/SensorCommandText.h"
 #include "core/sensorproto/SensorExchange.h"
@@ -48,6 +50,7 @@ struct EngineRecords {
     // journals
     EventJournalReadState eventJournal;
     MeJournalReadState meJournal;
+    JournalReadRequest journalReadRequest;  // how the next journal read runs
     ClearJournalChoice clearJournals;
     // loop and logs
     LoopMeasurementRequest loopRequest;  // the live request of the calibration loop
@@ -58,6 +61,8 @@ struct EngineRecords {
     SensorIntlog intlog;
     std::string terminalCommand;
     SensorTerminalLog terminalLog;
+    // the exchange that ended the last failed sequence
+    LinkFailure linkFailure;
     // the access passwords of protected commands
     AccessPasswords passwords;
 };

@@ -65,7 +65,9 @@ void RunMeasurements(WorkerContext& context) {
                           steps::ReadChannelStatus(context, kMandatory) &&
                           steps::ReadChannelValues(context, kMandatory) &&
                           steps::ReadClock(context, kMandatory);
-        if (!read) {
+        // A channel whose record did not come has no name or unit: it is asked for again at
+        // every poll until it comes.
+        if (!read || !steps::ReadMissingChannelRecords(context)) {
             return;
         }
         const std::time_t now = context.Time().WallNow();

@@ -25,6 +25,10 @@ DeviceState SensorModbusInterface::CopyDeviceState() {
     return WithRecords([](const EngineRecords& records) { return records.device; });
 }
 
+LinkFailure SensorModbusInterface::CopyLinkFailure() {
+    return WithRecords([](const EngineRecords& records) { return records.linkFailure; });
+}
+
 DeviceWriteResult SensorModbusInterface::CopyWriteResult() {
     return WithRecords([](const EngineRecords& records) { return records.writeResult; });
 }
@@ -84,6 +88,17 @@ JournalSlice<ModbusMeJournalRecord> SensorModbusInterface::CopyMeJournalRecords(
         [&](const EngineRecords& records) { return records.meJournal.SliceAfter(taken, max); });
 }
 
+void SensorModbusInterface::ForgetJournals() {
+    context_.Locked([](EngineRecords& records) {
+        records.eventJournal.Clear();
+        records.meJournal.Clear();
+    });
+    for (const Hook hook : {Hook::kEventJournalProgress, Hook::kEventJournalRecords,
+                            Hook::kMeJournalProgress, Hook::kMeJournalRecords}) {
+        Notify(hook, 0);
+    }
+}
+
 void SensorModbusInterface::ClearTerminalLog() {
     context_.Locked([](EngineRecords& records) { records.terminalLog.clear(); });
     Notify(Hook::kTerminalExchangeEnded, 0);
@@ -137,6 +152,10 @@ void SensorModbusInterface::SetClearJournalChoice(bool events, bool measurements
     context_.Locked([&](EngineRecords& records) {
         records.clearJournals = {events, measurements};
     });
+}
+
+void SensorModbusInterface::SetJournalReadRequest(const JournalReadRequest& request) {
+    context_.Locked([&](EngineRecords& records) { records.journalReadRequest = request; });
 }
 
 void SensorModbusInterface::SetTerminalCommand(const std::string& command) {

@@ -39,6 +39,9 @@ class SensorModbusInterface : private WorkerHooks {
     kavrim::LinkState LinkState() const { return context_.LinkState(); }
     bool IsIdentified() const { return context_.Identified(); }
     std::uint8_t UnitIdentifier() const { return context_.Unit(); }
+    // How many exchanges the detector has answered so far (see LinkFailure).
+    std::uint64_t AnsweredExchanges() const { return context_.Master().AnsweredExchanges(); }
+    LinkFailure CopyLinkFailure();
 
     // --- copies, each taken whole under the data lock ---
     DeviceState CopyDeviceState();
@@ -70,6 +73,10 @@ class SensorModbusInterface : private WorkerHooks {
         TCsLock lock(context_.DataLock());
         return read(std::as_const(context_.Records()));
     }
+
+    // Empties the copies of both journals (another detector's, after a change of connection);
+    // hooks 4 to 7, so that a journal page shows it.
+    void ForgetJournals();
 
     // Empties the terminal log (the terminal page's clear command).
     void ClearTerminalLog();
@@ -134,6 +141,7 @@ class SensorModbusInterface : private WorkerHooks {
     // Inputs of the sequences, stored under the data lock before the worker starts.
     void SetDeviceWriteRequest(const DeviceWriteRequest& request);
     void SetClearJournalChoice(bool events, bool measurements);
+    void SetJournalReadRequest(const JournalReadRequest& request);
     void SetTerminalCommand(const std::string& command);
     void SetOperationArgument(std::int32_t argument);
     void SetSensorReads(std::vector<SensorRead> reads);

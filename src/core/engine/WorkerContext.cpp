@@ -25,12 +25,17 @@ bool WorkerContext::FailSequence() {
     if (StopRequested()) {
         return false;
     }
-    linkState_ = kLinkFailed;
-    hooks_.Notify(Hook::kSequenceEnded);
+    EndSequence(kLinkFailed);
     return false;
 }
 
 void WorkerContext::EndSequence(kavrim::LinkState linkState) {
+    if (linkState == kLinkFailed) {
+        Locked([&](EngineRecords& records) {
+            records.linkFailure = {records.linkFailure.number + 1, master_.LastExchange(),
+                                   master_.AnsweredExchanges()};
+        });
+    }
     linkState_ = linkState;
     hooks_.Notify(Hook::kSequenceEnded);
 }

@@ -39,6 +39,7 @@ class WorkerContext {
     WorkerContext& operator=(const WorkerContext&) = delete;
 
     ModbusAsciiMaster& Master() { return master_; }
+    const ModbusAsciiMaster& Master() const { return master_; }
     const WorkerTime& Time() const { return time_; }
     WorkerHooks& Hooks() { return hooks_; }
     ManualResetEvent& StopEvent() { return stopEvent_; }
@@ -94,10 +95,12 @@ class WorkerContext {
 
     // The step frame. True when the stop event is set; the link state is then 4 (ready).
     bool StopRequested();
-    // A mandatory step failed: link state 3, hook 0; returns false to end the sequence. A step
+    // A mandatory step failed: the exchange it failed in kept as the link failure, link state
+    // 3, hook 0; returns false to end the sequence. A step
     // whose exchange a stop cut short ends as stopped instead: link state 4, no hook.
     bool FailSequence();
-    // The sequence's last words: the link state and hook 0.
+    // The sequence's last words: the link state (a failed one keeps the last exchange as the
+    // link failure) and hook 0.
     void EndSequence(kavrim::LinkState linkState);
 
   private:

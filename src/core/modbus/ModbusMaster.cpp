@@ -95,6 +95,9 @@ void ModbusMaster::NoteTextExchange(std::string_view request, std::uint8_t resul
     lastExchange_.address = 0;
     lastExchange_.command.assign(request.substr(0, request.find(' ')));
     lastExchange_.result = result;
+    if (result == kResultSuccess) {
+        ++answered_;
+    }
 }
 
 std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, std::uint16_t address,
@@ -107,6 +110,9 @@ std::uint8_t ModbusMaster::Transact(std::uint8_t unit, std::uint8_t function, st
     lastExchange_.address = address;
     lastExchange_.command.clear();
     lastExchange_.result = result;
+    if (result == kResultSuccess) {
+        ++answered_;
+    }
     return result;
 }
 

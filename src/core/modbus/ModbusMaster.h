@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,9 +81,15 @@ class ModbusMaster {
 
     // The last exchange, register or text, and its result.
     const ExchangeRecord& LastExchange() const { return lastExchange_; }
+    // Puts back an earlier exchange as the last one: a clean-up exchange (the lock after a
+    // refused unlock) must not hide the failure it cleans up after.
+    void RestoreLastExchange(const ExchangeRecord& record) { lastExchange_ = record; }
     // How many requests (frames and text lines) have been handed to the connector so far: a
     // change across an exchange says that its request left the tool, answered or not.
     std::uint64_t RequestsSent() const { return requestsSent_; }
+    // How many exchanges, register or text, the detector has answered (result 0) so far; any
+    // thread may ask.
+    std::uint64_t AnsweredExchanges() const { return answered_.load(); }
 
     // Typed register operations. Each returns the transaction's result code, 0 on success.
     [[nodiscard]] std::uint8_t ReadPair(std::uint8_t unit, std::uint16_t address,
@@ -166,6 +173,7 @@ class ModbusMaster {
     Pacing pacing_;
     LinkObserver* observer_ = nullptr;
     ExchangeRecord lastExchange_;
+    std::atomic<std::uint64_t> answered_{0};
 };
 
 }  // namespace kavrim

@@ -6,6 +6,7 @@ namespace {
 
 constexpr int kWalkedBits = 4;
 constexpr int kBeyondWalkedBits = 5;
+constexpr int kDetectorChannels = 7;
 
 }  // namespace
 
@@ -21,6 +22,17 @@ int SensorChannelNumber(std::uint32_t channelMask, std::int32_t index) {
         ++count;
     }
     return kBeyondWalkedBits;
+}
+
+std::vector<SensorChannelEntry> SensorChannelEntries(std::uint32_t channelMask) {
+    std::vector<SensorChannelEntry> entries;
+    for (int bit = 0; bit < kDetectorChannels; ++bit) {
+        if ((channelMask >> bit & 1u) != 0) {
+            const auto index = static_cast<std::int32_t>(entries.size());
+            entries.push_back({index, bit + 1, SensorChannelNumber(channelMask, index) == bit + 1});
+        }
+    }
+    return entries;
 }
 
 int SensorChannelNumber(const CommonBlock& common, std::int32_t index) {

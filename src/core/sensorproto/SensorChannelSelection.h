@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/modbus/DetectorBlocks.h"
 
@@ -15,5 +16,18 @@ namespace kavrim {
 int SensorChannelNumber(std::uint32_t channelMask, std::int32_t index);
 // The same with the mask of the detector's common block.
 int SensorChannelNumber(const CommonBlock& common, std::int32_t index);
+
+// One entry of a page's channel list: the channel index the pages hand to the engine, the
+// channel it stands for (1 + its bit in the mask) and whether the selection reaches that
+// channel's own module (past the fourth channel of the mask it reaches module 5 only).
+struct SensorChannelEntry {
+    std::int32_t index = 0;
+    int channel = 0;
+    bool reachable = true;
+
+    friend bool operator==(const SensorChannelEntry&, const SensorChannelEntry&) = default;
+};
+// The channels of the mask, in index order, at most as many as the detector has.
+std::vector<SensorChannelEntry> SensorChannelEntries(std::uint32_t channelMask);
 
 }  // namespace kavrim

@@ -7,15 +7,18 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTime>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
 #include "core/base/Version.h"
+#include "core/modbus/LinkFailureText.h"
 #include "ui/app/ConnectionDialog.h"
 #include "ui/app/PasswordsDlg.h"
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/device/ModbusDialog.h"
+#include "ui/history/HistoryWindow.h"
 #include "ui/journals/JournalDialog.h"
 #include "ui/journals/MeJournalDialog.h"
 #include "ui/kit/ApplicationIcon.h"
@@ -24,6 +27,7 @@
 #include "ui/kit/Interaction.h"
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/kit/ShownReporter.h"
 #include "ui/kit/StringTable.h"
 #include "ui/measurements/MeasurementDialog.h"
 #include "ui/page/LinkStatusText.h"
@@ -41,10 +45,12 @@ using W = CKavrimTekSetupDlg;
 constexpr Resize kStatusResize{0, 100, 60, 0};
 constexpr Resize kTimerResize{60, 100, 0, 0};
 
-constexpr std::array<ControlSpec, 6> kControls = {{
+// "История" stands beside the stopwatch and moves with it.
+constexpr std::array<ControlSpec, 7> kControls = {{
     {W::kVersion, ControlKind::kLabel, "version string", 7, 408, 67, 8, kFollowBottom},
     {W::kLinkStatus, ControlKind::kLabel, "", 78, 399, 211, 26, kStatusResize},
-    {W::kTimer, ControlKind::kButton, "Таймер", 293, 406, 100, 13, kTimerResize},
+    {W::kTimer, ControlKind::kButton, "Таймер", 293, 406, 50, 13, kTimerResize},
+    {W::kHistory, ControlKind::kButton, "История", 347, 406, 50, 13, kTimerResize},
     {W::kPasswords, ControlKind::kButton, "Пароли", 427, 406, 100, 13, kFollowBottomRight},
     {W::kConnection, ControlKind::kButton, "Настройка соединения", 529, 406, 100, 13,
      kFollowBottomRight},
@@ -71,26 +77,6 @@ const std::array<TabPage, W::kTabCount> kPages = {{
     {257, Make<JournalDialog>},
     {258, Make<MeJournalDialog>},
 }};
-
-// The failure shown with the time it happened.
-QString FailureText(const QString& text, const QTime& time = QTime::currentTime()) {
-    return time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
-}
-
-// The most the status line ever says: what the link does now over the longest failure.
-QString LongestLinkStatus(const QFontMetrics& metrics) {
-    QString now;
-    QString failure;
-    for (std::int32_t number = kLinkClosed; number <= kLastSequence; ++number) {
-        const auto state = static_cast<LinkState>(number);
-        const QString text = LinkStateText(state);
-        QString& longest = IsLinkFailure(state) ? failure : now;
-        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest)) {
-            longest = text;
-        }
-    }
-    return now + QLatin1Char('\n') + FailureText(failure, QTime(0, 0));
-}
 
 // Text 130, "версия %d.%02d", with the product version's two halves: (major, minor) and
 // (patch, tweak).
@@ -136,12 +122,11 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
     const QRect header(area.x(), area.y(), area.width(), tabBar_->sizeHint().height());
     const QRect display(area.x(), header.bottom() + 1, area.width(),
                         area.height() - header.height());
-    DialogLayout* layout = DialogLayout::Of(this);
-    layout->Add(tabBar_, header, kWiden);
-    for (std::size_t tab = 0; tab < kPages.size(); ++tab) {
-        pages_[tab] = kPages[tab].make(settings, this);
-        layout->Add(pages_[tab], display, kFill);
-    }
+    DialogLayout::Of(this)->Add(tabBar_, header, kWiden);
+    pagePlace_ = display;
+    // The pages out of sight are half the start: they wait until the window has been shown.
+    PageAt(0);
+    AfterFirstPaint(*this, [this] { BuildPagesFrom(1); });
     FitIntoScreen(this);
 
     // The first page is the current one from the start; its polling is refused until the
@@ -152,6 +137,8 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
             &CKavrimTekSetupDlg::RunConnectionDialog);
     connect(passwordsButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::RunPasswordsDialog);
     connect(timerButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::OpenTimer);
+    connect(RequireControl<QPushButton>(this, kHistory), &QPushButton::clicked, this,
+            &CKavrimTekSetupDlg::OpenHistory);
     connect(closeButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::reject);
 
     qApp->installEventFilter(new KeyForwarder(this));
@@ -170,7 +157,10 @@ bool CKavrimTekSetupDlg::Initialise() {
     }
     reportPortProblems_ = true;
     settings_.CopyPasswordsToEngine();
-    subscriber_.Subscribe({kEngineStateChanged, kSequenceEnded, kSensorStateChanged});
+    // The register and point notifications only tell the status line that the detector
+    // answered again.
+    subscriber_.Subscribe({kEngineStateChanged, kSequenceEnded, kSensorStateChanged,
+                           kDeviceStateChanged, kPointListChanged});
     settings_.CopyLinkToEngine();
     settings_.GetEngine().SetState(kEngineIdle);
     settings_.GetEngine().StartMeasurements();
@@ -178,16 +168,40 @@ bool CKavrimTekSetupDlg::Initialise() {
     return true;
 }
 
+Page* CKavrimTekSetupDlg::PageAt(int tab) {
+    const auto at = static_cast<std::size_t>(tab);
+    // In the order of the tabs, so that the keyboard goes through them as it always did.
+    for (std::size_t next = 0; next <= at; ++next) {
+        if (pages_.at(next) == nullptr) {
+            pages_[next] = kPages[next].make(settings_, this);
+            DialogLayout::Of(this)->Add(pages_[next], pagePlace_, kFill);
+            connect(pages_[next], &Page::StatusNoteChanged, this,
+                    &CKavrimTekSetupDlg::UpdateLinkStatus);
+        }
+    }
+    return pages_[at];
+}
+
+void CKavrimTekSetupDlg::BuildPagesFrom(std::size_t tab) {
+    if (tab >= pages_.size()) {
+        return;
+    }
+    PageAt(static_cast<int>(tab));
+    QTimer::singleShot(0, this, [this, tab] { BuildPagesFrom(tab + 1); });
+}
+
 void CKavrimTekSetupDlg::SelectTab(int tab) {
     if (tab == current_ || tab < 0 || tab >= kTabCount) {
         return;
     }
-    pages_[static_cast<std::size_t>(current_)]->SetActive(false);
+    PageAt(current_)->SetActive(false);
     current_ = tab;
     if (tabBar_->currentIndex() != tab) {
         tabBar_->setCurrentIndex(tab);
     }
-    pages_[static_cast<std::size_t>(tab)]->SetActive(true);
+    PageAt(tab)->SetActive(true);
+    // The old page's operation has stopped, without a notification.
+    UpdateLinkStatus();
 }
 
 void CKavrimTekSetupDlg::accept() {}
@@ -273,9 +287,7 @@ void CKavrimTekSetupDlg::OnNotification(const Notification& notification) {
         default:
             break;
     }
-    if (notification.code == kSequenceEnded || notification.code == kEngineStateChanged) {
-        UpdateLinkStatus();
-    }
+    UpdateLinkStatus();
 }
 
 void CKavrimTekSetupDlg::ShowPortWarning(const Notification& notification) {
@@ -291,21 +303,39 @@ void CKavrimTekSetupDlg::ShowPortWarning(const Notification& notification) {
     }
 }
 
+// What the link does now; under it the failure that nothing answered since, with the time it was
+// first seen, and the current page's note.
 void CKavrimTekSetupDlg::UpdateLinkStatus() {
-    const LinkState link = settings_.GetEngine().LinkState();
-    const QString now = LinkStateText(link);
-    if (IsLinkFailure(link)) {
-        lastFailure_ = FailureText(now);
-        linkStatus_->setText(lastFailure_);
-        return;
-    }
-    // The last failure stays in sight under what the link does now.
+    Engine& engine = settings_.GetEngine();
+    const LinkState link = engine.LinkState();
     QStringList lines;
-    for (const QString& line : {now, lastFailure_}) {
-        if (!line.isEmpty()) {
-            lines.push_back(line);
+    if (link >= kFirstSequence && link <= kLastSequence) {
+        lines.push_back(LinkStateText(link));
+    }
+    if (link == kLinkNoPort || link == kLinkOpenFailed) {
+        if (portFailure_ != link) {
+            portFailure_ = link;
+            portFailureTime_ = QTime::currentTime();
+        }
+        lines.push_back(FailureText(LinkStateText(link), portFailureTime_));
+    } else {
+        portFailure_ = kLinkClosed;
+        const LinkFailure failure = engine.CopyLinkFailure();
+        if (failure.number > forgottenFailures_ &&
+            engine.AnsweredExchanges() == failure.answeredBefore) {
+            if (failure.number != shownFailure_) {
+                shownFailure_ = failure.number;
+                failureTime_ = QTime::currentTime();
+            }
+            lines.push_back(FailureText(QString::fromStdString(LinkFailureText(failure.exchange)),
+                                        failureTime_));
         }
     }
+    const QString& note = pages_[static_cast<std::size_t>(current_)]->StatusNote();
+    if (!note.isEmpty()) {
+        lines.push_back(note);
+    }
+    lines.removeAll(QString());
     linkStatus_->setText(lines.join(QLatin1Char('\n')));
 }
 
@@ -348,6 +378,10 @@ void CKavrimTekSetupDlg::RunConnectionDialog() {
 void CKavrimTekSetupDlg::ApplyLinkSettings() {
     Engine& engine = settings_.GetEngine();
     engine.CloseLink();
+    // A new connection starts clean: what failed on the old one is not this link's.
+    forgottenFailures_ = engine.CopyLinkFailure().number;
+    engine.ForgetJournals();
+    portFailure_ = kLinkClosed;
     engine.SetState(kEngineLinkClosed);
     settings_.CopyLinkToEngine();
     engine.SetState(kEngineIdle);  // the current page restarts its work on the notification
@@ -367,12 +401,28 @@ void CKavrimTekSetupDlg::OpenSensorErrors() {
         return;
     }
     sensorErrors_ = new DevErrorMessageDlg(settings_, this);
+    // Just above the main window, left edges together, wholly on the screen; where there is no
+    // room above, beside the main window rather than over it. Its frame is not known before the
+    // window system has framed it, so it counts with the room a frame takes.
+    const QRect free = FreeAreaOf(this);
+    const QSize frame = sensorErrors_->size() + FrameReserve(sensorErrors_);
+    const QRect owner = frameGeometry().size() == size()
+                            ? QRect(frameGeometry().topLeft(), size() + FrameReserve(this))
+                            : frameGeometry();
+    // move() places a window's frame, framed yet or not.
+    sensorErrors_->move(free.isEmpty() ? owner.topLeft() : PlaceAboveOrBeside(owner, frame, free));
     sensorErrors_->show();
-    // Just above the main window, left edges together, never above the screen's top (its frame
-    // is known once it is shown).
-    const QRect frame = frameGeometry();
-    const int height = sensorErrors_->frameGeometry().height();
-    sensorErrors_->move(frame.left(), std::max(0, frame.top() - height));
+}
+
+void CKavrimTekSetupDlg::OpenHistory() {
+    if (history_ != nullptr) {
+        history_->raise();
+        history_->activateWindow();
+        return;
+    }
+    history_ = new HistoryWindow(settings_, this);
+    history_->setAttribute(Qt::WA_DeleteOnClose);
+    history_->show();
 }
 
 void CKavrimTekSetupDlg::OpenTimer() {

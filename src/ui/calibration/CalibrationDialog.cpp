@@ -11,8 +11,10 @@
 #include "ui/calibration/SensorTextBox.h"
 #include "ui/calibration/SettingsPanelSlots.h"
 #include "ui/graph/GraphWnd.h"
+#include "ui/kit/ChannelChoice.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/kit/StringTable.h"
 #include "ui/page/Settings.h"
 
@@ -134,9 +136,7 @@ CalibrationDialog::CalibrationDialog(Settings& settings, QWidget* parent)
       exchangeLog_(RequireControl<QPushButton>(this, kExchangeLog)) {
     // The frame lies under the controls it frames.
     RequireControl<QWidget>(this, kPollingGroup)->lower();
-    for (int channel = 1; channel <= 7; ++channel) {
-        channel_->addItem(QString::number(channel));
-    }
+    ShowChannels(*channel_, std::nullopt);
     for (int ms : kPollingPeriodsMs) {
         pollingPeriod_->addItem(PeriodText(ms));
     }
@@ -254,6 +254,13 @@ void CalibrationDialog::ShowIntlogGraph() {
         }
         intlogGraph_ = new IntlogGraphFrame(Context(), this);
         intlogGraph_->setAttribute(Qt::WA_DeleteOnClose);
+        // At the page's place on the screen, as far as the screen has room for it.
+        const QRect free = FreeAreaOf(this);
+        const QPoint page = mapToGlobal(QPoint(0, 0));
+        intlogGraph_->move(
+            free.isEmpty()
+                ? page
+                : InsideArea(page, intlogGraph_->size() + FrameReserve(intlogGraph_), free));
         intlogGraph_->show();
     });
 }
@@ -344,6 +351,10 @@ void CalibrationDialog::OnNotification(const Notification& notification) {
             break;
         }
         case kSequenceEnded:
+            // The re-read has brought the detector's channels.
+            ShowChannels(*channel_, GetEngine().WithRecords([](const EngineRecords& records) {
+                return ChannelMaskOf(records.device);
+            }));
             // A calibration the running loop has sent frees the factory buttons.
             UpdateControlStates();
             break;

@@ -53,6 +53,7 @@ void ModbusRdListCtrl::ShowRead(const DeviceState& state, std::int64_t pcTimeNow
     detectorClock_ = state.clock;
     pcTimeAtRead_ = state.timeOfReading;
     TickClock(pcTimeNow);
+    FitColumns();
 }
 
 void ModbusRdListCtrl::ClearRead() {
@@ -72,12 +73,14 @@ void ModbusRdListCtrl::resizeEvent(QResizeEvent* event) {
     FitColumns();
 }
 
-// Two thirds of the client width less 8 pixels for the names, the rest for the values.
+// Two thirds of the client width less 8 pixels for the names and the rest for the values, but
+// the values always whole (a DevEUI is 16 digits): the names give up what the values need.
 void ModbusRdListCtrl::FitColumns() {
     const int client = ClientWidth();
     const int names = std::max(0, client * 2 / 3 - 8);
-    horizontalHeader()->resizeSection(kNameColumn, names);
-    horizontalHeader()->resizeSection(kValueColumn, std::max(0, client - names));
+    const int values = std::max(client - names, sizeHintForColumn(kValueColumn));
+    horizontalHeader()->resizeSection(kNameColumn, std::max(0, client - values));
+    horizontalHeader()->resizeSection(kValueColumn, values);
 }
 
 }  // namespace kavrim::ui

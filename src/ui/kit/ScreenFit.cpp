@@ -37,4 +37,32 @@ void FitIntoScreen(QWidget* window) {
                  free.y() + std::max(0, (free.height() - outer.height()) / 2));
 }
 
+QPoint InsideArea(QPoint corner, const QSize& frame, const QRect& free) {
+    corner.setX(std::clamp(corner.x(), free.left(),
+                           std::max(free.left(), free.right() + 1 - frame.width())));
+    corner.setY(std::clamp(corner.y(), free.top(),
+                           std::max(free.top(), free.bottom() + 1 - frame.height())));
+    return corner;
+}
+
+QRect FreeAreaOf(const QWidget* window) {
+    const QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QPoint PlaceAboveOrBeside(const QRect& owner, const QSize& frame, const QRect& free) {
+    const auto inside = [&](QPoint corner) { return InsideArea(corner, frame, free); };
+    if (owner.top() - frame.height() >= free.top()) {
+        return inside({owner.left(), owner.top() - frame.height()});
+    }
+    if (owner.right() + 1 + frame.width() <= free.right() + 1) {
+        return inside({owner.right() + 1, owner.top()});
+    }
+    if (owner.left() - frame.width() >= free.left()) {
+        return inside({owner.left() - frame.width(), owner.top()});
+    }
+    return inside({free.right() + 1 - frame.width(), free.top()});
+}
+
 }  // namespace kavrim::ui

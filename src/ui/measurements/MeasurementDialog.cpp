@@ -13,6 +13,7 @@
 #include "ui/measurements/MeasurementEnvirListCtrl.h"
 #include "ui/measurements/MeasurementGraphsWnd.h"
 #include "ui/measurements/MeasurementListCtrl.h"
+#include "ui/page/LinkStatusText.h"
 #include "ui/page/Settings.h"
 
 namespace kavrim::ui {
@@ -74,6 +75,9 @@ MeasurementDialog::MeasurementDialog(Settings& settings, QWidget* parent)
       graphs_(RequireControl<MeasurementGraphsWnd>(this, kGraphs)),
       writeLog_(RequireControl<QCheckBox>(this, kWriteLog)) {
     connect(writeLog_, &QCheckBox::clicked, this, &MeasurementDialog::OnWriteLog);
+    retry_.setSingleShot(true);
+    retry_.setInterval(kPollRetryMs);
+    connect(&retry_, &QTimer::timeout, this, &MeasurementDialog::Retry);
     graphs_->setEnabled(false);
     RefreshLists();
 }
@@ -89,6 +93,8 @@ void MeasurementDialog::Activate() {
 }
 
 void MeasurementDialog::Deactivate() {
+    retry_.stop();
+    SetStatusNote({});
     GetEngine().StopOperation();
     GetEngine().StopMeasurementLog();
     ShowLogging(false);
@@ -99,6 +105,25 @@ void MeasurementDialog::Deactivate() {
 void MeasurementDialog::OnKey(int key) {
     // Polling again after it ended (a failed link, say); a running poll goes on.
     if (key == ForwardedKeyEvent::kF2 && GetEngine().State() == kEngineIdle) {
+        Retry();
+    }
+}
+
+// Polling that ended on a failure (the detector silent, the port gone) starts again after a
+// while; anything else the user started meanwhile goes first.
+void MeasurementDialog::ScheduleRetry() {
+    const LinkState link = GetEngine().LinkState();
+    if (!IsLinkFailure(link) || GetEngine().State() != kEngineIdle || retry_.isActive()) {
+        return;
+    }
+    retry_.start();
+    SetStatusNote(PollRetryNote(retry_.interval() / 1000));
+}
+
+void MeasurementDialog::Retry() {
+    retry_.stop();
+    SetStatusNote({});
+    if (IsActive() && GetEngine().State() == kEngineIdle) {
         GetEngine().StartMeasurements();
     }
 }
@@ -113,6 +138,7 @@ void MeasurementDialog::OnNotification(const Notification& notification) {
         case kSequenceEnded:
             listsStale_ = true;
             graphsStale_ = true;
+            ScheduleRetry();
             break;
         case kDeviceStateChanged:
             listsStale_ = true;
@@ -156,8 +182,15 @@ void MeasurementDialog::ReportLogWriteFailure() {
 }
 
 void MeasurementDialog::RefreshLists() {
-    const DeviceState state = GetEngine().CopyDeviceState();
+    DeviceState state = GetEngine().CopyDeviceState();
     const LinkState link = GetEngine().LinkState();
+    // After a lost link the last readings are no longer current: the rows stay, without them.
+    if (IsLinkFailure(link)) {
+        state.channelStatusValid = false;
+        state.channelValuesValid = false;
+        state.environmentValid = false;
+        state.positionValid = false;
+    }
     channels_->Show(state, link);
     environment_->Show(state);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QTimer>
 
 #include "ui/page/Page.h"
 
@@ -14,7 +15,8 @@ class MeasurementListCtrl;
 // The first tab: live readings. While it is the current tab the engine polls the detector about
 // once a second; the page shows each polled channel, the environment and the battery, a graph
 // per channel, and can have every poll written to a log file ("Запись в лог", written by the
-// polling worker). F2 restarts the polling when the engine is idle.
+// polling worker). F2 restarts the polling when the engine is idle; after a lost link the page
+// polls again by itself every few seconds, so that a detector that comes back is seen again.
 class MeasurementDialog final : public Page {
     Q_OBJECT
 
@@ -29,6 +31,10 @@ class MeasurementDialog final : public Page {
     explicit MeasurementDialog(Settings& settings, QWidget* parent = nullptr);
 
     void OnKey(int key) override;
+
+    // How long the page waits after a lost link before it polls again by itself.
+    static constexpr int kPollRetryMs = 5000;
+    void SetPollRetryInterval(int ms) { retry_.setInterval(ms); }
 
     MeasurementListCtrl* ChannelList() const { return channels_; }
     MeasurementEnvirListCtrl* EnvironmentList() const { return environment_; }
@@ -47,6 +53,8 @@ class MeasurementDialog final : public Page {
     void RefreshGraphs();
     void OnWriteLog(bool checked);
     void ShowLogging(bool on);
+    void ScheduleRetry();
+    void Retry();
 
     MeasurementListCtrl* const channels_;
     MeasurementEnvirListCtrl* const environment_;
@@ -56,6 +64,7 @@ class MeasurementDialog final : public Page {
     bool listsStale_ = false;
     bool graphsStale_ = false;
     bool refreshScheduled_ = false;
+    QTimer retry_;  // the next poll after a lost link, while the page is current
 };
 
 }  // namespace kavrim::ui

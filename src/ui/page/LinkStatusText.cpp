@@ -3,6 +3,11 @@
 
 #include <array>
 
+#include "core/engine/EngineStates.h"
+#include "core/modbus/DetectorRegisters.h"
+#include "core/modbus/LinkFailureText.h"
+#include "core/modbus/ModbusFrame.h"
+
 namespace kavrim::ui {
 namespace {
 
@@ -41,6 +46,50 @@ QString LinkStateText(LinkState linkState) {
 
 bool IsLinkFailure(LinkState linkState) {
     return linkState == kLinkNoPort || linkState == kLinkOpenFailed || linkState == kLinkFailed;
+}
+
+namespace {
+
+constexpr int MaxRetrySeconds() {
+    return 99;
+}
+
+}  // namespace
+
+QString PollRetryNote(int seconds) {
+    return QStringLiteral("Повтор опроса через %1 с").arg(seconds);
+}
+
+QString FailureText(const QString& text, const QTime& time) {
+    return time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
+}
+
+QString LongestLinkStatus(const QFontMetrics& metrics) {
+    QString now;
+    QString failure;
+    const auto keepLonger = [&](QString& longest, const QString& text) {
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest)) {
+            longest = text;
+        }
+    };
+    for (std::int32_t state = kLinkClosed; state <= kLastSequence; ++state) {
+        const auto link = static_cast<LinkState>(state);
+        keepLonger(IsLinkFailure(link) ? failure : now, LinkStateText(link));
+    }
+    // Every result a failed exchange can have, the refused unlock among them.
+    for (int result = 0; result <= 0xFF; ++result) {
+        for (const std::uint16_t address : {std::uint16_t{0}, detector::kAccess}) {
+            ExchangeRecord exchange;
+            exchange.kind = ExchangeRecord::Kind::kRegisters;
+            exchange.function = modbus::kWriteMultipleRegisters;
+            exchange.address = address;
+            exchange.result = static_cast<std::uint8_t>(result);
+            keepLonger(failure, QString::fromStdString(LinkFailureText(exchange)));
+        }
+    }
+    // The retry note stands where "reading" stands: polling waits, or it runs.
+    keepLonger(now, PollRetryNote(MaxRetrySeconds()));
+    return now + QLatin1Char('\n') + FailureText(failure, QTime(0, 0));
 }
 
 }  // namespace kavrim::ui

@@ -40,6 +40,13 @@ void Page::SetActive(bool active) {
     }
 }
 
+void Page::SetStatusNote(const QString& note) {
+    if (note != statusNote_) {
+        statusNote_ = note;
+        emit StatusNoteChanged();
+    }
+}
+
 bool Page::event(QEvent* event) {
     if (event->type() == EngineEvent::EventType()) {
         OnNotification(static_cast<EngineEvent*>(event)->GetNotification());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
@@ -34,6 +35,13 @@ class Page : public QWidget {
     // Esc (27), F1 (112), F2 (113) forwarded by the main window while this page is current.
     virtual void OnKey(int key) { (void)key; }
 
+    // What the page adds to the main window's status line while it is current (the
+    // measurements page's next attempt after a lost link); empty for nothing.
+    const QString& StatusNote() const { return statusNote_; }
+
+  signals:
+    void StatusNoteChanged();
+
   protected:
     virtual void Activate() {}
     virtual void Deactivate() {}
@@ -48,12 +56,14 @@ class Page : public QWidget {
     // Whether the operation may start now (its command is enabled only then).
     bool MayStart(Operation operation) const;
     NotificationSubscriber& Subscriber() { return subscriber_; }
+    void SetStatusNote(const QString& note);
 
   private:
     Settings& settings_;
     Engine& engine_;
     NotificationSubscriber subscriber_;
     bool active_ = false;
+    QString statusNote_;
 };
 
 }  // namespace kavrim::ui

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/base/Cp1251.h"
+#include "ui/kit/ChannelChoice.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/StringTable.h"
@@ -60,9 +61,7 @@ TerminalDialog::TerminalDialog(Settings& settings, QWidget* parent)
       send_(RequireControl<QPushButton>(this, kSend)),
       clear_(RequireControl<QPushButton>(this, kClear)),
       save_(RequireControl<QPushButton>(this, kSave)) {
-    for (int channel = 1; channel <= 7; ++channel) {
-        channelList_->addItem(QString::number(channel));
-    }
+    ShowChannels(*channelList_, std::nullopt);
     // The page sees the arrow keys before any of its controls does.
     for (QWidget* control : findChildren<QWidget*>()) {
         control->installEventFilter(this);
@@ -84,8 +83,15 @@ void TerminalDialog::Activate() {
     RefreshList();
     Subscriber().Subscribe({kEngineStateChanged, kTerminalExchangeEnded});
     passThroughBox_->setChecked(false);
+    ShowDetectorChannels();
     channelList_->setCurrentIndex(0);
     edit_->setFocus();
+}
+
+void TerminalDialog::ShowDetectorChannels() {
+    ShowChannels(*channelList_, GetEngine().WithRecords([](const EngineRecords& records) {
+        return ChannelMaskOf(records.device);
+    }));
 }
 
 void TerminalDialog::Deactivate() {

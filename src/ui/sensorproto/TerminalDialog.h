@@ -46,6 +46,8 @@ class TerminalDialog final : public Page {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The detector's channels in the channel list, as far as the engine knows its mask.
+    void ShowDetectorChannels();
     void Send();
     void Clear();
     void Save();

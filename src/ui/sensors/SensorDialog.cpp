@@ -5,6 +5,7 @@
 
 #include "core/device/DeviceWriteOutcome.h"
 #include "core/settings/SensorProfileGrid.h"
+#include "ui/kit/ChannelChoice.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/WriteOutcomeBox.h"
 #include "ui/page/ProfileCommands.h"
@@ -52,10 +53,7 @@ SensorDialog::SensorDialog(Settings& settings, QWidget* parent)
       channelList_(RequireControl<QComboBox>(this, kChannelList)),
       loadProfile_(RequireControl<QPushButton>(this, kLoadProfile)),
       saveProfile_(RequireControl<QPushButton>(this, kSaveProfile)) {
-    for (std::size_t channel = 1; channel <= kStoredSensorProfiles; ++channel) {
-        channelList_->addItem(QString::number(channel));
-    }
-    channelList_->setCurrentIndex(0);
+    ShowChannels(*channelList_, std::nullopt);
     settings.LoadProfile();
     grid_->SetProfile(settings.profile, channel_);
 
@@ -123,6 +121,11 @@ void SensorDialog::OnNotification(const Notification& notification) {
         case kDeviceStateChanged:
             lastDevice_ = GetEngine().CopyDeviceState();
             grid_->ShowDeviceRead(lastDevice_);
+            // Only the detector's channels; a choice it does not have moves to one it has.
+            if (ShowChannels(*channelList_, ChannelMaskOf(lastDevice_))) {
+                channel_ = std::max(0, channelList_->currentIndex());
+                grid_->SetProfile(Context().profile, channel_);
+            }
             break;
         case kDeviceWriteResultChanged:
             grid_->ShowWriteResult(GetEngine().CopyWriteResult());

@@ -93,23 +93,25 @@ TEST_F(GraphPictureTest, StepsComeInPaintingOrder) {
     model_.SetClientSize(506, 206);
     AddSeries(model_.Points(), 4, Ramp(101, 3500, 16800));
     const GraphPicture& picture = Draw({4, -1, -1, -1}, 10);
-    // Background; nine grid rows with a label each; three time marks with their texts; one
-    // legend entry; one curve; the frame.
-    EXPECT_EQ(Kinds(picture), "F" + Repeat("LT", 9) + Repeat("LT", 3) + "T" + "P" + "R");
+    // Background; nine grid rows with a label each but the first, whose label would touch the
+    // legend; three time marks with their texts; one legend entry; one curve; the frame.
+    EXPECT_EQ(Kinds(picture), "FL" + Repeat("LT", 8) + Repeat("LT", 3) + "T" + "P" + "R");
 }
 
 TEST_F(GraphPictureTest, EachSlotLabelsTheGridRowsFromItsOwnCorner) {
     AddSeries(model_.Points(), 4, Ramp(10, 3500, 16800));
     const GraphPicture& picture = Draw({4, 4, 4, 4});
-    // The first row is at y = 23; its label "18'000" is 36 x 11 pixels.
-    const GraphPoint corners[] = {{6, 11}, {6, 24}, {594, 11}, {594, 24}};
+    // Two labels of an edge (one above its row, one below the row before) need 24 pixels of
+    // the 20 between rows: every second row is labelled. Row 2 is at y = 43; its label
+    // "16'000" is 36 x 11 pixels.
+    const GraphPoint corners[] = {{6, 31}, {6, 44}, {594, 31}, {594, 44}};
     for (int slot = 0; slot < kGraphSlotCount; ++slot) {
         SCOPED_TRACE(slot);
         const std::vector<GraphText> texts = TextsIn(picture, kSlotLabel[slot]);
-        // Nine labels and the legend entry.
-        ASSERT_EQ(texts.size(), 10u);
+        // Four labels and the legend entry.
+        ASSERT_EQ(texts.size(), 5u);
         EXPECT_EQ(texts[0].topLeft, corners[slot]);
-        EXPECT_EQ(texts[0].text, "18'000");
+        EXPECT_EQ(texts[0].text, "16'000");
         EXPECT_EQ(texts[0].font, GraphFont::kNormal);
     }
 }
@@ -121,8 +123,9 @@ TEST_F(GraphPictureTest, SensorResistanceLabelsReadDownFromTheTopInStepsOf2000) 
     for (const GraphText& text : TextsIn(picture, kSlotLabel[0])) {
         labels.push_back(text.text);
     }
-    const std::vector<std::string> expected = {"18'000", "16'000", "14'000", "12'000", "10'000",
-                                               "8'000",  "6'000",  "4'000",  "2'000",  "Rдатч"};
+    // The first, "18'000", would reach into the legend "Rдатч" at (40, 5).
+    const std::vector<std::string> expected = {"16'000", "14'000", "12'000", "10'000", "8'000",
+                                               "6'000",  "4'000",  "2'000",  "Rдатч"};
     EXPECT_EQ(labels, expected);
 }
 
@@ -134,12 +137,13 @@ TEST_F(GraphPictureTest, ASlotWithOneValidValueIsLeftOutAndTheOthersKeepTheirPla
     EXPECT_TRUE(TextsIn(picture, kSlotLabel[1]).empty());
     const std::vector<GraphText> left = TextsIn(picture, kSlotLabel[0]);
     const std::vector<GraphText> right = TextsIn(picture, kSlotLabel[2]);
-    ASSERT_EQ(left.size(), 10u);
+    // The left label of the first row would reach into the legend; the right one stays.
+    ASSERT_EQ(left.size(), 9u);
     ASSERT_EQ(right.size(), 10u);
-    EXPECT_EQ(left[0].topLeft, (GraphPoint{6, 11}));
+    EXPECT_EQ(left[0].topLeft, (GraphPoint{6, 31}));
     EXPECT_EQ(right[0].topLeft, (GraphPoint{594, 11}));
     // The legend closes up: slot 2 follows slot 0 directly ("Rдатч" is 30 pixels wide).
-    EXPECT_EQ(left[9].topLeft, (GraphPoint{40, 5}));
+    EXPECT_EQ(left[8].topLeft, (GraphPoint{40, 5}));
     EXPECT_EQ(right[9].topLeft, (GraphPoint{76, 5}));
 
     const std::vector<GraphPolyline> curves = StepsOf<GraphPolyline>(picture);
@@ -189,6 +193,18 @@ TEST_F(GraphPictureTest, SixtyFourPointsFillTheWidth) {
     EXPECT_EQ(curves[0].points.back().x, 633);
 }
 
+// A trend of a few values (a sensor's sensitivity over its calibrations) spreads them.
+TEST_F(GraphPictureTest, SpreadPointsFillTheWidthHoweverFew) {
+    AddSeries(model_.Points(), 4, Ramp(3, 3500, 16800));
+    model_.SetSpreadPoints(true);
+    const std::vector<GraphPolyline> curves = StepsOf<GraphPolyline>(Draw({4, -1, -1, -1}));
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_EQ(curves[0].points.size(), 3u);
+    EXPECT_EQ(curves[0].points[0].x, 3);
+    EXPECT_EQ(curves[0].points[1].x, 3 + 315);
+    EXPECT_EQ(curves[0].points[2].x, 633);
+}
+
 TEST_F(GraphPictureTest, PointsWithoutAValueBreakTheCurve) {
     constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -227,18 +243,61 @@ TEST_F(GraphPictureTest, SingleColourStyleIsGreyWithABoldLegend) {
     const GraphPicture& picture = Draw({20, 21, -1, -1});
 
     const std::vector<GraphText> texts = StepsOf<GraphText>(picture);
-    ASSERT_EQ(texts.size(), 9u * 2 + 2);
+    // Both slots label the left edge: every second row.
+    ASSERT_EQ(texts.size(), 4u * 2 + 2);
     for (const GraphText& text : texts) {
         EXPECT_EQ(text.colour, kGrey) << text.text;
     }
     // "Канал 1: CH4, %НКПР" is 19 characters, 7 pixels each in bold.
-    EXPECT_EQ(texts[18], (GraphText{{40, 5}, "Канал 1: CH4, %НКПР", GraphFont::kBold, kGrey}));
-    EXPECT_EQ(texts[19],
+    EXPECT_EQ(texts[8], (GraphText{{40, 5}, "Канал 1: CH4, %НКПР", GraphFont::kBold, kGrey}));
+    EXPECT_EQ(texts[9],
               (GraphText{{40 + 133 + 6, 5}, "Канал 2: CH4, %НКПР", GraphFont::kBold, kGrey}));
     for (const GraphPolyline& curve : StepsOf<GraphPolyline>(picture)) {
         EXPECT_EQ(curve.colour, kLightGrey);
     }
     EXPECT_EQ(StepsOf<GraphFrame>(picture).at(0).colour, kGrey);
+}
+
+// Low panes (a laptop screen at 125 %) label fewer rows: no two labels overlap, none reaches
+// into the legend line or out of the frame, and a pane with room for none has none.
+TEST_F(GraphPictureTest, LowPanesLabelFewerRowsAndNoLabelTouchesAnother) {
+    const struct {
+        int height;
+        GraphModel::SlotIds ids;
+        std::size_t labels;  // of all slots
+    } cases[] = {
+        {206, {4, -1, -1, -1}, 8}, {110, {4, -1, -1, -1}, 3}, {110, {4, 4, -1, -1}, 2},
+        {110, {4, 4, 4, 4}, 4},    {60, {4, -1, -1, -1}, 1},  {40, {4, 4, -1, -1}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        model_.SetClientSize(636, c.height);
+        model_.Points().Clear();
+        AddSeries(model_.Points(), 4, Ramp(10, 3500, 16800));
+        const GraphPicture& picture = Draw(c.ids);
+        std::vector<GraphRect> labels;
+        std::vector<GraphRect> legend;
+        for (const GraphText& text : StepsOf<GraphText>(picture)) {
+            const TextExtent extent = measurer_.Measure(text.text, text.font);
+            const GraphRect box{text.topLeft.x, text.topLeft.y, text.topLeft.x + extent.width,
+                                text.topLeft.y + extent.height};
+            (text.topLeft.y == 5 ? legend : labels).push_back(box);
+        }
+        EXPECT_EQ(labels.size(), c.labels);
+        const auto overlap = [](const GraphRect& a, const GraphRect& b) {
+            return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+        };
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_GT(labels[i].top, 3);
+            EXPECT_LT(labels[i].bottom, c.height - 3);
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                EXPECT_FALSE(overlap(labels[i], labels[j])) << i << " " << j;
+            }
+            for (const GraphRect& entry : legend) {
+                EXPECT_FALSE(overlap(labels[i], entry)) << i;
+            }
+        }
+    }
 }
 
 TEST_F(GraphPictureTest, TimeMarksAreDottedLinesWithTheTimeAboveTheBottomEdge) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detector is never left unlocked: after every unlock request that went out, whatever its
 // answer and wherever a stop comes, the lock follows. Device write and journal clear on a
 // scripted detector, stopped after each request in turn.

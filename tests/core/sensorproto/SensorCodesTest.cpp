@@ -142,6 +142,27 @@ TEST(ChannelSelectionTest, WalksBitsZeroToThree) {
     EXPECT_EQ(SensorChannelNumber(0b1111, -1), 5);
 }
 
+// The channel lists offer the mask's channels; those past the fourth one of the mask that the
+// selection cannot reach are marked.
+TEST(ChannelSelectionTest, EntriesAreTheMasksChannelsWithWhetherTheSelectionReachesThem) {
+    using E = SensorChannelEntry;
+    const struct {
+        std::uint32_t mask;
+        std::vector<SensorChannelEntry> entries;
+    } cases[] = {
+        {0, {}},
+        {0b0010110, {E{0, 2, true}, E{1, 3, true}, E{2, 5, true}}},
+        {0b1111111,
+         {E{0, 1, true}, E{1, 2, true}, E{2, 3, true}, E{3, 4, true}, E{4, 5, true}, E{5, 6, false},
+          E{6, 7, false}}},
+        {0b1010101, {E{0, 1, true}, E{1, 3, true}, E{2, 5, true}, E{3, 7, false}}},
+        {0b11110000, {E{0, 5, true}, E{1, 6, false}, E{2, 7, false}}},  // bit 7: no channel
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SensorChannelEntries(c.mask), c.entries) << c.mask;
+    }
+}
+
 TEST(ChannelSelectionTest, WriteCodeThirtyNineCountsPositionsFromOne) {
     EXPECT_EQ(ChannelSelectionIndex({39, {"3"}}), 2);
     EXPECT_EQ(ChannelSelectionIndex({39, {"0"}}), -1);

@@ -250,14 +250,27 @@ TEST_P(CliSensors, LoopPrintsAndLogsEachPoint) {
     }
 }
 
-// A cyclic loop with a C1 calibration queued for its first measuring moment.
+// A cyclic loop with a C1 calibration queued for its first measuring moment, on the module with
+// a heater.
 TEST_P(CliSensors, CyclicLoopWithACalibration) {
     StartSensors();
-    const ProgramRun run = Cli({"loop", "2", "--values", "dt,dvc", "--cyclic", "--cycle", "200",
+    const ProgramRun run = Cli({"loop", "1", "--values", "dt,dvc", "--cyclic", "--cycle", "200",
                                 "--heat", "50", "--count", "2", "--calibrate", "C1=0.25"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(SplitLines(run.out).size(), 2u);
-    EXPECT_EQ(Get("2", "C1"), "0.25\n");
+    EXPECT_EQ(Get("1", "C1"), "0.25\n");
+}
+
+// The cyclic mode on a module without a heater is refused before the loop starts, with the
+// reason: exit 1, nothing on stdout, one error line.
+TEST_P(CliSensors, LoopRefusesTheCyclicModeWithoutAHeater) {
+    StartSensors();
+    const ProgramRun run = Cli({"loop", "2", "--values", "dt,st", "--cyclic", "--count", "1"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "kavrim-cli: error: --cyclic heats the sensor each cycle, and an Elchem sensor "
+              "module has no heater\n");
 }
 
 TEST_P(CliSensors, CtrlCStopsTheLoopAndFreesTheLink) {
@@ -291,11 +304,13 @@ TEST_P(CliSensors, CtrlCLeavesTheHeaterAndThePassThroughOff) {
         const char* what;
         std::vector<std::string> words;
         const char* interruptAfter;  // the request that must have gone out before Ctrl-C
+        int exitCode;                // a loop's normal end is Ctrl-C; a read is cut short
     } cases[] = {
         {"a cyclic loop while it heats",
          {"loop", "1", "--values", "dt", "--cyclic", "--cycle", "300", "--heat", "60000"},
-         "@WCWH"},
-        {"a read from a module that answers late", {"sensor", "read", "5"}, "@MWSW"},
+         "@WCWH",
+         0},
+        {"a read from a module that answers late", {"sensor", "read", "5"}, "@MWSW", 130},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -314,7 +329,9 @@ TEST_P(CliSensors, CtrlCLeavesTheHeaterAndThePassThroughOff) {
         }
         ASSERT_TRUE(sent());
         cli->Signal(SIGINT);
-        cli->Wait(30'000);
+        const ProgramRun run = cli->Wait(30'000);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err.find("interrupted") != std::string::npos, c.exitCode != 0) << run.err;
 
         const std::vector<std::string> texts = TracedTexts(File("trace.jsonl"));
         std::string lastSwitch;

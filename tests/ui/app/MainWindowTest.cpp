@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <vector>
 
 #include "core/settings/ConnectionSettings.h"
 #include "ui/NotificationRecorder.h"
@@ -62,6 +63,39 @@ TEST_F(StartTest, ALinkChosenAtFirstStartIsStoredAndPollingStarts) {
 }
 
 // A main window started against the stand-in detector, on the measurements tab.
+// The pages out of sight are built after the window has been shown, each on a turn of the event
+// loop, and the keyboard goes through them in the order of the tabs as if built with the window.
+TEST_F(StartTest, PagesOutOfSightComeAfterTheWindowIsShownInTheKeyboardsOrder) {
+    UseTheDetector();
+    CKavrimTekSetupDlg& window = MakeWindow();
+    // One asked for before the others: it still takes its place in the keyboard's order.
+    ASSERT_NE(window.PageAt(W::kEventJournalTab), nullptr);
+    ASSERT_TRUE(window.Initialise());
+    window.show();
+    std::vector<Page*> pages;
+    ASSERT_TRUE(WaitUntil([&] {
+        pages.clear();
+        for (QObject* child : window.children()) {
+            if (auto* page = qobject_cast<Page*>(child)) {
+                pages.push_back(page);
+            }
+        }
+        return pages.size() == static_cast<std::size_t>(W::kTabCount);
+    }));
+    std::vector<Page*> order;
+    for (QWidget* at = window.nextInFocusChain(); at != &window; at = at->nextInFocusChain()) {
+        if (auto* page = qobject_cast<Page*>(at);
+            page != nullptr && at->parentWidget() == &window) {
+            order.push_back(page);
+        }
+    }
+    std::vector<Page*> tabs;
+    for (int tab = 0; tab < W::kTabCount; ++tab) {
+        tabs.push_back(window.PageAt(tab));
+    }
+    EXPECT_EQ(order, tabs);
+}
+
 class MainWindowTest : public test::PageTest {
   protected:
     void SetUp() override {
@@ -208,18 +242,48 @@ TEST_F(MainWindowTest, ThePortWarningIsShownOnceUntilTheConnectionDialogRuns) {
     EXPECT_EQ(Ask().Messages().size(), 2u);
 }
 
-// The status line says in the pages' words what the link does, and keeps the last failure in
-// sight with its time.
-TEST_F(MainWindowTest, TheStatusLineShowsTheLinkStateAndTheLastFailure) {
+// The status line says what the link does now: a lost detector with the time it was first seen
+// and when polling tries again, nothing of it once the detector answers again, no "reading" after
+// a read was stopped by a tab switch, and nothing of the old link after a change of connection.
+TEST_F(MainWindowTest, TheStatusLineTellsTheLinkAsItIsNow) {
     ASSERT_TRUE(WaitUntil([&] { return Window().LinkStatus() == "Производится чтение..."; }));
 
     Sim().Stop();  // the detector stops answering
     ASSERT_TRUE(WaitUntil([&] {
-        return Window().LinkStatus().endsWith(
+        return Window().LinkStatus().contains(
             "Ошибка обмена! Прибор не подключен или не отвечает.");
     }));
-    EXPECT_TRUE(Window().LinkStatus().contains(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d ")));
+    EXPECT_TRUE(Window().LinkStatus().contains(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d ")))
+        << Window().LinkStatus().toStdString();
+    EXPECT_TRUE(Window().LinkStatus().endsWith("Повтор опроса через 5 с"))
+        << Window().LinkStatus().toStdString();
     Screenshot("main-window-link-failure");
+
+    // Back: the first answer ends the failure.
+    RestartSim();
+    ForwardedKey(ForwardedKeyEvent::kF2);
+    EXPECT_TRUE(WaitUntil([&] { return Window().LinkStatus() == "Производится чтение..."; }))
+        << Window().LinkStatus().toStdString();
+
+    // A journal read stopped by leaving its tab: nothing runs, nothing is read.
+    Window().SelectTab(W::kEventJournalTab);
+    ASSERT_EQ(Engine().State(), kEngineReadEventJournal);
+    Window().SelectTab(W::kTerminalTab);
+    DeliverPosted();
+    EXPECT_EQ(Window().LinkStatus(), "");
+
+    // A failure, then another connection: it starts clean.
+    Window().SelectTab(W::kMeasurementsTab);
+    Sim().Stop();
+    ASSERT_TRUE(WaitUntil([&] { return Window().LinkStatus().contains("Ошибка обмена!"); }));
+    Ask().AnswerModal([](QDialog& dialog) {
+        Control<QAbstractButton>(&dialog, ConnectionDialog::kFastExchange)->click();
+        Control<QPushButton>(&dialog, 1)->click();
+    });
+    Control<QPushButton>(&Window(), W::kConnection)->click();
+    DeliverPosted();
+    EXPECT_FALSE(Window().LinkStatus().contains("Ошибка обмена!"))
+        << Window().LinkStatus().toStdString();
 
     // Settings that name no port: polling is refused.
     Context().link = LinkSettings{LinkSettings::kSerial, 0, "", 0, 0, false};
@@ -228,7 +292,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsTheLinkStateAndTheLastFailure) {
     Engine().CloseLink();
     Engine().StartMeasurements();
     DeliverPosted();
-    EXPECT_TRUE(Window().LinkStatus().endsWith("В настройках приложения не задан порт обмена!"))
+    EXPECT_TRUE(Window().LinkStatus().contains("В настройках приложения не задан порт обмена!"))
         << Window().LinkStatus().toStdString();
 }
 

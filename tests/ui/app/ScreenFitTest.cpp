@@ -107,5 +107,29 @@ TEST_F(MainWindowOnThisScreen, FitsTheFreeAreaWithNothingCutOff) {
     Screenshot("main-window-" + screenName + "-narrowest");
 }
 
+// The sensor error window beside the main window: wholly on the free area, above the main window
+// where there is room, else beside it, never over it while there is room elsewhere.
+TEST(PlaceAboveOrBeside, KeepsTheWindowOnTheFreeAreaAndOffItsOwner) {
+    const QRect free(0, 0, 1366, 728);  // a 1366 x 768 screen with a taskbar
+    const QSize errors(400, 200);
+    const struct {
+        const char* name;
+        QRect owner;
+        QPoint expected;
+    } cases[] = {
+        {"room above", QRect(100, 300, 900, 400), QPoint(100, 100)},
+        {"room on the right", QRect(0, 0, 900, 700), QPoint(900, 0)},
+        {"room on the left only", QRect(466, 0, 900, 700), QPoint(66, 0)},
+        {"no room: the top right corner", QRect(0, 0, 1366, 728), QPoint(966, 0)},
+        {"above, but kept inside on the right", QRect(1100, 300, 200, 300), QPoint(966, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint corner = PlaceAboveOrBeside(c.owner, errors, free);
+        EXPECT_EQ(corner, c.expected);
+        EXPECT_TRUE(free.contains(QRect(corner, errors)));
+    }
+}
+
 }  // namespace
 }  // namespace kavrim::ui

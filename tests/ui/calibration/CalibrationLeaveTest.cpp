@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the calibration page in the middle of a heating cycle, by another tab or by closing the
 // program, leaves the detector as the page found it: heater off, pass-through off.
 

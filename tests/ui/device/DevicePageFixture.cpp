@@ -10,7 +10,7 @@ void DevicePageTest::StartOnDeviceTab(bool fastExchange) {
         }
         // The page's outcome box; the main window has no boxes of its own here.
         EXPECT_EQ(call.box.caption, "Запись") << call.box.text.toStdString();
-        SeenOutcome seen{call.box.text, call.box.icon, {}};
+        SeenOutcome seen{call.box.text, call.box.icon, {}, Window().LinkStatus()};
         for (int row = 0; row < Grid()->RowCount(); ++row) {
             seen.images.push_back(Grid()->CellImageAt(row, ModbusListCtrl::kNameColumn));
         }

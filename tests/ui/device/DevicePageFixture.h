@@ -17,6 +17,7 @@ struct SeenOutcome {
     QString text;
     MessageIcon icon;
     std::vector<CellImage> images;  // column 1 of every row
+    QString linkStatus;             // the main window's status line
 };
 
 // The main window on the device parameter tab against the stand-in detector. Tests may change

@@ -173,6 +173,75 @@ TEST_F(DevicePageTest, ARefusedBlockMakesAPartialWriteWithItsRowsMarkedFailed) {
         [&] { return Grid()->CellText(kSerialRow, ModbusListCtrl::kReadColumn) == "00000000"; }));
 }
 
+// A link that loses every third answer (the detector also comes back on a new connection): each
+// item of the write is attempted and marked on its own, the lost ones failed, and the write ends
+// partial after the last item and the lock, not at the first lost answer.
+TEST_F(DevicePageTest, ALinkThatDropsAnswersStillAttemptsAndMarksEveryItem) {
+    StartOnDeviceTab();
+    WaitForRead();
+    RestartSim({.dropEvery = 3});
+
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }, 60'000));
+
+    EXPECT_EQ(outcomes_[0].text, "Запись выполнена частично!");
+    const std::vector<TracedRequest> writes = TracedWrites();  // since the detector came back
+    ASSERT_FALSE(writes.empty());
+    // Every block of the request went out, and the lock came last.
+    const auto wrote = [&](int address) {
+        return std::any_of(writes.begin(), writes.end(),
+                           [&](const TracedRequest& write) { return write.address == address; });
+    };
+    for (const int address :
+         {static_cast<int>(detector::kClock), static_cast<int>(detector::kCommonBlock),
+          static_cast<int>(detector::kCommunicationBlock),
+          static_cast<int>(detector::kLoRaWanBlock)}) {
+        EXPECT_TRUE(wrote(address)) << std::hex << address;
+    }
+    EXPECT_EQ(writes.back().address, kAccessRegister);
+    // Every row of a checked group carries a mark.
+    for (const DeviceGroup group :
+         {DeviceGroup::kCommons, DeviceGroup::kModbus, DeviceGroup::kLoRa}) {
+        for (const int row : RowsOf(group)) {
+            EXPECT_NE(outcomes_[0].images[static_cast<std::size_t>(row)], CellImage::kNone)
+                << "row " << row;
+        }
+    }
+}
+
+// A detector that refuses the unlock is no dead link: the outcome box stays the write's own, and
+// the status line says what the detector answered.
+TEST_F(DevicePageTest, ARefusedUnlockIsToldAsARefusalNotAsALostLink) {
+    const struct {
+        const char* name;
+        bool wrongPassword;
+        std::uint32_t busyWrites;
+        const char* status;
+    } cases[] = {
+        {"wrong password", true, 0, "Прибор отказал: неверный пароль прибора (исключение 3)"},
+        {"busy", false, 1000, "Прибор отказал: прибор занят (исключение 5)"},
+    };
+    StartOnDeviceTab();
+    WaitForRead();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcomes_.clear();
+        RestartSim({.busyWrites = c.busyWrites});
+        AccessPasswords passwords = Context().passwords;
+        passwords.device = c.wrongPassword ? "wrong" : Context().passwords.device;
+        Engine().SetPasswords(passwords);
+        ForwardedKey(ForwardedKeyEvent::kF1);
+        ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
+        EXPECT_EQ(outcomes_[0].text,
+                  "Запись не удалась! Прибор или датчик не подключен или не отвечает.");
+        EXPECT_TRUE(outcomes_[0].linkStatus.contains(c.status))
+            << outcomes_[0].linkStatus.toStdString();
+        EXPECT_FALSE(outcomes_[0].linkStatus.contains("не отвечает"));
+        WaitForRead();
+    }
+    Context().CopyPasswordsToEngine();
+}
+
 TEST_F(DevicePageTest, ASuccessfulWriteCountsTheSerialNumberOn) {
     DeviceCommonSettings common;
     common.serial = 41;

@@ -2,6 +2,7 @@
 // The event journal tab against the stand-in detector: the read with its progress, the abort
 // that keeps what was read, a failed read and the line under the list that says where it failed,
 // rows that cannot be chosen, the export in the order the list is sorted, and the clear dialog.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include "core/modbus/DetectorRegisters.h"
 #include "sim/SimDetector.h"
 #include "ui/PageTest.h"
+#include "ui/app/ConnectionDialog.h"
 #include "ui/journals/ClearJournalsDlg.h"
 #include "ui/journals/JournalDialog.h"
 #include "ui/journals/JournalListCtrl.h"
@@ -87,6 +89,36 @@ TEST_F(EventJournalPageTest, EnteringTheTabReadsTheWholeJournalWithProgress) {
     Key(Qt::Key_F2);
     EXPECT_EQ(List().RowCount(), 0);
     EXPECT_EQ(List().EmptyText(), "Производится чтение...");
+    EXPECT_EQ(Engine().State(), kEngineReadEventJournal);
+}
+
+// Another connection is another detector: what was read from the old one is gone from the page,
+// whether it is the current tab or comes back to it, and cannot be exported under the new one.
+TEST_F(EventJournalPageTest, ANewConnectionEmptiesThePage) {
+    const auto changeConnection = [&] {
+        Ask().AnswerModal([](QDialog& dialog) {
+            RequireControl<QAbstractButton>(&dialog, ConnectionDialog::kFastExchange)->click();
+            RequireControl<QPushButton>(&dialog, 1)->click();
+        });
+        RequireControl<QPushButton>(&Window(), W::kConnection)->click();
+        DeliverPosted();
+    };
+    StartOn(W::kEventJournalTab);
+    WaitForRead();
+    ASSERT_EQ(List().RowCount(), kRecords);
+
+    changeConnection();  // on the journal tab
+    EXPECT_TRUE(WaitUntil([&] { return List().RowCount() == 0; }));
+    EXPECT_FALSE(Page().ReadStatus().startsWith("Журнал прочитан"));
+    EXPECT_FALSE(Button(J::kSave).isEnabled());
+    EXPECT_EQ(ProgressText(), "");
+
+    Key(Qt::Key_F2);
+    WaitForRead();
+    Window().SelectTab(W::kMeasurementsTab);
+    changeConnection();  // elsewhere: the page reads the new detector when it is shown again
+    Window().SelectTab(W::kEventJournalTab);
+    EXPECT_EQ(List().RowCount(), 0);
     EXPECT_EQ(Engine().State(), kEngineReadEventJournal);
 }
 

@@ -357,5 +357,65 @@ TEST_F(MeasurementPageTest, ALostDetectorClearsThePanesAndF2PollsAgain) {
     EXPECT_EQ(Engine().State(), kEngineMeasurements);
 }
 
+// A lost link: the last readings go (the rows stay), the status line says when polling tries
+// again, and once the detector is back the page polls it by itself, without F2.
+TEST_F(MeasurementPageTest, AfterALostLinkTheReadingsGoAndPollingComesBackByItself) {
+    StartOn(W::kMeasurementsTab);
+    Page().SetPollRetryInterval(200);
+    const auto anyReading = [&] {
+        for (int row = 0; row < Channels().RowCount(); ++row) {
+            if (!Channels().CellText(row, MeasurementListCtrl::kReadingColumn).isEmpty()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(anyReading));
+    const int rows = Channels().RowCount();
+
+    Sim().Stop();
+    ASSERT_TRUE(WaitUntil([&] { return Engine().LinkState() == kLinkFailed; }, 20'000));
+    DeliverPosted();
+    ASSERT_EQ(Channels().RowCount(), rows);
+    for (int row = 0; row < rows; ++row) {
+        EXPECT_TRUE(Channels().CellText(row, MeasurementListCtrl::kReadingColumn).isEmpty()) << row;
+        EXPECT_FALSE(Channels().CellText(row, MeasurementListCtrl::kChannelColumn).isEmpty());
+    }
+    EXPECT_TRUE(Env(kBatteryStateRow).isEmpty());
+
+    RestartSim();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !Channels().CellText(0, MeasurementListCtrl::kReadingColumn).isEmpty(); },
+        20'000));
+    EXPECT_EQ(Engine().State(), kEngineMeasurements);
+    EXPECT_EQ(Page().StatusNote(), "");
+}
+
+// A channel record that did not come once is asked for again at the next poll: the channel gets
+// its gas name and its pane a title.
+TEST_F(MeasurementPageTest, AChannelRecordThatFailedOnceIsReadAgain) {
+    const std::uint16_t second = detector::kChannelRecordBase + 1;
+    ASSERT_TRUE(Sim().WithDetector([&](sim::SimDetector& detector) {
+        std::vector<std::uint16_t> record;
+        ASSERT_EQ(detector.Bank().Read(second, detector::kChannelRecordRegisters, record), 0);
+        auto refusals = std::make_shared<int>(1);
+        detector.Bank().MapInput(
+            second, detector::kChannelRecordRegisters,
+            [record, refusals](std::uint16_t, std::span<std::uint16_t> out) -> std::uint8_t {
+                if ((*refusals)-- > 0) {
+                    return sim::kExceptionDeviceFailure;
+                }
+                std::copy_n(record.begin(), std::min(record.size(), out.size()), out.begin());
+                return 0;
+            });
+    }));
+    StartOn(W::kMeasurementsTab);
+    EXPECT_TRUE(WaitUntil([&] {
+        return Channels().RowCount() > 1 &&
+               !Channels().CellText(1, MeasurementListCtrl::kComponentColumn).isEmpty() &&
+               Graphs().PaneCount() > 1 && !Graphs().Pane(1)->Model().PaneTitle().empty();
+    }));
+}
+
 }  // namespace
 }  // namespace kavrim::ui::test

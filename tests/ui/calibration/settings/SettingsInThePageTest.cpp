@@ -45,6 +45,8 @@ TEST_F(SettingsInThePageTest, LogTabAndItsGraphWindow) {
     DeliverPosted();
     EXPECT_EQ(Page().IntlogGraph(), frame);
     EXPECT_EQ(frame->size(), QSize(600, 400));
+    // At the page's place on the screen.
+    EXPECT_EQ(frame->pos(), Page().mapToGlobal(QPoint(0, 0)));
     EXPECT_EQ(frame->Graph().Model().Points().Size(), 20U);
     Screenshot("calibration-semi-log-tab");
 
