@@ -302,6 +302,7 @@ void CalibrationDialog::Activate() {
 }
 
 void CalibrationDialog::Deactivate() {
+    SetStatusNote({});
     Engine& engine = GetEngine();
     engine.StopOperation();  // also ends the loop
     engine.CloseExchangeLog();
@@ -326,6 +327,19 @@ void CalibrationDialog::Deactivate() {
     exchangeLog_->setText(Str(205));
 }
 
+// While the page is disabled for a re-read, the status line tells how far it has come.
+void CalibrationDialog::ShowRereadProgress() {
+    if (GetEngine().State() != kEngineRereadSensor) {
+        SetStatusNote({});
+        return;
+    }
+    const SensorReadProgress progress = GetEngine().WithRecords(
+        [](const EngineRecords& records) { return records.rereadProgress; });
+    SetStatusNote(progress.total == 0
+                      ? QString()
+                      : QStringLiteral("Чтение: %1 из %2").arg(progress.done).arg(progress.total));
+}
+
 void CalibrationDialog::OnNotification(const Notification& notification) {
     if (!IsActive()) {
         return;
@@ -335,6 +349,7 @@ void CalibrationDialog::OnNotification(const Notification& notification) {
             const auto previous = static_cast<std::int32_t>(notification.wparam);
             const auto next = static_cast<std::int32_t>(notification.lparam);
             UpdateControlStates();
+            ShowRereadProgress();
             if (previous == kEngineRereadSensor && next == kEngineIdle) {
                 if (reopenExtras_) {
                     OnMore();
@@ -360,6 +375,7 @@ void CalibrationDialog::OnNotification(const Notification& notification) {
             break;
         case kSensorStateChanged:
             OnSensorStateChanged(true);
+            ShowRereadProgress();
             break;
         case kPointListChanged:
             // Points that come in a burst are drawn once.

@@ -97,6 +97,7 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     void OnNotification(const Notification& notification) override;
 
   private:
+    void ShowRereadProgress();
     // The sensor's capabilities, from a copy of its state.
     struct Capabilities {
         bool concentration = true;
