@@ -396,7 +396,9 @@ void CalibrationDialog::OnSensorStateChanged(bool closeOtherExtras) {
         state.concentration.valid ? QString::fromStdString(state.concentration.text) : QString());
     const SensorType type = state.Type();
     ShowPanels(type);
-    if (!closeOtherExtras) {
+    // While a re-read has not yet brought the type (F2, another channel, the factory settings),
+    // the extras window of the type the sensor had stays where the user put it.
+    if (!closeOtherExtras || !state.sensorType.valid) {
         return;
     }
     MoreloopFamily own{};
