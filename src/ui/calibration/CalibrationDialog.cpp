@@ -23,9 +23,11 @@ namespace {
 
 using C = CalibrationDialog;
 
-// The graph takes the new room; the two panel places move down with its bottom edge.
-constexpr Resize kPlaceResize{0, 100, 0, 0};
-constexpr Resize kCalibrationPlaceResize{0, 100, 100, 0};
+// The graph takes the new width; the two panel places stay under it and take the new height (a
+// lower page makes them scroll sooner, never moves them over the buttons beside the graph).
+constexpr Resize kGraphResize{0, 0, 100, 0};
+constexpr Resize kPlaceResize{0, 0, 0, 100};
+constexpr Resize kCalibrationPlaceResize{0, 0, 100, 100};
 
 constexpr std::array<ControlSpec, 25> kControls = {{
     {-1, ControlKind::kLabel, "Канал", 7, 10, 24, 8},
@@ -49,7 +51,7 @@ constexpr std::array<ControlSpec, 25> kControls = {{
     {C::kFactoryLoad, ControlKind::kButton, "Загрузить", 7, 177, 56, 14},
     {C::kFactorySave, ControlKind::kButton, "Сохранить", 66, 177, 56, 14},
     {C::kExchangeLog, ControlKind::kButton, "Лог", 160, 177, 74, 14},
-    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kFill},
+    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kGraphResize},
     // Down to the page's bottom edge: the tallest settings panels need the room.
     {C::kDialogPlace, ControlKind::kCustom, "dialog place", 7, 200, 320, 165, kPlaceResize},
     {C::kCalibrationPlace, ControlKind::kCustom, "calibration dialog place", 335, 200, 328, 146,

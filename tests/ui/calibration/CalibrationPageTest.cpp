@@ -130,6 +130,25 @@ TEST_F(CalibrationPageTest, ARereadTellsHowFarItHasCome) {
     EXPECT_FALSE(Window().LinkStatus().contains("Чтение:")) << Window().LinkStatus().toStdString();
 }
 
+// However low the window (a laptop screen with a taskbar), the panels never cover the buttons
+// beside the graph: they keep their top and scroll sooner.
+TEST_F(CalibrationPageTest, ALowWindowLeavesEveryButtonUncovered) {
+    Open();
+    for (const int height : {Window().height(), 700, Window().minimumHeight()}) {
+        SCOPED_TRACE(height);
+        Window().resize(Window().width(), height);
+        DeliverPosted();
+        for (const int place : {C::kDialogPlace, C::kCalibrationPlace}) {
+            const QRect panels = Control<QWidget>(place)->geometry();
+            for (const int button : {C::kFactoryLoad, C::kFactorySave, C::kExchangeLog, C::kMore,
+                                     C::kToFile, C::kReread}) {
+                EXPECT_FALSE(panels.intersects(Control<QWidget>(button)->geometry()))
+                    << place << " covers " << button;
+            }
+        }
+    }
+}
+
 TEST_F(CalibrationPageTest, AFirstUnknownTypeShowsNoSettingsPanel) {
     UseModules({{1, {{"type", "Zzz"}}}});
     Open();
