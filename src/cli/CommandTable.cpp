@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "cli/CertificateCommand.h"
 #include "cli/EngineCommands.h"
 #include "cli/JsonOutput.h"
 #include "cli/RawCommands.h"
@@ -118,6 +119,20 @@ const std::vector<Command>& Commands() {
          "clear the chosen journals",
          "",
          RunJournalClear},
+        {{"history", "certificate"},
+         {"SERIAL"},
+         {{"--date", "YYYY-MM-DD", "the calibrations of that day (without: the latest day)"},
+          {"--json", "", "print one JSON object instead of \"key: value\" lines"}},
+         "the calibration certificate's content of a detector, from the service history",
+         "Every calibration of the detector on that day, by channel, with the reference value,\n"
+         "the sensor's concentration before (as found) and after (as left) and the result; the\n"
+         "next calibration is due the day plus [History] CalibrationIntervalDays (180). JSON "
+         "keys:\n"
+         "tool, tool_version, detector_serial, firmware, verification_date, date, passed,\n"
+         "technicians, calibration_interval_days, next_calibration_due, channels (channel,\n"
+         "substance, range, unit, sensor_type, sensor_serial, passed, points: point, value,\n"
+         "as_found, as_left, result, failure, time, technician). No link is opened.",
+         RunHistoryCertificate},
         {{"monitor"},
          {},
          {{"--count", "N", "stop after N polls (without: until Ctrl-C)"},
@@ -194,9 +209,15 @@ const std::vector<Command>& Commands() {
           {"--calibrate", "C1=VALUE|C2=VALUE", "calibrate at the first measuring moment"},
           {"--json", "", "print each point as one line of JSON (JSON Lines)"}},
          "the calibration loop, one line per point",
-         "LIST names the values comma separated: dt,dv,dvc,st,th,rp,pv,rh,pw,sh,th2,rh2,dw,mrdf\n"
-         "(dvc reads the converter without keeping it). --calibrate needs --cyclic: the\n"
-         "calibration is sent once, after the heating of the first cycle, before its reads.",
+         "LIST names the values comma separated: dt (concentration), dvc (reads the converter\n"
+         "without keeping it), mrdf (the module's values), and the additional values by the\n"
+         "families the calibration page offers them to: Elchem and Oksik dv,st; TcatBrdg dv;\n"
+         "Semi th,rp,pv,rh,pw,st,sh; TcatPWR th2,rh2,dw (any of them is read of any module).\n"
+         "--cyclic needs a module with a heater (SemiCycl, Semi, TcatBrdg, TcatPWR, CondTerm,\n"
+         "CondConv, or of a type without a name) and, as on the page, adds the converter read\n"
+         "of the types whose converter counts between heating cycles. --calibrate needs\n"
+         "--cyclic: the calibration is sent once, after the heating of the first cycle, before\n"
+         "its reads.",
          RunLoop},
         {{"ports"},
          {},

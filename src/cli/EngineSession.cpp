@@ -101,8 +101,9 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
     }
     for (;;) {
         if (Interrupted()) {
+            // The worker's own cleanup (the lock after an unlock, the heater off) runs within
+            // the stop; the link stays open for the session's (the pass-through off).
             engine_.StopOperation();
-            engine_.CloseLink();
             return Outcome::kInterrupted;
         }
         const auto notification = poster_.Take(kWindow, kWaitSlice);

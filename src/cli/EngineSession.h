@@ -19,7 +19,7 @@ class EngineSession {
         kCompleted,    // the sequence ended normally
         kFailed,       // it failed in an exchange it needed (link state 3)
         kNotOpened,    // the link could not be opened (or the operation was refused)
-        kInterrupted,  // Ctrl-C: the worker was stopped and the link closed
+        kInterrupted,  // Ctrl-C or SIGTERM: the worker was stopped (the link is still open)
     };
 
     explicit EngineSession(std::ostream& err);

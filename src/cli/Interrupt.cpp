@@ -18,8 +18,14 @@ void OnSignal(int) {
 }  // namespace
 
 void InstallInterruptHandlers() {
+    if (interrupted != 0) {
+        return;  // the second signal keeps its default action
+    }
     struct sigaction action {};
     action.sa_handler = OnSignal;
+    // The first signal asks for an orderly end with its cleanup exchanges; the handler is then
+    // gone, so a second one ends the program at once without them.
+    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

@@ -13,14 +13,15 @@
 #include "cli/SensorSession.h"
 #include "core/base/LocalTime.h"
 #include "core/calibration/LoopLog.h"
+#include "core/sensorproto/SensorReadCodes.h"
 
 namespace kavrim::cli {
 namespace {
 
 // The sensor steps of one cycle, each of which posts hook 1: the reads asked for, and in the
-// cyclic mode the heater on and off and a calibration.
+// cyclic mode the heater on and off, a calibration and the converter read the type may add.
 std::size_t StepsPerCycle(const LoopOptions& options) {
-    return options.values.size() + (options.request.cyclic ? 3 : 0);
+    return options.values.size() + (options.request.cyclic ? 4 : 0);
 }
 
 // "2024.06.10 14:05:09  dt=12.5000  pv=1.0,2.0,3.0": the values asked for, "-" for one that is
@@ -64,6 +65,31 @@ Json PointJson(const LoopOptions& options, const SensorCalibrationLoopMeasuremen
             {json_key::kValues, values}};
 }
 
+// Reads the sensor's type when the options depend on it and builds the request as the calibration
+// page would; the exit code, 0 to go on.
+int ApplySensorRules(CommandContext& context, SensorSession& sensor, LoopOptions& options) {
+    SensorState state;
+    if (NeedsSensorType(options)) {
+        const auto outcome =
+            sensor.Session().Run([](Engine& e) { return e.ReadSensorValues({kSensorTypeRead}); });
+        const std::string module = "the sensor module of channel " + options.channelText;
+        if (outcome != EngineSession::Outcome::kCompleted) {
+            return ReportSensorOutcome(sensor.Session(), outcome, "reading the type of " + module);
+        }
+        state = sensor.GetEngine().CopySensorState();
+        if (!state.sensorType.valid) {
+            PrintError(context.err, module + " did not answer its type (@RRKS)");
+            return kExitExchangeFailed;
+        }
+    }
+    std::string error;
+    if (!ApplySensorRules(state, options, error)) {
+        PrintError(context.err, error);
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunLoop(CommandContext& context, const CommandArgs& args) {
@@ -78,6 +104,9 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
         return exit;
     }
     Engine& engine = sensor.GetEngine();
+    if (const int exit = ApplySensorRules(context, sensor, options)) {
+        return exit;
+    }
     const bool json = args.Has("--json");
     // Three cycles without a point (and the selection and a calibration): the module gives
     // nothing.

@@ -2,6 +2,7 @@
 #include "cli/LoopOptions.h"
 
 #include "cli/CommandLine.h"
+#include "core/calibration/LoopRequestBuilder.h"
 #include "core/sensorproto/SensorWriteCodes.h"
 
 namespace kavrim::cli {
@@ -60,6 +61,16 @@ bool ParseCalibration(const std::string& text, LoopOptions& options, std::string
     calibration.values[0] = text.substr(equals + 1);
     options.calibration = calibration;
     return true;
+}
+
+// "an Elchem sensor module", "a sensor module of unknown type".
+std::string SensorModule(const SensorState& state) {
+    const std::string_view text = SensorTypeText(state.Type());
+    if (!state.sensorType.valid || text.empty()) {
+        return "a sensor module of unknown type";
+    }
+    const bool vowel = std::string_view("AEIOU").find(text.front()) != std::string_view::npos;
+    return std::string(vowel ? "an " : "a ") + std::string(text) + " sensor module";
 }
 
 }  // namespace
@@ -131,6 +142,37 @@ bool ParseLoopOptions(const CommandArgs& parsed, LoopOptions& options, std::stri
             return false;
         }
     }
+    return true;
+}
+
+bool NeedsSensorType(const LoopOptions& options) {
+    return options.request.cyclic;
+}
+
+bool ApplySensorRules(const SensorState& state, LoopOptions& options, std::string& error) {
+    const LoopMeasurementRequest& asked = options.request;
+    if (asked.cyclic && !CapabilitiesOf(state).heated) {
+        error =
+            "--cyclic heats the sensor each cycle, and " + SensorModule(state) + " has no heater";
+        return false;
+    }
+    LoopChoices choices;
+    choices.cyclic = asked.cyclic;
+    choices.cyclePeriodMs = asked.cyclePeriodMs;
+    choices.heatingTimeMs = asked.heatingTimeMs;
+    choices.pollingPeriodMs = asked.pollingPeriodMs;
+    choices.concentration = asked.concentration;
+    if (asked.writeToFile) {
+        choices.loopFile = asked.filePath;
+    }
+    LoopMeasurementRequest request = BuildLoopRequest(state, choices);
+    // The values named: kavrim-cli reads any of them of any module, the converter read of the
+    // cyclic mode on its own and the module's values too, where the page offers each type only
+    // its own family's.
+    for (const LoopValue* value : options.values) {
+        request.*(value->field) = true;
+    }
+    options.request = request;
     return true;
 }
 

@@ -8,12 +8,14 @@
 
 #include "cli/CommandArgs.h"
 #include "core/calibration/LoopMeasurementRequest.h"
+#include "core/sensorproto/SensorState.h"
 #include "core/sensorproto/SensorWriteRequest.h"
 
 namespace kavrim::cli {
 
 // A value of the loop by the name --values takes: the request's switch and the point values it
-// fills (none for "dvc", which is read and not kept).
+// fills (none for "dvc", which is read and not kept). The additional values carry the names of
+// the calibration page's extras tables (MoreloopFamilies.h).
 struct LoopValue {
     const char* name;
     bool LoopMeasurementRequest::*field;
@@ -35,5 +37,14 @@ struct LoopOptions {
 // (a calibration is queued for the measuring moment of a heating cycle). Without --values the
 // loop reads the concentration.
 bool ParseLoopOptions(const CommandArgs& args, LoopOptions& options, std::string& error);
+
+// Whether the options ask for what depends on the sensor's type (--cyclic), so that the type is
+// read before the loop starts.
+bool NeedsSensorType(const LoopOptions& options);
+
+// The request as the calibration page builds it for the sensor in `state` from the same choices
+// (LoopRequestBuilder.h: the converter read of the cyclic mode as the type's traits say), with
+// every value that --values names. False with `error` for --cyclic on a sensor without a heater.
+bool ApplySensorRules(const SensorState& state, LoopOptions& options, std::string& error);
 
 }  // namespace kavrim::cli

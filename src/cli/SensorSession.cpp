@@ -5,7 +5,6 @@
 
 #include "cli/CommandTable.h"
 #include "cli/ExitCode.h"
-#include "cli/Interrupt.h"
 
 namespace kavrim::cli {
 
@@ -19,8 +18,9 @@ std::optional<std::int32_t> ParseSensorChannel(const std::string& text, std::ost
 }
 
 SensorSession::~SensorSession() {
-    // After Ctrl-C the link is closed and stays so.
-    if (passThroughOn_ && !Interrupted()) {
+    // However the command ended, Ctrl-C included, the detector's pass-through goes off again
+    // (one exchange with its normal time budget; a second Ctrl-C ends the program without it).
+    if (passThroughOn_) {
         session_.GetEngine().StopSensorAccess();
     }
 }

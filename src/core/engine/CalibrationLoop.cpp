@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 
+#include "core/base/Log.h"
 #include "core/engine/LoopPoint.h"
 #include "core/engine/SensorSteps.h"
+#include "core/sensorproto/SensorCommandSet.h"
 #include "core/sensorproto/SensorWriteCodes.h"
 
 namespace kavrim {
@@ -42,11 +44,51 @@ const std::array<AskedRead, 10> kLaterReads = {{
     {&R::heaterPowers, LoopRead(P::DW, 3)},
 }};
 
-bool SwitchHeater(WorkerContext& context, const char* value) {
+SensorWriteRequest HeaterRequest(const char* value) {
     SensorWriteRequest request;
     request.code = kHeatingCode;
     request.values[0] = value;
-    return steps::WriteSensorCode(context, request);
+    return request;
+}
+
+// Whether this run may have left the heater on: from the moment a switch-on went out until a
+// switch-off was confirmed.
+struct HeaterTrack {
+    bool mayBeOn = false;
+};
+
+bool SwitchHeater(WorkerContext& context, bool on, HeaterTrack& heater) {
+    const std::uint64_t sentBefore = context.Master().RequestsSent();
+    bool written = false;
+    const bool going =
+        steps::WriteSensorCode(context, HeaterRequest(on ? kHeaterOn : kHeaterOff), &written);
+    if (on && context.Master().RequestsSent() != sentBefore) {
+        heater.mayBeOn = true;
+    } else if (!on && written) {
+        heater.mayBeOn = false;
+    }
+    return going;
+}
+
+// However the loop ends (stopped, failed), a heater it switched on is switched off: one write
+// with its normal time budget, which a stop does not cut short.
+void SwitchHeaterOffOnTheWayOut(WorkerContext& context, const HeaterTrack& heater) {
+    if (!heater.mayBeOn) {
+        return;
+    }
+    const std::string accessCode =
+        context.Locked([](const EngineRecords& records) { return records.passwords.calibration; });
+    const SensorWriteRequest off = HeaterRequest(kHeaterOff);
+    context.DespiteStop([&] {
+        for (const PlannedSensorWrite& planned : PlanSensorWrites(off)) {
+            SensorReply reply;
+            if (!SensorCommandSet(context.Master())
+                     .Write(planned.write, accessCode, planned.values, false, reply)) {
+                LogWarning(
+                    "the sensor module's heater could not be switched off at the loop's end");
+            }
+        }
+    });
 }
 
 // The point calibration queued for this cycle, if any: sent once, then the queue is empty and
@@ -66,7 +108,8 @@ bool SendQueuedCalibration(WorkerContext& context) {
 }
 
 // The reads of one cycle, each only when asked for; false on a stop.
-bool ReadCycleValues(WorkerContext& context, const LoopMeasurementRequest& request) {
+bool ReadCycleValues(WorkerContext& context, const LoopMeasurementRequest& request,
+                     HeaterTrack& heater) {
     if ((request.converterValue || request.converterValueCyclic) &&
         !steps::ReadSensor(context, LoopRead(P::DV))) {
         return false;
@@ -74,7 +117,7 @@ bool ReadCycleValues(WorkerContext& context, const LoopMeasurementRequest& reque
     if (request.concentration && !steps::ReadSensor(context, LoopRead(P::DT))) {
         return false;
     }
-    if (request.cyclic && !SwitchHeater(context, kHeaterOff)) {
+    if (request.cyclic && !SwitchHeater(context, false, heater)) {
         return false;
     }
     for (const AskedRead& later : kLaterReads) {
@@ -117,7 +160,7 @@ void FinishCycle(WorkerContext& context, LoopMeasurementRequest& request) {
 
 // One cycle; false when a stop ended it.
 bool RunCycle(WorkerContext& context, LoopMeasurementRequest& request,
-              std::int64_t& previousStartMs) {
+              std::int64_t& previousStartMs, HeaterTrack& heater) {
     const WorkerTime& time = context.Time();
     const std::int64_t period = request.cyclic ? request.cyclePeriodMs : request.pollingPeriodMs;
     const std::int64_t rest = previousStartMs + period - time.NowMs();
@@ -126,11 +169,12 @@ bool RunCycle(WorkerContext& context, LoopMeasurementRequest& request,
     }
     previousStartMs = time.NowMs();
     if (request.cyclic &&
-        (!SwitchHeater(context, kHeaterOn) || time.WaitOrStop(request.heatingTimeMs))) {
+        (!SwitchHeater(context, true, heater) || time.WaitOrStop(request.heatingTimeMs))) {
         return false;
     }
     context.Locked([](EngineRecords& records) { records.sensor.ClearFaultFlags(); });
-    if ((request.cyclic && !SendQueuedCalibration(context)) || !ReadCycleValues(context, request)) {
+    if ((request.cyclic && !SendQueuedCalibration(context)) ||
+        !ReadCycleValues(context, request, heater)) {
         return false;
     }
     FinishCycle(context, request);
@@ -151,8 +195,10 @@ void RunCalibrationLoop(WorkerContext& context) {
         }
         return;
     }
-    while (RunCycle(context, request, previousStartMs)) {
+    HeaterTrack heater;
+    while (RunCycle(context, request, previousStartMs, heater)) {
     }
+    SwitchHeaterOffOnTheWayOut(context, heater);
     context.EndSequence(kLinkReady);
 }
 

@@ -56,7 +56,7 @@ void RunClearJournals(WorkerContext& context) {
     if (!steps::Identify(context, kMandatory) || context.StopRequested()) {
         return;
     }
-    if (steps::AccessWrite(context, /*unlock=*/true, /*retry=*/true) != modbus::kResultSuccess) {
+    if (!steps::UnlockDetector(context)) {
         context.FailSequence();
         return;
     }

@@ -175,7 +175,7 @@ bool WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request)
         if (context.StopRequested()) {
             return false;
         }
-        if (AccessWrite(context, /*unlock=*/true, /*retry=*/true) != modbus::kResultSuccess) {
+        if (!UnlockDetector(context)) {
             return context.FailSequence();
         }
     }
@@ -222,6 +222,22 @@ std::uint8_t AccessWrite(WorkerContext& context, bool unlock, bool retry) {
     const std::string password =
         context.Locked([](const EngineRecords& records) { return records.passwords.device; });
     return context.Master().AccessWrite(context.Unit(), unlock, password, retry);
+}
+
+bool UnlockDetector(WorkerContext& context) {
+    const std::uint64_t sentBefore = context.Master().RequestsSent();
+    const std::uint8_t result = AccessWrite(context, /*unlock=*/true, /*retry=*/true);
+    if (result == modbus::kResultSuccess) {
+        return true;
+    }
+    // An unlock that went out may have been taken although its answer was lost or a stop cut
+    // the wait for it: the detector is locked again whatever the answer.
+    if (context.Master().RequestsSent() != sentBefore) {
+        const ExchangeRecord refused = context.Master().LastExchange();
+        context.DespiteStop([&] { LockDetector(context); });
+        context.Master().RestoreLastExchange(refused);
+    }
+    return false;
 }
 
 void LockDetector(WorkerContext& context) {

@@ -22,6 +22,10 @@ bool WriteDeviceItems(WorkerContext& context, const DeviceWriteRequest& request)
 
 // The access register with the device password; the transaction's result code.
 [[nodiscard]] std::uint8_t AccessWrite(WorkerContext& context, bool unlock, bool retry);
+// Unlocks the detector for protected writes (retried). True when it is unlocked; otherwise an
+// unlock request that left the tool is followed by the lock, despite a stop, so the detector
+// is never left unlocked whatever the unlock's answer.
+[[nodiscard]] bool UnlockDetector(WorkerContext& context);
 // Locks the detector again after protected writes (one attempt, as it was unlocked for); a
 // detector left unlocked is logged.
 void LockDetector(WorkerContext& context);

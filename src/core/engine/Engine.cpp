@@ -211,6 +211,12 @@ void Engine::StopSensorAccess() {
     }
 }
 
+void Engine::LeaveSensorAccess() {
+    if (SensorAccessMayBeOn()) {
+        StopSensorAccess();
+    }
+}
+
 bool Engine::OpenLinkWithoutReset() {
     return OpenLink(link_, /*reset=*/false);
 }

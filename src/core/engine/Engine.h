@@ -82,6 +82,9 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // Pass-through to the sensor modules on or off; no notification.
     [[nodiscard]] bool StartSensorAccess();
     void StopSensorAccess();
+    // On the way out: the pass-through off when this program switched it on and has not
+    // switched it off since (the window program's close; Ctrl-C in kavrim-cli).
+    void LeaveSensorAccess();
     // Opens the link without touching the records (the terminal page's channel switch).
     [[nodiscard]] bool OpenLinkWithoutReset();
     // The terminal page's channel switch: "@MWSW" to the module of channel index `index`, sent

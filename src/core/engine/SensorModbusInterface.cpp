@@ -248,8 +248,16 @@ void SensorModbusInterface::WorkerBody(kavrim::LinkState sequence) {
 }
 
 bool SensorModbusInterface::SendSensorAccessSwitch(bool on) {
+    const std::uint64_t sentBefore = context_.Master().RequestsSent();
     std::string value;
-    return context_.Master().QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
+    const bool ok = context_.Master().QueryText(on ? "@IWSW 1" : "@IWSW 0", "@IASW", value, on);
+    if (on) {
+        sensorAccessMayBeOn_ =
+            sensorAccessMayBeOn_ || context_.Master().RequestsSent() != sentBefore;
+    } else {
+        sensorAccessMayBeOn_ = false;  // one try: a detector that does not answer is not chased
+    }
+    return ok;
 }
 
 bool SensorModbusInterface::SendChannelSelection(std::int32_t index) {

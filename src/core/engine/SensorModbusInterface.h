@@ -158,6 +158,8 @@ class SensorModbusInterface : private WorkerHooks {
     void SetLinkState(kavrim::LinkState state) { context_.SetLinkState(state); }
     // Sends the pass-through switch; the worker must not be running.
     bool SendSensorAccessSwitch(bool on);
+    // Whether a switch-on of this program went out and no switch-off has followed it.
+    bool SensorAccessMayBeOn() const { return sensorAccessMayBeOn_; }
     // "@MWSW" with the calibration password to the module of channel index `index` (the
     // position among the channels of the detector's channel mask), once, the answer unused.
     // Nothing is sent while the detector's common block is not known. May run beside a worker:
@@ -169,6 +171,7 @@ class SensorModbusInterface : private WorkerHooks {
 
     WorkerContext context_;
     std::thread worker_;
+    bool sensorAccessMayBeOn_ = false;  // the window thread's only
 };
 
 }  // namespace kavrim

@@ -31,7 +31,9 @@ bool SelectChannel(WorkerContext& context, std::int32_t index, bool mandatory) {
     return true;
 }
 
-bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorWrite& planned) {
+bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorWrite& planned,
+              bool& written) {
+    written = false;
     if (context.StopRequested()) {
         return false;
     }
@@ -42,6 +44,7 @@ bool WriteOne(WorkerContext& context, SensorWriteKind kind, const PlannedSensorW
     SensorReply reply;
     const bool ok = SensorCommandSet(context.Master())
                         .Write(planned.write, accessCode, planned.values, false, reply);
+    written = ok;
     const bool emptiesIntlog = ok && WriteEmptiesIntlog(kind, reply);
     context.Locked([&](EngineRecords& records) {
         StoreWrite(records.sensor, planned.write, ok, reply);
@@ -120,20 +123,29 @@ bool ReadModuleData(WorkerContext& context) {
     return true;
 }
 
-bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request) {
+bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request, bool* written) {
+    bool all = true;
     const SensorWriteCode* entry = FindSensorWriteCode(request.code);
+    bool going = true;
     if (entry == nullptr) {
-        return true;
-    }
-    if (entry->kind == SensorWriteKind::kChannelSelection) {
-        return SelectChannel(context, ChannelSelectionIndex(request), /*mandatory=*/false);
-    }
-    for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {
-        if (!WriteOne(context, entry->kind, planned)) {
-            return false;
+        all = false;
+    } else if (entry->kind == SensorWriteKind::kChannelSelection) {
+        going = SelectChannel(context, ChannelSelectionIndex(request), /*mandatory=*/false);
+        all = going;
+    } else {
+        for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {
+            bool one = false;
+            going = WriteOne(context, entry->kind, planned, one);
+            all = all && one;
+            if (!going) {
+                break;
+            }
         }
     }
-    return true;
+    if (written != nullptr) {
+        *written = all;
+    }
+    return going;
 }
 
 }  // namespace kavrim::steps

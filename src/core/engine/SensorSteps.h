@@ -47,6 +47,8 @@ bool ReadModuleData(WorkerContext& context);
 // (hook 11 with 0) after a heating write that switched the heater on and after any heating
 // temperature written. Coefficients go one by one, on past one that failed; code 39 selects the
 // channel at the request's position without the retry flag and goes on whatever the answer.
-bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request);
+// `written`, when given, learns whether every write of it was confirmed.
+bool WriteSensorCode(WorkerContext& context, const SensorWriteRequest& request,
+                     bool* written = nullptr);
 
 }  // namespace kavrim::steps

@@ -81,6 +81,12 @@ class ModbusMaster {
 
     // The last exchange, register or text, and its result.
     const ExchangeRecord& LastExchange() const { return lastExchange_; }
+    // Puts back an earlier exchange as the last one: a clean-up exchange (the lock after a
+    // refused unlock) must not hide the failure it cleans up after.
+    void RestoreLastExchange(const ExchangeRecord& record) { lastExchange_ = record; }
+    // How many requests (frames and text lines) have been handed to the connector so far: a
+    // change across an exchange says that its request left the tool, answered or not.
+    std::uint64_t RequestsSent() const { return requestsSent_; }
     // How many exchanges, register or text, the detector has answered (result 0) so far; any
     // thread may ask.
     std::uint64_t AnsweredExchanges() const { return answered_.load(); }
@@ -111,7 +117,8 @@ class ModbusMaster {
     // Pauses and waits of the text link share this master's pacing and buffers.
     std::vector<std::uint8_t>& TransmitBuffer() { return request_; }
     std::vector<std::uint8_t>& ReceiveBuffer() { return answer_; }
-    void NotifySent(LinkFraming framing, const std::uint8_t* bytes, std::size_t count) const {
+    void NotifySent(LinkFraming framing, const std::uint8_t* bytes, std::size_t count) {
+        ++requestsSent_;
         if (observer_ != nullptr) {
             observer_->OnSent(framing, bytes, count);
         }
@@ -154,6 +161,7 @@ class ModbusMaster {
     bool tcpFraming_ = false;
     int answerPolls_ = kSerialAnswerPolls;
     std::uint16_t transactionId_ = 0;
+    std::uint64_t requestsSent_ = 0;
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> answer_;
     std::int32_t journalPage_ = -1;

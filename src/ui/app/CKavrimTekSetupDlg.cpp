@@ -17,6 +17,7 @@
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/device/ModbusDialog.h"
+#include "ui/history/HistoryWindow.h"
 #include "ui/journals/JournalDialog.h"
 #include "ui/journals/MeJournalDialog.h"
 #include "ui/kit/ApplicationIcon.h"
@@ -42,10 +43,12 @@ using W = CKavrimTekSetupDlg;
 constexpr Resize kStatusResize{0, 100, 60, 0};
 constexpr Resize kTimerResize{60, 100, 0, 0};
 
-constexpr std::array<ControlSpec, 6> kControls = {{
+// "История" stands beside the stopwatch and moves with it.
+constexpr std::array<ControlSpec, 7> kControls = {{
     {W::kVersion, ControlKind::kLabel, "version string", 7, 408, 67, 8, kFollowBottom},
     {W::kLinkStatus, ControlKind::kLabel, "", 78, 399, 211, 26, kStatusResize},
-    {W::kTimer, ControlKind::kButton, "Таймер", 293, 406, 100, 13, kTimerResize},
+    {W::kTimer, ControlKind::kButton, "Таймер", 293, 406, 50, 13, kTimerResize},
+    {W::kHistory, ControlKind::kButton, "История", 347, 406, 50, 13, kTimerResize},
     {W::kPasswords, ControlKind::kButton, "Пароли", 427, 406, 100, 13, kFollowBottomRight},
     {W::kConnection, ControlKind::kButton, "Настройка соединения", 529, 406, 100, 13,
      kFollowBottomRight},
@@ -134,6 +137,8 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
             &CKavrimTekSetupDlg::RunConnectionDialog);
     connect(passwordsButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::RunPasswordsDialog);
     connect(timerButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::OpenTimer);
+    connect(RequireControl<QPushButton>(this, kHistory), &QPushButton::clicked, this,
+            &CKavrimTekSetupDlg::OpenHistory);
     connect(closeButton_, &QPushButton::clicked, this, &CKavrimTekSetupDlg::reject);
 
     qApp->installEventFilter(new KeyForwarder(this));
@@ -191,6 +196,9 @@ void CKavrimTekSetupDlg::CloseSequence() {
     closed_ = true;
     subscriber_.UnsubscribeAll();
     Engine& engine = settings_.GetEngine();
+    // A sensor page's pass-through does not outlive the program (the worker's own cleanup,
+    // such as the heater off, runs as it stops).
+    engine.LeaveSensorAccess();
     engine.CloseLink();                  // stops the worker and waits for it
     engine.SetState(kEngineLinkClosed);  // posts (previous state, 0)
 }
@@ -382,6 +390,17 @@ void CKavrimTekSetupDlg::OpenSensorErrors() {
     // move() places a window's frame, framed yet or not.
     sensorErrors_->move(free.isEmpty() ? owner.topLeft() : PlaceAboveOrBeside(owner, frame, free));
     sensorErrors_->show();
+}
+
+void CKavrimTekSetupDlg::OpenHistory() {
+    if (history_ != nullptr) {
+        history_->raise();
+        history_->activateWindow();
+        return;
+    }
+    history_ = new HistoryWindow(settings_, this);
+    history_->setAttribute(Qt::WA_DeleteOnClose);
+    history_->show();
 }
 
 void CKavrimTekSetupDlg::OpenTimer() {

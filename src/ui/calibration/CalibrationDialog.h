@@ -11,7 +11,8 @@
 #include <memory>
 
 #include "core/calibration/LoopMeasurementRequest.h"
-#include "ui/calibration/MoreloopFamilies.h"
+#include "core/calibration/LoopRequestBuilder.h"
+#include "core/calibration/MoreloopFamilies.h"
 #include "ui/calibration/panel/CalibrationPageHost.h"
 #include "ui/calibration/settings/IntlogGraphFrame.h"
 #include "ui/page/ReadWritePage.h"
@@ -98,14 +99,8 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
 
   private:
     void ShowRereadProgress();
-    // The sensor's capabilities, from a copy of its state.
-    struct Capabilities {
-        bool concentration = true;
-        bool extras = false;
-        bool heated = false;
-    };
-    static Capabilities CapabilitiesOf(const SensorState& state);
-
+    // What the controls and the open extras dialog choose for the loop.
+    LoopChoices Choices() const;
     void UpdateControlStates();
     void SendLoopRequest();
     void RecomputeSeries();

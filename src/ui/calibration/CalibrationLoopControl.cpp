@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/calibration/LoopRequestBuilder.h"
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/calibration/MoreloopDlg.h"
 #include "ui/graph/GraphWnd.h"
@@ -13,40 +14,14 @@
 #include "ui/page/Settings.h"
 
 namespace kavrim::ui {
-namespace {
-
-bool IsOneOf(SensorType type, std::initializer_list<SensorType> types) {
-    for (SensorType one : types) {
-        if (one == type) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 // --- control states ---
-
-CalibrationDialog::Capabilities CalibrationDialog::CapabilitiesOf(const SensorState& state) {
-    Capabilities capabilities;
-    if (!state.sensorType.valid) {
-        return capabilities;
-    }
-    const SensorType type = state.Type();
-    capabilities.extras = IsOneOf(type, {SensorType::Elchem, SensorType::Oksik, SensorType::Semi,
-                                         SensorType::TcatBrdg, SensorType::TcatPWR});
-    capabilities.heated = IsOneOf(
-        type, {SensorType::SemiCycl, SensorType::Semi, SensorType::TcatBrdg, SensorType::TcatPWR,
-               SensorType::CondTerm, SensorType::CondConv, SensorType::Other});
-    return capabilities;
-}
 
 void CalibrationDialog::UpdateControlStates() {
     const Engine& engine = GetEngine();
     const bool ready = engine.CanStart(Operation::kRereadSensor);
     const bool loopable = access_ && engine.CanStart(Operation::kSetLoopRequest);
-    Capabilities capabilities{false, false, false};
+    SensorCapabilities capabilities{false, false, false};
     if (access_) {
         capabilities = CapabilitiesOf(GetEngine().CopySensorState());
     }
@@ -72,42 +47,34 @@ void CalibrationDialog::UpdateControlStates() {
 
 // --- the loop request and the graph ---
 
-LoopMeasurementRequest CalibrationDialog::BuildLoopRequest() {
-    const SensorState state = GetEngine().CopySensorState();
-    const Capabilities capabilities = CapabilitiesOf(state);
-    const SensorType type = state.Type();
-    LoopMeasurementRequest request;
-    request.cyclic = cyclic_->isChecked() && capabilities.heated;
-    const int heating = 2000 + heatingMs_;
-    request.heatingTimeMs = heating <= 0 ? 10 : heating;
-    request.concentration = concentration_->isChecked() && capabilities.concentration;
-    // Types whose converter value means nothing between heating cycles.
-    request.converterValueCyclic =
-        request.cyclic &&
-        !IsOneOf(type, {SensorType::OptoDyn, SensorType::OptoMIP, SensorType::SemiCycl,
-                        SensorType::Semi, SensorType::MIPEX});
-    if (capabilities.extras) {
-        for (std::size_t family = 0; family < extras_.size(); ++family) {
-            if (extras_[family] != nullptr) {
-                AddMoreloopFields(static_cast<MoreloopFamily>(family), extrasChoices_[family],
-                                  request);
-                break;
-            }
+LoopChoices CalibrationDialog::Choices() const {
+    LoopChoices choices;
+    choices.cyclic = cyclic_->isChecked();
+    choices.heatingTimeMs = HeatingTimeMs(heatingMs_);
+    choices.concentration = concentration_->isChecked();
+    for (std::size_t family = 0; family < extras_.size(); ++family) {
+        if (extras_[family] != nullptr) {
+            choices.extrasFamily = static_cast<MoreloopFamily>(family);
+            choices.extras = extrasChoices_[family];
+            break;
         }
     }
     const int polling = pollingPeriod_->currentIndex();
     if (polling >= 0 && polling < static_cast<int>(kPollingPeriodsMs.size())) {
-        request.pollingPeriodMs = kPollingPeriodsMs[static_cast<std::size_t>(polling)];
+        choices.pollingPeriodMs = kPollingPeriodsMs[static_cast<std::size_t>(polling)];
     }
     const int cycle = cyclePeriod_->currentIndex();
     if (cycle >= 0 && cycle < static_cast<int>(kCyclePeriodsMs.size())) {
-        request.cyclePeriodMs = kCyclePeriodsMs[static_cast<std::size_t>(cycle)];
+        choices.cyclePeriodMs = kCyclePeriodsMs[static_cast<std::size_t>(cycle)];
     }
-    if (toFile_->isChecked() && !loopFile_.isEmpty()) {
-        request.writeToFile = true;
-        request.filePath = loopFile_.toStdString();
+    if (toFile_->isChecked()) {
+        choices.loopFile = loopFile_.toStdString();
     }
-    return request;
+    return choices;
+}
+
+LoopMeasurementRequest CalibrationDialog::BuildLoopRequest() {
+    return kavrim::BuildLoopRequest(GetEngine().CopySensorState(), Choices());
 }
 
 void CalibrationDialog::SendLoopRequest() {
@@ -120,19 +87,9 @@ void CalibrationDialog::SendLoopRequest() {
 }
 
 void CalibrationDialog::RecomputeSeries() {
-    GraphWnd::SlotIds ids{kNoGraphSeries, kNoGraphSeries, kNoGraphSeries, kNoGraphSeries};
-    if (concentration_->isChecked() && concentrationOnGraph_->isChecked()) {
-        ids[0] = 0;
-    }
-    if (CapabilitiesOf(GetEngine().CopySensorState()).extras) {
-        for (std::size_t family = 0; family < extras_.size(); ++family) {
-            if (extras_[family] != nullptr) {
-                AddMoreloopSeries(static_cast<MoreloopFamily>(family), extrasChoices_[family], ids);
-                break;
-            }
-        }
-    }
-    graph_->SetSeries(ids, -1);
+    graph_->SetSeries(BuildLoopSeries(GetEngine().CopySensorState(), Choices(),
+                                      concentrationOnGraph_->isChecked()),
+                      -1);
 }
 
 void CalibrationDialog::TakePoints() {

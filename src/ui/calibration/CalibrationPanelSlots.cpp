@@ -3,27 +3,14 @@
 
 #include <stdexcept>
 
+#include "core/sensors/SensorTypeTraits.h"
 #include "ui/calibration/CalibPointPanels.h"
 #include "ui/calibration/CalibSelectHolder.h"
 
 namespace kavrim::ui {
 
 int CalibrationPanelSlot(SensorType type) {
-    switch (type) {
-        case SensorType::OptoDyn:
-        case SensorType::OptoMIP:
-        case SensorType::Elchem:
-        case SensorType::Oksik:
-        case SensorType::TcatBrdg:
-        case SensorType::MIPEX:
-            return 0;
-        case SensorType::Semi:
-            return 1;
-        case SensorType::TcatPWR:
-            return 2;
-        default:
-            return -1;
-    }
+    return TraitsOf(type).calibrationPanel;
 }
 
 std::unique_ptr<LivePanel> MakeCalibrationPanel(int slot, Settings& context,

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <vector>
 
-#include "ui/calibration/MoreloopFamilies.h"
+#include "core/calibration/MoreloopFamilies.h"
 #include "ui/kit/NotificationSubscriber.h"
 
 namespace kavrim::ui {

@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/sensors/SensorTypeTraits.h"
 #include "ui/calibration/IntdlgEmpty.h"
 #include "ui/calibration/settings/SensorSettingsPanels.h"
 #include "ui/calibration/settings/TabbedSettingsHolder.h"
@@ -29,28 +30,10 @@ constexpr std::array<PanelMaker, kSettingsPanelSlotCount> kMakers = {{
     Make<IntdlgOpto>,
 }};
 
-// SensorType 0..12 → slot.
-constexpr std::array<int, 13> kSlotOfType = {{
-    6,  // OptoDyn
-    6,  // OptoMIP
-    0,  // Elchem
-    1,  // Oksik
-    2,  // SemiCycl
-    4,  // Semi
-    3,  // TcatBrdg
-    5,  // TcatPWR
-    2,  // CondTerm
-    2,  // CondConv
-    2,  // PID
-    6,  // MIPEX
-    2,  // Other
-}};
-
 }  // namespace
 
 int SettingsPanelSlot(SensorType type) {
-    const auto index = static_cast<std::size_t>(type);
-    return index < kSlotOfType.size() ? kSlotOfType[index] : kEmptySettingsSlot;
+    return TraitsOf(type).settingsPanel;
 }
 
 std::unique_ptr<SettingsPanel> MakeSettingsPanel(int slot, Settings& context,

@@ -15,11 +15,10 @@ using Lines = std::vector<std::string>;
 
 // A cyclic loop of 10 s cycles with 2 s heating that reads the concentration and the converter
 // value without keeping it, stopped when `cycles` cycles have switched the heater off.
-class CyclicLoop : public ::testing::Test {
-  protected:
+struct ScriptedCyclicLoop {
     static constexpr int kCycles = 3;
 
-    CyclicLoop() {
+    ScriptedCyclicLoop() {
         LoopMeasurementRequest request;
         request.cyclic = true;
         request.concentration = true;
@@ -27,6 +26,9 @@ class CyclicLoop : public ::testing::Test {
         worker.context.Locked([&](EngineRecords& records) { records.loopRequest = request; });
         worker.AnswerLine("@RASW 1");
         worker.link->OnWrite([this](std::size_t index) {
+            if (index == stopAtWrite) {
+                worker.context.StopEvent().Set();
+            }
             const std::string line(worker.link->Writes()[index].bytes.begin(),
                                    worker.link->Writes()[index].bytes.end());
             if (line.starts_with("@WCWH cal,2")) {
@@ -60,7 +62,10 @@ class CyclicLoop : public ::testing::Test {
 
     SensorWorker worker;
     int heaterOffs = 0;
+    std::size_t stopAtWrite = SIZE_MAX;  // a stop right after this write went out
 };
+
+class CyclicLoop : public ::testing::Test, protected ScriptedCyclicLoop {};
 
 TEST_F(CyclicLoop, EveryCycleStartsOnePeriodAfterThePreviousAndMeasuresAfterTheHeating) {
     const std::int64_t start = worker.clock.NowMs();
@@ -71,6 +76,9 @@ TEST_F(CyclicLoop, EveryCycleStartsOnePeriodAfterThePreviousAndMeasuresAfterTheH
     for (int i = 0; i < kCycles; ++i) {
         expected.insert(expected.end(), cycle.begin(), cycle.end());
     }
+    // The stop came before the last switch-off was answered: it is sent once more on the way
+    // out.
+    expected.push_back("@WCWH cal,0");
     EXPECT_EQ(worker.Lines(), expected);
     const std::vector<std::size_t> heaterOn = WritesOf("@WCWH cal,2");
     const std::vector<std::size_t> converter = WritesOf("@RRDV");
@@ -92,6 +100,40 @@ TEST_F(CyclicLoop, EveryCycleStartsOnePeriodAfterThePreviousAndMeasuresAfterTheH
     EXPECT_TRUE(points[0].valid[0]);
     EXPECT_FLOAT_EQ(points[0].Float(0), 12.5f);
     EXPECT_FALSE(points[0].valid[1]) << "the converter value of the cyclic mode is not kept";
+}
+
+// A stop anywhere in a cycle, the heater's own switching included, leaves the heater off: a
+// switch-on that went out is followed by a switch-off, sent despite the stop.
+TEST(CyclicLoopStopTest, AStopAnywhereInACycleLeavesTheHeaterOff) {
+    const struct {
+        std::size_t stopAt;
+        const char* where;
+        bool heaterSwitched;
+    } cases[] = {
+        {0, "selecting the module", false},
+        {1, "switching the heater on", true},
+        {2, "reading the converter value after the heating", true},
+        {3, "reading the concentration", true},
+        {4, "switching the heater off, before its answer", true},
+        {5, "switching the heater on in the second cycle", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ScriptedCyclicLoop loop;
+        loop.stopAtWrite = c.stopAt;
+        loop.worker.Run(&RunCalibrationLoop, kSeqCalibrationLoop);
+
+        const Lines lines = loop.worker.Lines();
+        ASSERT_GT(lines.size(), c.stopAt);
+        EXPECT_EQ(loop.worker.context.LinkState(), kLinkReady);
+        if (!c.heaterSwitched) {
+            EXPECT_TRUE(loop.WritesOf("@WCWH").empty());
+            continue;
+        }
+        // The switch-off is the last line, and nothing but it came after the stop.
+        EXPECT_EQ(lines.back(), "@WCWH cal,0");
+        EXPECT_LE(lines.size(), c.stopAt + 2);
+    }
 }
 
 // A queued C1 calibration goes once, after the heating and before the reads; the queue is then

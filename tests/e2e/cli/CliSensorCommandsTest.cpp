@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "core/base/Cp1251.h"
 #include "core/settings/AccessWords.h"
@@ -248,14 +250,27 @@ TEST_P(CliSensors, LoopPrintsAndLogsEachPoint) {
     }
 }
 
-// A cyclic loop with a C1 calibration queued for its first measuring moment.
+// A cyclic loop with a C1 calibration queued for its first measuring moment, on the module with
+// a heater.
 TEST_P(CliSensors, CyclicLoopWithACalibration) {
     StartSensors();
-    const ProgramRun run = Cli({"loop", "2", "--values", "dt,dvc", "--cyclic", "--cycle", "200",
+    const ProgramRun run = Cli({"loop", "1", "--values", "dt,dvc", "--cyclic", "--cycle", "200",
                                 "--heat", "50", "--count", "2", "--calibrate", "C1=0.25"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(SplitLines(run.out).size(), 2u);
-    EXPECT_EQ(Get("2", "C1"), "0.25\n");
+    EXPECT_EQ(Get("1", "C1"), "0.25\n");
+}
+
+// The cyclic mode on a module without a heater is refused before the loop starts, with the
+// reason: exit 1, nothing on stdout, one error line.
+TEST_P(CliSensors, LoopRefusesTheCyclicModeWithoutAHeater) {
+    StartSensors();
+    const ProgramRun run = Cli({"loop", "2", "--values", "dt,st", "--cyclic", "--count", "1"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "kavrim-cli: error: --cyclic heats the sensor each cycle, and an Elchem sensor "
+              "module has no heater\n");
 }
 
 TEST_P(CliSensors, CtrlCStopsTheLoopAndFreesTheLink) {
@@ -269,6 +284,70 @@ TEST_P(CliSensors, CtrlCStopsTheLoopAndFreesTheLink) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Cli({"sensor", "get", "2", "AV"}).exitCode, 0);
+}
+
+// The text requests the detector has seen so far, as its trace records them.
+std::vector<std::string> TracedTexts(const std::string& trace) {
+    std::vector<std::string> texts;
+    for (const TracedRequest& request : ReadRequestTrace(trace)) {
+        if (request.kind == "text") {
+            texts.push_back(request.text);
+        }
+    }
+    return texts;
+}
+
+// Ctrl-C in the middle of a sensor command or of a loop's heating leaves the detector as the
+// command found it: the heater it switched on is off, the pass-through it switched on is off.
+TEST_P(CliSensors, CtrlCLeavesTheHeaterAndThePassThroughOff) {
+    const struct {
+        const char* what;
+        std::vector<std::string> words;
+        const char* interruptAfter;  // the request that must have gone out before Ctrl-C
+        int exitCode;                // a loop's normal end is Ctrl-C; a read is cut short
+    } cases[] = {
+        {"a cyclic loop while it heats",
+         {"loop", "1", "--values", "dt", "--cyclic", "--cycle", "300", "--heat", "60000"},
+         "@WCWH",
+         0},
+        {"a read from a module that answers late", {"sensor", "read", "5"}, "@MWSW", 130},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSensors();
+        const auto cli = StartCli(c.words);
+        const auto sent = [&] {
+            for (const std::string& text : TracedTexts(File("trace.jsonl"))) {
+                if (text.starts_with(c.interruptAfter)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (int wait = 0; wait < 1500 && !sent(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(sent());
+        cli->Signal(SIGINT);
+        const ProgramRun run = cli->Wait(30'000);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err.find("interrupted") != std::string::npos, c.exitCode != 0) << run.err;
+
+        const std::vector<std::string> texts = TracedTexts(File("trace.jsonl"));
+        std::string lastSwitch;
+        std::string lastHeater;
+        for (const std::string& text : texts) {
+            if (text.starts_with("@IWSW")) {
+                lastSwitch = text;
+            } else if (text.starts_with("@WCWH")) {
+                lastHeater = text;
+            }
+        }
+        EXPECT_EQ(lastSwitch, "@IWSW 0");
+        if (!lastHeater.empty()) {
+            EXPECT_TRUE(lastHeater.ends_with(",0")) << lastHeater;
+        }
+    }
 }
 
 }  // namespace

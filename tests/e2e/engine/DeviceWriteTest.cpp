@@ -196,11 +196,13 @@ TEST_P(DeviceWriteOverLinks, AWrongDevicePasswordEndsTheWriteBeforeAnyItem) {
     EXPECT_EQ(HookCodes(notes), (std::vector<std::uint32_t>{kDeviceStateChanged, kSequenceEnded}));
     EXPECT_EQ(engine.LinkState(), kLinkFailed);
     EXPECT_EQ(engine.CopyWriteResult().status, OnlyWritten({}));
-    // The refused unlock is the only write the detector saw.
+    // The refused unlock and the lock that follows every unlock that went out are the only
+    // writes the detector saw.
     const std::vector<TracedRequest> writes = Writes();
-    ASSERT_EQ(writes.size(), 1u);
+    ASSERT_EQ(writes.size(), 2u);
     EXPECT_TRUE(writes[0].IsWrite(detector::kAccess));
     EXPECT_EQ(writes[0].result, 3);
+    EXPECT_TRUE(writes[1].IsWrite(detector::kAccess));
 
     engine.SetPasswords({kDevicePassword, "", ""});
     RunToEnd([](Engine& e) { return e.ReadDeviceParameters(); });

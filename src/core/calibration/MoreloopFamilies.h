@@ -2,20 +2,18 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/calibration/GraphModel.h"
 #include "core/calibration/LoopMeasurementRequest.h"
 #include "core/sensorproto/SensorState.h"
+#include "core/sensors/SensorTypeTraits.h"
 
-namespace kavrim::ui {
-
-// The four families of "Дополнительные параметры", in the order the page takes their choices
-// into the loop request: electrochemical (and oxygen), bridge, semiconductor, power mode.
-enum class MoreloopFamily : int { kElchem = 0, kTCatBrdg = 1, kSemi = 2, kTCatpwr = 3 };
-inline constexpr int kMoreloopFamilyCount = 4;
+namespace kavrim {
 
 // The texts one read fills (up to three) and whether they are valid.
 struct MoreloopTexts {
@@ -25,10 +23,13 @@ struct MoreloopTexts {
 
 // One extra value of a family: the value box that has the loop poll it, the statics that show
 // it (each with a label beside it, possibly empty), the request switch it sets, and one
-// "на график" box with its graph series for each static.
+// "на график" box with its graph series for each static. The control numbers are those of the
+// page's "Дополнительные параметры" dialog, which is made from this table; kavrim-cli names the
+// value by `name` in its --values.
 struct MoreloopRow {
     int boxId;
     const char* text;
+    const char* name;
     MoreloopTexts (*read)(const SensorState&);
     int statics;  // 1..3
     std::array<int, 3> staticIds;
@@ -68,4 +69,4 @@ void AddMoreloopFields(MoreloopFamily family, const MoreloopChoice& choice,
 void AddMoreloopSeries(MoreloopFamily family, const MoreloopChoice& choice,
                        GraphModel::SlotIds& ids);
 
-}  // namespace kavrim::ui
+}  // namespace kavrim
