@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption",
                   {LINK, "journal", "events", "--xml"},
                   1,
-                  "unknown option '--xml' (usage: journal events [--csv FILE] [--json])"},
+                  "unknown option '--xml' (usage: journal events [--csv FILE] [--json] [--new])"},
         UsageCase{"UnknownGlobalOption", {LINK, "-x"}, 1, "unknown option '-x'"},
         UsageCase{"UnknownOptionAlone", {"--frobnicate"}, 1, "unknown option '--frobnicate'"},
         UsageCase{"UnknownSubcommand",

@@ -135,6 +135,7 @@ class SensorModbusInterface : private WorkerHooks {
     // Inputs of the sequences, stored under the data lock before the worker starts.
     void SetDeviceWriteRequest(const DeviceWriteRequest& request);
     void SetClearJournalChoice(bool events, bool measurements);
+    void SetJournalReadRequest(const JournalReadRequest& request);
     void SetTerminalCommand(const std::string& command);
     void SetOperationArgument(std::int32_t argument);
     void SetSensorReads(std::vector<SensorRead> reads);
