@@ -53,6 +53,19 @@ bool ToLinkSettings(const LinkOptions& options, LinkSettings& settings, std::str
     return true;
 }
 
+// Hands the recorder and `observe` the notifications still queued for `window`.
+void ShowLate(QueueMessagePoster& poster, WindowId window, HistoryRecorder* recorder,
+              const std::function<bool(const Notification&)>& observe) {
+    while (const auto late = poster.TryTake(window)) {
+        if (recorder != nullptr) {
+            recorder->OnNotification(*late);
+        }
+        if (observe) {
+            observe(*late);
+        }
+    }
+}
+
 }  // namespace
 
 EngineSession::EngineSession(std::ostream& err) : err_(err), engine_(&poster_) {
@@ -135,14 +148,7 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
             notification->code == kEngineStateChanged && notification->lparam == kEngineIdle;
         if (backToIdle) {
             // Whatever the worker posted after its last hook is still worth seeing.
-            while (const auto late = poster_.TryTake(kWindow)) {
-                if (recorder_) {
-                    recorder_->OnNotification(*late);
-                }
-                if (observe) {
-                    observe(*late);
-                }
-            }
+            ShowLate(poster_, kWindow, recorder_.get(), observe);
             return engine_.LinkState() == kLinkFailed ? Outcome::kFailed : Outcome::kCompleted;
         }
     }

@@ -25,7 +25,7 @@ struct SimOption {
 };
 
 std::function<std::string(SimOptions&, const std::string&)> Number(
-    std::int64_t min, std::int64_t max, std::function<void(SimOptions&, std::int64_t)> set) {
+    std::int64_t min, std::int64_t max, const std::function<void(SimOptions&, std::int64_t)>& set) {
     return [=](SimOptions& options, const std::string& text) -> std::string {
         const std::optional<std::int64_t> value = ParseInteger(text);
         if (!value || *value < min || *value > max) {
@@ -151,7 +151,13 @@ ParsedOptions ParseSimOptions(std::span<const std::string> args) {
             return Failure(name + " needs a value (" + option->valueName + ")");
         }
         if (const std::string error = option->apply(options, value); !error.empty()) {
-            return Failure(name + " " + error + ", not '" + value + "'");
+            std::string message = name;
+            message += " ";
+            message += error;
+            message += ", not '";
+            message += value;
+            message += "'";
+            return Failure(message);
         }
     }
     if (!options.serveTcp && !options.servePty) {

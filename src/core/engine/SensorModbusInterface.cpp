@@ -63,10 +63,6 @@ SensorIntlog SensorModbusInterface::CopyIntlog(std::size_t from) {
     });
 }
 
-ModuleData SensorModbusInterface::CopyModuleData() {
-    return WithRecords([](const EngineRecords& records) { return records.moduleData; });
-}
-
 JournalProgress SensorModbusInterface::CopyEventJournalProgress() {
     return WithRecords(
         [](const EngineRecords& records) { return records.eventJournal.Progress(); });
@@ -105,7 +101,14 @@ void SensorModbusInterface::ClearTerminalLog() {
 }
 
 bool SensorModbusInterface::StartMeasurementLog(const std::string& path) {
-    return context_.WithFiles([&](EngineFiles& files) { return files.measurementLog.Open(path); });
+    return context_.WithFiles([&](EngineFiles& files) {
+        files.measurementLogError.reset();
+        return files.measurementLog.Open(path);
+    });
+}
+
+std::optional<int> SensorModbusInterface::MeasurementLogError() {
+    return context_.WithFiles([](const EngineFiles& files) { return files.measurementLogError; });
 }
 
 void SensorModbusInterface::StopMeasurementLog() {

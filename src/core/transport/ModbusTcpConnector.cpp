@@ -242,12 +242,11 @@ bool ModbusTcpConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std
             ::send(endpoint->socket, bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
             continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-                   WaitReady(endpoint->socket, POLLOUT)) {
-            continue;
-        } else {
+        }
+        const bool interrupted = n < 0 && errno == EINTR;
+        const bool full = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (!interrupted && !(full && WaitReady(endpoint->socket, POLLOUT))) {
             Teardown(*endpoint);
             return false;
         }
