@@ -208,7 +208,11 @@ int main(int argc, char** argv) {
                     addition ? addition->events.size() : 0);
     }
     if (whole > 0 && fresh > 0) {
-        std::printf("ratio --new / whole: %.4f (goal <= %.2f)\n\n", fresh / whole, kGoalNewRatio);
+        std::printf("ratio --new / whole: %.4f (goal <= %.2f)\n", fresh / whole, kGoalNewRatio);
+        std::printf(
+            "result: bench_history_journal | --new/whole read, 115200 baud | %.3g | one "
+            "run | - | <= %.2f\n\n",
+            fresh / whole, kGoalNewRatio);
     } else {
         std::printf("  warning: a read failed; no ratio\n\n");
     }

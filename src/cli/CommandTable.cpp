@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "cli/CertificateCommand.h"
 #include "cli/EngineCommands.h"
 #include "cli/HistoryJson.h"
 #include "cli/JsonOutput.h"
@@ -80,7 +81,10 @@ const std::vector<Command>& Commands() {
         {{"device", "read"},
          {},
          {{"--json", "", "print one JSON object instead of \"key: value\" lines"},
-          {"--show-secrets", "", "show the WiFi and MQTT passwords and the LoRaWAN keys"}},
+          {"--show-secrets", "", "show the WiFi and MQTT passwords and the LoRaWAN keys"},
+          {"--save-profile", "FILE",
+           "also save what was read as a profile for \"device write\" (mode 0600: it holds "
+           "the passwords and keys)"}},
          "read every detector parameter",
          "",
          RunDeviceRead},
@@ -90,6 +94,8 @@ const std::vector<Command>& Commands() {
           {"--verification-date", "YYYY-MM-DD", "verification date (left as it is without)"},
           {"--set-clock", "", "set the detector's clock to this PC's time"},
           {"--clear-journals", "", "clear both journals after the parameters"},
+          {"--allow-defaults", "",
+           "write a profile that lacks sections, with defaults for what it does not say"},
           {"--json", "", "print one JSON object instead of the item lines"}},
          "write the profile's checked groups",
          "Serial number and verification date go with the profile's group WrDevCommons. Give\n"
@@ -121,6 +127,20 @@ const std::vector<Command>& Commands() {
          "clear the chosen journals",
          "",
          RunJournalClear},
+        {{"history", "certificate"},
+         {"SERIAL"},
+         {{"--date", "YYYY-MM-DD", "the calibrations of that day (without: the latest day)"},
+          {"--json", "", "print one JSON object instead of \"key: value\" lines"}},
+         "the calibration certificate's content of a detector, from the service history",
+         "Every calibration of the detector on that day, by channel, with the reference value,\n"
+         "the sensor's concentration before (as found) and after (as left) and the result; the\n"
+         "next calibration is due the day plus [History] CalibrationIntervalDays (180). JSON "
+         "keys:\n"
+         "tool, tool_version, detector_serial, firmware, verification_date, date, passed,\n"
+         "technicians, calibration_interval_days, next_calibration_due, channels (channel,\n"
+         "substance, range, unit, sensor_type, sensor_serial, passed, points: point, value,\n"
+         "as_found, as_left, result, failure, time, technician). No link is opened.",
+         RunHistoryCertificate},
         {{"monitor"},
          {},
          {{"--count", "N", "stop after N polls (without: until Ctrl-C)"},
@@ -199,7 +219,9 @@ const std::vector<Command>& Commands() {
          RunSensorCalibrate},
         {{"sensor", "write"},
          {"CHANNEL", "PROFILE.ini"},
-         {{"--json", "", "print one JSON object instead of the item lines"}},
+         {{"--allow-defaults", "",
+           "write a profile that lacks sections, with defaults for what it does not say"},
+          {"--json", "", "print one JSON object instead of the item lines"}},
          "write the profile's sensor and channel record",
          "",
          RunSensorWrite},

@@ -40,7 +40,8 @@ void GraphModel::Recompute(const GraphTextMeasurer& measurer) {
         series_[slot] = ComputeGraphSeries(slots_[slot], points_, area_, paneTitle_);
     }
     timeLabels_ = ComputeGraphTimeLabels(points_.Size(), timeStep_, area_.inner);
-    picture_ = BuildGraphPicture({area_, series_, timeLabels_, points_, singleColour_}, measurer);
+    picture_ = BuildGraphPicture(
+        {area_, series_, timeLabels_, points_, singleColour_, spreadPoints_}, measurer);
 }
 
 }  // namespace kavrim

@@ -34,6 +34,8 @@ class GraphModel {
     void SetSlot(int slot, int id);
     void SetTimeStep(int timeStep) { timeStep_ = timeStep; }
     void SetSingleColour(bool singleColour) { singleColour_ = singleColour; }
+    // The points over the whole width, however few (see GraphPictureInput).
+    void SetSpreadPoints(bool spread) { spreadPoints_ = spread; }
     void SetPaneTitle(std::string title) { paneTitle_ = std::move(title); }
     void SetClientSize(int width, int height);
 
@@ -60,6 +62,7 @@ class GraphModel {
     SlotIds slots_{kNoGraphSeries, kNoGraphSeries, kNoGraphSeries, kNoGraphSeries};
     int timeStep_ = kNoTimeAxis;
     bool singleColour_ = false;
+    bool spreadPoints_ = false;
     std::string paneTitle_;
     GraphArea area_ = GraphArea::FromClientSize(0, 0);
 

@@ -145,7 +145,10 @@ void AddLegend(const GraphPictureInput& input, const GraphTextMeasurer& measurer
 void AddCurve(const GraphPictureInput& input, int slot, GraphPicture& picture) {
     const GraphSeries& series = input.series[static_cast<std::size_t>(slot)];
     const GraphRect& inner = input.area.inner;
-    const double spacing = PointSpacing(inner.Width(), input.points.Size());
+    const std::size_t count = input.points.Size();
+    const double spacing = input.spreadPoints && count > 1
+                               ? static_cast<double>(inner.Width()) / static_cast<double>(count - 1)
+                               : PointSpacing(inner.Width(), count);
     const RgbColour colour = GraphSlotColours(slot, input.singleColour).curve;
 
     GraphPolyline piece{{}, colour, kCurvePenWidth};

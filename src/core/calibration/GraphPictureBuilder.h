@@ -16,6 +16,9 @@ struct GraphPictureInput {
     const GraphTimeLabels& timeLabels;
     const SensorCalibrationLoopMeasurements& points;
     bool singleColour = false;
+    // The points spread over the whole width, however few (a trend of a few values); otherwise
+    // the width holds at least 64 points and a short list starts at the left.
+    bool spreadPoints = false;
 };
 
 // Draws a pane in this order: white background; the nine inner grid rows, each followed by the

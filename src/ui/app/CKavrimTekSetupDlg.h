@@ -9,6 +9,7 @@
 
 #include "ui/app/TimerDlg.h"
 #include "ui/calibration/DevErrorMessageDlg.h"
+#include "ui/history/HistoryWindow.h"
 #include "ui/kit/NotificationSubscriber.h"
 #include "ui/page/Page.h"
 #include "ui/page/Settings.h"
@@ -20,8 +21,8 @@ class QTabBar;
 namespace kavrim::ui {
 
 // The main window: seven tab pages, the function keys forwarded to the current page, the
-// connection, passwords and stopwatch commands, the main window's own answers to the engine
-// (the end of an operation, the port warning) and a line that says what the link is doing.
+// connection, passwords, stopwatch and history commands, the main window's own answers to the
+// engine (the end of an operation, the port warning) and a line that says what the link is doing.
 // It starts at its size in dialog units, or smaller when the screen is smaller, and may be
 // resized: the pages take the room.
 class CKavrimTekSetupDlg final : public QDialog {
@@ -35,6 +36,7 @@ class CKavrimTekSetupDlg final : public QDialog {
         kLinkStatus = 1003,  // beside the version: the link state and the last failure
         kPasswords = 1025,
         kTimer = 1159,
+        kHistory = 1190,  // an id of the main window alone: pages and dialogs have none like it
     };
     enum Tab : int {
         kMeasurementsTab,
@@ -55,10 +57,14 @@ class CKavrimTekSetupDlg final : public QDialog {
     // the program ends.
     bool Initialise();
 
-    Page* PageAt(int tab) const { return pages_[static_cast<std::size_t>(tab)]; }
+    // The page of a tab, built when first asked for (with those before it): the first one with
+    // the window, the others one an event-loop turn each once the window has been shown.
+    Page* PageAt(int tab);
     int CurrentTab() const { return current_; }
     void SelectTab(int tab);
     TimerDlg* Timer() const { return timer_; }
+    // "История" while it is open; null otherwise.
+    HistoryWindow* History() const { return history_; }
     // "Ошибки сенсора" while it is open; null otherwise.
     DevErrorMessageDlg* SensorErrors() const { return sensorErrors_; }
     // What the status line says.
@@ -81,9 +87,11 @@ class CKavrimTekSetupDlg final : public QDialog {
     void RunConnectionDialog();
     void RunPasswordsDialog();
     void OpenTimer();
+    void OpenHistory();
     void OpenSensorErrors();
     void ApplyLinkSettings();
     void CloseSequence();
+    void BuildPagesFrom(std::size_t tab);
 
     Settings& settings_;
     NotificationSubscriber subscriber_;
@@ -94,6 +102,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     QPushButton* timerButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     std::array<Page*, kTabCount> pages_{};
+    QRect pagePlace_;  // in dialog units
     int current_ = 0;
     bool reportPortProblems_ = true;
     bool closed_ = false;
@@ -106,6 +115,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     std::int32_t portFailure_ = 0;
     QTime portFailureTime_;
     QPointer<TimerDlg> timer_;
+    QPointer<HistoryWindow> history_;
     QPointer<DevErrorMessageDlg> sensorErrors_;
 };
 

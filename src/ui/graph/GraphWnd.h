@@ -37,6 +37,7 @@ class GraphWnd final : public QFrame {
     void SetSlot(int slot, int id) { model_.SetSlot(slot, id); }
     void SetTimeStep(int timeStep) { model_.SetTimeStep(timeStep); }
     void SetSingleColour(bool singleColour) { model_.SetSingleColour(singleColour); }
+    void SetSpreadPoints(bool spread) { model_.SetSpreadPoints(spread); }
     void SetPaneTitle(const QString& title) { model_.SetPaneTitle(title.toStdString()); }
     // The pane's own point list, for an owner that builds it point by point.
     SensorCalibrationLoopMeasurements& Points() { return model_.Points(); }

@@ -193,6 +193,18 @@ TEST_F(GraphPictureTest, SixtyFourPointsFillTheWidth) {
     EXPECT_EQ(curves[0].points.back().x, 633);
 }
 
+// A trend of a few values (a sensor's sensitivity over its calibrations) spreads them.
+TEST_F(GraphPictureTest, SpreadPointsFillTheWidthHoweverFew) {
+    AddSeries(model_.Points(), 4, Ramp(3, 3500, 16800));
+    model_.SetSpreadPoints(true);
+    const std::vector<GraphPolyline> curves = StepsOf<GraphPolyline>(Draw({4, -1, -1, -1}));
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_EQ(curves[0].points.size(), 3u);
+    EXPECT_EQ(curves[0].points[0].x, 3);
+    EXPECT_EQ(curves[0].points[1].x, 3 + 315);
+    EXPECT_EQ(curves[0].points[2].x, 633);
+}
+
 TEST_F(GraphPictureTest, PointsWithoutAValueBreakTheCurve) {
     constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
     struct Case {

@@ -72,6 +72,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
              {"ui/device", "ui/journals", "ui/measurements", "ui/sensorproto", "ui/sensors"}) {
             allowed[page] = ui(kPageBase);
         }
+        // The history window shows the archived journals in the journal pages' lists.
+        allowed["ui/history"] = ui({"ui/kit", "ui/page", "ui/graph", "ui/journals"});
         std::set<std::string> root;
         for (const auto& [folder, unused] : allowed) {
             if (folder.rfind("ui/", 0) == 0) {
