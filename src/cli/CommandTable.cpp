@@ -52,6 +52,8 @@ std::string CommandName(const Command& command) {
 
 }  // namespace
 
+// One table, one row per command: long, but no logic to split.
+// NOLINTNEXTLINE(readability-function-size)
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {{"modbus", "read"},
