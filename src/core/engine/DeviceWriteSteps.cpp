@@ -227,13 +227,16 @@ std::uint8_t AccessWrite(WorkerContext& context, bool unlock, bool retry) {
 bool UnlockDetector(WorkerContext& context) {
     const std::uint64_t sentBefore = context.Master().RequestsSent();
     const std::uint8_t result = AccessWrite(context, /*unlock=*/true, /*retry=*/true);
+    context.Locked([&](EngineRecords& records) { records.writeResult.unlockResult = result; });
     if (result == modbus::kResultSuccess) {
         return true;
     }
     // An unlock that went out may have been taken although its answer was lost or a stop cut
     // the wait for it: the detector is locked again whatever the answer.
     if (context.Master().RequestsSent() != sentBefore) {
+        const ExchangeRecord refused = context.Master().LastExchange();
         context.DespiteStop([&] { LockDetector(context); });
+        context.Master().RestoreLastExchange(refused);
     }
     return false;
 }

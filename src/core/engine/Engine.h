@@ -94,6 +94,7 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // On the way out: the pass-through off when this program switched it on and has not
     // switched it off since (the window program's close; Ctrl-C in kavrim-cli).
     void LeaveSensorAccess();
+    using SensorModbusInterface::SetRetryEveryRead;
     // Opens the link without touching the records (the terminal page's channel switch).
     [[nodiscard]] bool OpenLinkWithoutReset();
     // The terminal page's channel switch: "@MWSW" to the module of channel index `index`, sent

@@ -81,6 +81,9 @@ class ModbusMaster {
 
     // The last exchange, register or text, and its result.
     const ExchangeRecord& LastExchange() const { return lastExchange_; }
+    // Puts back an earlier exchange as the last one: a clean-up exchange (the lock after a
+    // refused unlock) must not hide the failure it cleans up after.
+    void RestoreLastExchange(const ExchangeRecord& record) { lastExchange_ = record; }
     // How many requests (frames and text lines) have been handed to the connector so far: a
     // change across an exchange says that its request left the tool, answered or not.
     std::uint64_t RequestsSent() const { return requestsSent_; }

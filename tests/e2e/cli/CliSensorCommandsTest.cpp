@@ -304,11 +304,13 @@ TEST_P(CliSensors, CtrlCLeavesTheHeaterAndThePassThroughOff) {
         const char* what;
         std::vector<std::string> words;
         const char* interruptAfter;  // the request that must have gone out before Ctrl-C
+        int exitCode;                // a loop's normal end is Ctrl-C; a read is cut short
     } cases[] = {
         {"a cyclic loop while it heats",
          {"loop", "1", "--values", "dt", "--cyclic", "--cycle", "300", "--heat", "60000"},
-         "@WCWH"},
-        {"a read from a module that answers late", {"sensor", "read", "5"}, "@MWSW"},
+         "@WCWH",
+         0},
+        {"a read from a module that answers late", {"sensor", "read", "5"}, "@MWSW", 130},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,7 +330,8 @@ TEST_P(CliSensors, CtrlCLeavesTheHeaterAndThePassThroughOff) {
         ASSERT_TRUE(sent());
         cli->Signal(SIGINT);
         const ProgramRun run = cli->Wait(30'000);
-        EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err.find("interrupted") != std::string::npos, c.exitCode != 0) << run.err;
 
         const std::vector<std::string> texts = TracedTexts(File("trace.jsonl"));
         std::string lastSwitch;
