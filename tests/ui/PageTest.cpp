@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "core/settings/HistorySettings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/QtMessagePoster.h"
@@ -118,6 +119,10 @@ PageTest::PageTest() {
         std::make_unique<SettingsStore>(folder_.Path() / "kavrim-setup.ini"),
         std::move(interaction));
     settings_->Load();  // the passwords the detector knows
+    // The service history of the test's own, never the user's.
+    HistorySettings history = ReadHistorySettings(settings_->Store());
+    history.database = (folder_.Path() / "history.sqlite").string();
+    WriteHistorySettings(settings_->Store(), history);
 }
 
 PageTest::~PageTest() {

@@ -35,6 +35,12 @@ Settings::~Settings() {
     engine_.CloseLink();
 }
 
+void Settings::StartHistory() {
+    if (!history_) {
+        history_ = std::make_unique<HistoryRecording>(engine_, poster_, *store_);
+    }
+}
+
 void Settings::Load() {
     link = ReadConnectionSettings(*store_);
     passwords = ReadAccessPasswords(*store_);

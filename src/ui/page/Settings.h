@@ -8,6 +8,7 @@
 #include "core/settings/SettingsStore.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/QtMessagePoster.h"
+#include "ui/page/HistoryRecording.h"
 
 namespace kavrim::ui {
 
@@ -48,12 +49,18 @@ class Settings {
     QtMessagePoster& Poster() { return poster_; }
     Interaction& Ask() { return *interaction_; }
     Engine& GetEngine() { return engine_; }
+    // Starts recording into the service history as "History" of the store says (once; the
+    // main window does it as it starts).
+    void StartHistory();
+    // Null before StartHistory.
+    HistoryRecording* History() { return history_.get(); }
 
   private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Interaction> interaction_;
     QtMessagePoster poster_;
     Engine engine_;
+    std::unique_ptr<HistoryRecording> history_;  // after the engine: it goes first
 };
 
 }  // namespace kavrim::ui
