@@ -93,8 +93,6 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       subscriber_(this, settings.Poster(), settings.GetEngine()) {
-    // Recording starts with the window, before the first operation.
-    settings.StartHistory();
     setWindowTitle(QStringLiteral("Kavrim-TEK Setup"));
     setWindowIcon(ApplicationIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -31,6 +31,15 @@
 namespace kavrim::ui {
 namespace {
 
+// The file the program records into, or with the history off the one its settings name.
+std::filesystem::path HistoryFileOf(Settings& settings, const HistorySettings& history) {
+    if (settings.History() != nullptr) {
+        return settings.History()->File();
+    }
+    return history.database.empty() ? ServiceHistory::DefaultPath()
+                                    : std::filesystem::path(history.database);
+}
+
 HistoryTime Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -52,7 +61,7 @@ HistoryWindow::HistoryWindow(Settings& settings, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       historySettings_(ReadHistorySettings(settings.Store())),
-      watch_(new HistoryWatch(HistoryFileOf(historySettings_), this)),
+      watch_(new HistoryWatch(HistoryFileOf(settings, historySettings_), this)),
       filter_(new QLineEdit(this)),
       detectors_(new HistoryList(this)),
       tabs_(new QTabWidget(this)),
@@ -201,8 +210,8 @@ bool HistoryWindow::ChooseDetector(const std::string& serial) {
 void HistoryWindow::ChooseConnected() {
     // The detector the recorder knows on the link, else the one the last device read saw.
     std::string serial;
-    if (settings_.History() != nullptr && settings_.History()->Recorder() != nullptr) {
-        serial = settings_.History()->Recorder()->KnownSerial();
+    if (settings_.History() != nullptr) {
+        serial = settings_.History()->Recorder().KnownSerial();
     }
     if (serial.empty()) {
         const DeviceState state = settings_.GetEngine().CopyDeviceState();

@@ -8,7 +8,7 @@
 #include "core/settings/SettingsStore.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/QtMessagePoster.h"
-#include "ui/page/HistoryRecording.h"
+#include "ui/page/HistoryLink.h"
 
 namespace kavrim::ui {
 
@@ -49,18 +49,15 @@ class Settings {
     QtMessagePoster& Poster() { return poster_; }
     Interaction& Ask() { return *interaction_; }
     Engine& GetEngine() { return engine_; }
-    // Starts recording into the service history as "History" of the store says (once; the
-    // main window does it as it starts).
-    void StartHistory();
-    // Null before StartHistory.
-    HistoryRecording* History() { return history_.get(); }
+    // The service history beside the engine; null when "History"/"Enabled" is 0.
+    HistoryLink* History() { return history_.get(); }
 
   private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Interaction> interaction_;
     QtMessagePoster poster_;
     Engine engine_;
-    std::unique_ptr<HistoryRecording> history_;  // after the engine: it goes first
+    std::unique_ptr<HistoryLink> history_;  // goes before the engine
 };
 
 }  // namespace kavrim::ui

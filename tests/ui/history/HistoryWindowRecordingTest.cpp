@@ -25,7 +25,7 @@ namespace {
 
 using W = CKavrimTekSetupDlg;
 
-class HistoryRecordingTest : public CalibrationPageTest {
+class HistoryWindowRecordingTest : public CalibrationPageTest {
   protected:
     // A device read on the device tab: the detector known to the recorder.
     std::string ReadTheDevice() {
@@ -41,7 +41,7 @@ class HistoryRecordingTest : public CalibrationPageTest {
     }
 };
 
-TEST_F(HistoryRecordingTest, ADeviceReadListsTheDetectorAndTheWindowChoosesIt) {
+TEST_F(HistoryWindowRecordingTest, ADeviceReadListsTheDetectorAndTheWindowChoosesIt) {
     const std::string serial = ReadTheDevice();
     ASSERT_FALSE(serial.empty());
     HistoryWindow& window = OpenHistory();
@@ -58,7 +58,7 @@ TEST_F(HistoryRecordingTest, ADeviceReadListsTheDetectorAndTheWindowChoosesIt) {
     EXPECT_TRUE(snapshot);
 }
 
-TEST_F(HistoryRecordingTest, ACalibrationOnTheCalibrationPageShowsBothSides) {
+TEST_F(HistoryWindowRecordingTest, ACalibrationOnTheCalibrationPageShowsBothSides) {
     const std::string serial = ReadTheDevice();
     Window().SelectTab(W::kCalibrationTab);
     WaitForReread();
@@ -87,7 +87,7 @@ TEST_F(HistoryRecordingTest, ACalibrationOnTheCalibrationPageShowsBothSides) {
     test::Screenshot(window, "history-after-calibration");
 }
 
-TEST_F(HistoryRecordingTest, TheArchiveKeepsTheJournalAfterAClearAndTheWindowFollows) {
+TEST_F(HistoryWindowRecordingTest, TheArchiveKeepsTheJournalAfterAClearAndTheWindowFollows) {
     ReadTheDevice();
     HistoryWindow& window = OpenHistory();
     window.Tabs().setCurrentIndex(HistoryWindow::kEventsTab);
