@@ -40,6 +40,15 @@ bool Pin(pid_t thread, const cpu_set_t& set) {
     return sched_setaffinity(thread, sizeof set, &set) == 0;
 }
 
+cpu_set_t SetOf(const std::vector<int>& cores) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const int core : cores) {
+        CPU_SET(core, &set);
+    }
+    return set;
+}
+
 }  // namespace
 
 bool ParseCoreList(const std::string& text, std::vector<int>& cores) {
@@ -94,6 +103,14 @@ bool TakeLayoutOptions(int& argc, char** argv, std::size_t defaultCores, BenchLa
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--header") == 0) {
             layout.headerOnly = true;
+        } else if (std::strcmp(argv[i], "--detector-core") == 0) {
+            long core = 0;
+            if (i + 1 >= argc || !ParseCount(argv[i + 1], 0, CPU_SETSIZE - 1, core)) {
+                error = "--detector-core needs a core number";
+                return false;
+            }
+            layout.detectorCore = static_cast<int>(core);
+            ++i;
         } else if (std::strcmp(argv[i], "--cores") == 0) {
             if (i + 1 >= argc || !ParseCoreList(argv[i + 1], layout.cores)) {
                 error = "--cores needs a list of cores such as 0,1 or 0-3 or 0";
@@ -111,7 +128,11 @@ bool TakeLayoutOptions(int& argc, char** argv, std::size_t defaultCores, BenchLa
         layout.cores.assign(allowed.begin(),
                             allowed.begin() + std::min(defaultCores, allowed.size()));
     }
-    for (const int core : layout.cores) {
+    std::vector<int> used = layout.cores;
+    if (layout.detectorCore) {
+        used.push_back(*layout.detectorCore);
+    }
+    for (const int core : used) {
         if (std::find(allowed.begin(), allowed.end(), core) == allowed.end()) {
             error = "core " + std::to_string(core) + " is not one this process may use (" +
                     CoreListText(allowed) + ")";
@@ -122,29 +143,49 @@ bool TakeLayoutOptions(int& argc, char** argv, std::size_t defaultCores, BenchLa
 }
 
 bool ApplyLayout(const char* benchmark, const BenchLayout& layout, std::FILE* out) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (const int core : layout.cores) {
-        CPU_SET(core, &set);
-    }
+    const cpu_set_t set = SetOf(layout.cores);
     // Every thread already running (a library may have started some), then the process itself.
     bool pinned = Pin(0, set);
-    if (DIR* tasks = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(tasks)) {
-            long thread = 0;
-            if (ParseCount(entry->d_name, 1, 1L << 30, thread)) {
-                pinned = Pin(static_cast<pid_t>(thread), set) && pinned;
-            }
-        }
-        ::closedir(tasks);
+    for (const pid_t thread : ThreadIds()) {
+        pinned = Pin(thread, set) && pinned;
     }
-    std::fprintf(out, "%s: cores %s (all threads), idle driver %s\n", benchmark,
-                 CoreListText(layout.cores).c_str(), IdleDriver().c_str());
+    const std::string detector =
+        layout.detectorCore ? ", the detector's on core " + std::to_string(*layout.detectorCore)
+                            : std::string();
+    std::fprintf(out, "%s: cores %s (all threads%s), idle driver %s\n", benchmark,
+                 CoreListText(layout.cores).c_str(), detector.c_str(), IdleDriver().c_str());
     std::fflush(out);
     if (layout.headerOnly) {
         std::exit(0);
     }
     return pinned;
+}
+
+std::vector<pid_t> ThreadIds() {
+    std::vector<pid_t> threads;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(tasks)) {
+            long thread = 0;
+            if (ParseCount(entry->d_name, 1, 1L << 30, thread)) {
+                threads.push_back(static_cast<pid_t>(thread));
+            }
+        }
+        ::closedir(tasks);
+    }
+    return threads;
+}
+
+void PlaceDetector(const BenchLayout& layout, const std::vector<pid_t>& before) {
+    if (!layout.detectorCore) {
+        return;
+    }
+    const cpu_set_t set = SetOf({*layout.detectorCore});
+    for (const pid_t thread : ThreadIds()) {
+        if (std::find(before.begin(), before.end(), thread) == before.end() && !Pin(thread, set)) {
+            std::fprintf(stderr, "thread %d stays off core %d: %s\n", static_cast<int>(thread),
+                         *layout.detectorCore, std::strerror(errno));
+        }
+    }
 }
 
 BenchLayout StartBenchmark(const char* benchmark, int& argc, char** argv,

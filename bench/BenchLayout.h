@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,14 +15,17 @@ namespace kavrim::bench {
 // all their threads (the stand-in detector's included) share one core set, chosen here and
 // named in the header of every benchmark.
 struct BenchLayout {
-    std::vector<int> cores;   // the cores every thread of the process (and its children) runs on
+    std::vector<int> cores;  // the cores every thread of the process (and its children) runs on
+    // --detector-core N: the stand-in detector's (or server's) threads on this core instead,
+    // the same for both sides, so that every exchange crosses between two fixed cores.
+    std::optional<int> detectorCore;
     bool headerOnly = false;  // --header: print the header and stop
 };
 
 // Takes the options every benchmark shares out of argv (argc shrinks), before the benchmark
 // reads its own: "--cores LIST" (for example 0,1 or 0-3 or 0; default the first `defaultCores`
-// cores this process may use) and "--header". False, with a message, when LIST is not a set of
-// usable cores.
+// cores this process may use), "--detector-core N" and "--header". False, with a message, when LIST
+// is not a set of usable cores.
 bool TakeLayoutOptions(int& argc, char** argv, std::size_t defaultCores, BenchLayout& layout,
                        std::string& error);
 
@@ -42,6 +48,12 @@ bool ApplyLayout(const char* benchmark, const BenchLayout& layout, std::FILE* ou
 // one core: on two, each side's wake-ups across cores cost more than the code compared.
 BenchLayout StartBenchmark(const char* benchmark, int& argc, char** argv,
                            std::size_t defaultCores = 1);
+
+// The ids of this process's threads now.
+std::vector<pid_t> ThreadIds();
+// Moves the threads started since `before` (the stand-in detector's, started in between) to the
+// layout's detector core, when it has one.
+void PlaceDetector(const BenchLayout& layout, const std::vector<pid_t>& before);
 
 // Processor time of the whole process (every thread: the sides compared and the stand-in
 // detector), which another program on the machine stretches far less than the wall time.

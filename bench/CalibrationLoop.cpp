@@ -216,14 +216,17 @@ Rate ExchangeRate(std::uint16_t port, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::StartBenchmark(kName, argc, argv);
+    const bench::BenchLayout layout = bench::StartBenchmark(kName, argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         return 1;
     }
     LoopSim sim;
     std::string error;
-    if (!sim.Start(error)) {
+    const std::vector<pid_t> before = bench::ThreadIds();
+    const bool started = sim.Start(error);
+    bench::PlaceDetector(layout, before);
+    if (!started) {
         std::fprintf(stderr, "kavrim-sim did not start: %s\n", error.c_str());
         return 1;
     }

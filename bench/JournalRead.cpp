@@ -190,7 +190,7 @@ FixedRun RunFixedPacing(std::uint16_t port, long fixedChunks, std::size_t totalC
 }  // namespace
 
 int main(int argc, char** argv) {
-    StartBenchmark(kName, argc, argv);
+    const BenchLayout layout = StartBenchmark(kName, argc, argv);
     Options options;
     bool help = false;
     if (!ParseOptions(argc, argv, options, help)) {
@@ -203,7 +203,10 @@ int main(int argc, char** argv) {
 
     JournalSim sim;
     std::string error;
-    if (!sim.Start(error)) {
+    const std::vector<pid_t> before = ThreadIds();
+    const bool started = sim.Start(error);
+    PlaceDetector(layout, before);
+    if (!started) {
         std::fprintf(stderr, "bench_journal_read: kavrim-sim does not start: %s\n", error.c_str());
         return 2;
     }

@@ -252,7 +252,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    StartBenchmark(kName, argc, argv);
+    const BenchLayout layout = StartBenchmark(kName, argc, argv);
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs("usage: bench_journal_window [--rounds N]   (default 21)\n", stderr);
@@ -263,7 +263,10 @@ int main(int argc, char** argv) {
 
     JournalSim sim;
     std::string error;
-    if (!sim.Start(error)) {
+    const std::vector<pid_t> before = ThreadIds();
+    const bool started = sim.Start(error);
+    PlaceDetector(layout, before);
+    if (!started) {
         std::fprintf(stderr, "bench_journal_window: the detector did not start: %s\n",
                      error.c_str());
         return 1;

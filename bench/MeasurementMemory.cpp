@@ -206,5 +206,8 @@ int main(int argc, char** argv) {
     const double growth = static_cast<double>(residentEnd) - static_cast<double>(residentFrom);
     std::printf("ratio growth/1 MB: %.3f (%+.0f KB from poll %ld to poll %ld; target < 1)\n",
                 growth / kTargetGrowthBytes, growth / 1024.0, options.from, polls);
+    std::printf(
+        "result: bench_measurement_memory | resident growth/1 MB | %.3g | one run | - | < 1\n",
+        growth / kTargetGrowthBytes);
     return 0;
 }

@@ -191,7 +191,7 @@ void PrintFailures(const char* who, int failures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    kavrim::bench::StartBenchmark(kName, argc, argv);
+    const kavrim::bench::BenchLayout layout = kavrim::bench::StartBenchmark(kName, argc, argv);
     Options options;
     bool help = false;
     if (!ParseOptions(argc, argv, options, help)) {
@@ -203,7 +203,9 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
+    const std::vector<pid_t> before = kavrim::bench::ThreadIds();
     const auto server = LibmodbusServer::StartTcp(&error);
+    kavrim::bench::PlaceDetector(layout, before);
     if (!server) {
         std::fprintf(stderr, "bench_modbus_throughput: no libmodbus server: %s\n", error.c_str());
         return 2;

@@ -20,6 +20,8 @@ struct RoundRatios {
         wall.push_back(wallRatio);
         processor.push_back(processorRatio);
     }
+    // A ratio that has no processor time beside it (how long a call blocked).
+    void Add(double wallRatio) { wall.push_back(wallRatio); }
 
     void Print(const char* benchmark, const char* what, const char* goal,
                std::FILE* out = stdout) const {
@@ -29,14 +31,18 @@ struct RoundRatios {
             return;
         }
         const auto [low, high] = std::minmax_element(wall.begin(), wall.end());
-        const auto [cpuLow, cpuHigh] = std::minmax_element(processor.begin(), processor.end());
+        char cpu[64] = "-";
+        char cpuRange[96] = "";
+        if (!processor.empty()) {
+            const auto [cpuLow, cpuHigh] = std::minmax_element(processor.begin(), processor.end());
+            std::snprintf(cpu, sizeof cpu, "%.3g", Median(processor));
+            std::snprintf(cpuRange, sizeof cpuRange, " (%.3g-%.3g)", *cpuLow, *cpuHigh);
+        }
         std::fprintf(out,
-                     "ratio %s: %.3g (%.3g-%.3g over %zu rounds), processor time %.3g "
-                     "(%.3g-%.3g); goal %s\n",
-                     what, Median(wall), *low, *high, wall.size(), Median(processor), *cpuLow,
-                     *cpuHigh, goal);
-        std::fprintf(out, "result: %s | %s | %.3g | %.3g-%.3g | %.3g | %s\n", benchmark, what,
-                     Median(wall), *low, *high, Median(processor), goal);
+                     "ratio %s: %.3g (%.3g-%.3g over %zu rounds), processor time %s%s; goal %s\n",
+                     what, Median(wall), *low, *high, wall.size(), cpu, cpuRange, goal);
+        std::fprintf(out, "result: %s | %s | %.3g | %.3g-%.3g | %s | %s\n", benchmark, what,
+                     Median(wall), *low, *high, cpu, goal);
     }
 };
 

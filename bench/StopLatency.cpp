@@ -22,6 +22,7 @@
 #include "BenchLayout.h"
 #include "Median.h"
 #include "ParseCount.h"
+#include "RoundRatios.h"
 #include "core/engine/Engine.h"
 #include "core/engine/QueueMessagePoster.h"
 
@@ -156,15 +157,15 @@ double DelayOfRound(int round) {
     return 150 + 370.0 * round;
 }
 
-double RunCase(const char* name, bool answerConnects, int rounds) {
+kavrim::bench::RoundRatios RunCase(const char* name, bool answerConnects, int rounds) {
     std::printf("%s\n%-6s %10s %10s %14s\n", name, "round", "delay [ms]", "stop [ms]",
                 "stop / 100 ms");
-    std::vector<double> ratios;
+    kavrim::bench::RoundRatios ratios;
     for (int round = 0; round < rounds; ++round) {
         const Listener listener(answerConnects);
         if (listener.Port() == 0) {
             std::printf("  warning: no listener: %s\n", std::strerror(errno));
-            return 0;
+            return ratios;
         }
         const double delay = DelayOfRound(round);
         const double stopMs = TimeOneStop(listener.Port(), delay);
@@ -172,12 +173,12 @@ double RunCase(const char* name, bool answerConnects, int rounds) {
             std::printf("  warning: round %d: the engine did not start the read\n", round + 1);
             continue;
         }
-        ratios.push_back(stopMs / kTargetMs);
-        std::printf("%-6d %10.0f %10.1f %14.3f\n", round + 1, delay, stopMs, ratios.back());
+        ratios.Add(stopMs / kTargetMs);
+        std::printf("%-6d %10.0f %10.1f %14.3f\n", round + 1, delay, stopMs, ratios.wall.back());
     }
-    const double median = ratios.empty() ? 0 : bench::Median(ratios);
-    std::printf("%-6s %10s %10s %14.3f\n\n", "median", "", "", median);
-    return median;
+    std::printf("%-6s %10s %10s %14.3f\n\n", "median", "", "",
+                ratios.wall.empty() ? 0 : bench::Median(ratios.wall));
+    return ratios;
 }
 
 }  // namespace
@@ -191,11 +192,11 @@ int main(int argc, char** argv) {
     std::printf(
         "StopOperation() during ReadDeviceParameters against a detector that does not answer;\n"
         "fixed pacing, TCP on loopback; the stop comes later in the exchange each round\n\n");
-    const double silent =
+    const kavrim::bench::RoundRatios silent =
         RunCase("(a) silent TCP detector (connects, never answers)", true, options.rounds);
-    const double unanswered =
+    const kavrim::bench::RoundRatios unanswered =
         RunCase("(b) connects never answered (SYNs dropped)", false, options.rounds);
-    std::printf("ratio stop/100 ms, silent detector: %.3f (median; target < 1)\n", silent);
-    std::printf("ratio stop/100 ms, unanswered connects: %.3f (median; target < 1)\n", unanswered);
+    silent.Print("bench_stop_latency", "stop/100 ms, silent detector", "< 1");
+    unanswered.Print("bench_stop_latency", "stop/100 ms, unanswered connects", "< 1");
     return 0;
 }

@@ -65,21 +65,32 @@ void LinkChannel::Queue(const InboundItem& request, const Reply& reply, std::uin
     if (reply.bytes.empty()) {
         return;
     }
-    // The request reached us at once; on the wire its last byte would arrive only now. A late
-    // answer (a slow sensor module) waits its delay on top.
-    const std::int64_t earliest = nowUs + pace_.WireUs(RequestWireBytes(request)) +
-                                  pace_.turnaroundUs + std::int64_t{reply.delayMs} * 1000;
+    // The request reached us at once; on the wire its last byte would arrive only now. RTU
+    // frames take the line in turn, each a frame silence after the last byte before it: the
+    // request starts no sooner, and is known to have ended a silence after its own last byte.
+    // A text line ends with its CR LF. A late answer (a slow sensor module) waits its delay on
+    // top.
+    const bool frame = pace_.Paced() && request.kind != InboundItem::Kind::kText;
+    const std::int64_t silence = frame ? pace_.FrameSilenceUs() : 0;
+    const std::int64_t requestEnd = std::max(nowUs, frame ? lineFreeUs_ + silence : nowUs) +
+                                    pace_.WireUs(RequestWireBytes(request));
+    if (frame) {
+        lineFreeUs_ = std::max(lineFreeUs_, requestEnd);
+    }
+    const std::int64_t earliest =
+        requestEnd + silence + pace_.turnaroundUs + std::int64_t{reply.delayMs} * 1000;
     if (reply.split && reply.bytes.size() > 1) {
         const auto half = static_cast<std::ptrdiff_t>(reply.bytes.size() / 2);
         queue_.push_back(
-            Piece{{reply.bytes.begin(), reply.bytes.begin() + half}, 0, 0, {}, earliest});
+            Piece{{reply.bytes.begin(), reply.bytes.begin() + half}, 0, 0, {}, earliest, silence});
         queue_.push_back(Piece{{reply.bytes.begin() + half, reply.bytes.end()},
                                0,
                                std::int64_t{splitGapMs} * 1000,
                                {},
-                               earliest});
+                               earliest,
+                               0});
     } else {
-        queue_.push_back(Piece{reply.bytes, 0, 0, {}, earliest});
+        queue_.push_back(Piece{reply.bytes, 0, 0, {}, earliest, silence});
     }
     queuedBytes_ += reply.bytes.size();
 }
@@ -93,7 +104,7 @@ std::int64_t LinkChannel::FrontDueUs(std::int64_t nowUs) const {
             const std::int64_t end = *front.startUs + pace_.WireUs(front.bytes.size());
             return std::min(end, std::max(next, lastWriteUs_ + SerialPace::kChunkUs));
         }
-        std::int64_t start = std::max(front.earliestUs, lineFreeUs_);
+        std::int64_t start = std::max(front.earliestUs, lineFreeUs_ + front.silenceUs);
         if (front.gapUs > 0 && lastPieceSentUs_) {
             start = std::max(start, *lastPieceSentUs_ + front.gapUs);
         }

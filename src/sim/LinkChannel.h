@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -63,9 +64,11 @@ class LinkChannel {
         std::int64_t gapUs = 0;  // after the piece before it went out
         // Paced line: when the piece's first bit goes on the wire, once known.
         std::optional<std::int64_t> startUs;
-        // Not sent before: the request's end on the wire, the turnaround and the delay of a late
-        // answer.
+        // Not sent before: the request's end on the wire, the silence after it, the turnaround
+        // and the delay of a late answer.
         std::int64_t earliestUs = 0;
+        // An RTU frame: the line is silent this long before it.
+        std::int64_t silenceUs = 0;
     };
 
     enum class WriteOutcome { kSent, kFull, kBroken };
@@ -86,7 +89,9 @@ class LinkChannel {
     std::size_t queuedBytes_ = 0;
     std::optional<std::int64_t> lastPieceSentUs_;
     std::int64_t lastWriteUs_ = 0;  // paced line: the last chunk handed over
-    std::int64_t lineFreeUs_ = 0;   // paced line: when the last queued byte leaves the wire
+    // Paced line: when the last byte queued, or of the last RTU request, leaves the wire (long
+    // ago at first).
+    std::int64_t lineFreeUs_ = std::numeric_limits<std::int64_t>::min() / 4;
     std::uint64_t requests_ = 0;
     bool closing_ = false;
     bool broken_ = false;

@@ -57,8 +57,8 @@ const std::vector<SimOption>& SimOptionTable() {
              return std::string();
          }},
         {"--baud", "N",
-         "pace the pseudo-terminal like a serial line at N baud, 10 bits a byte (default: "
-         "unpaced)",
+         "pace the pseudo-terminal like a serial line at N baud, 10 bits a byte, each RTU frame "
+         "3.5 characters after the last (default: unpaced)",
          Number(1, kMaxBaud,
                 [](SimOptions& o, std::int64_t v) {
                     o.ptyPace.baud = static_cast<std::uint32_t>(v);

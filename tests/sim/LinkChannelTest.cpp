@@ -127,6 +127,36 @@ TEST_F(LinkChannelTest, APacedLineSendsEachByteWhenTheWireHasCarriedIt) {
     EXPECT_EQ(paced->NextDueUs(10'000), 13'500);  // 10000 + 400 + 1000 + 2000 + 100
 }
 
+InboundItem RtuRequest(std::vector<std::uint8_t> pdu) {
+    InboundItem item;
+    item.kind = InboundItem::Kind::kModbus;
+    item.unit = 1;
+    item.pdu = std::move(pdu);
+    return item;
+}
+
+// RTU frames take the line in turn, each 3.5 characters (350 us at 100000 baud) after the last
+// byte before it: the detector knows a request has ended only that long after its last byte,
+// and the next request is taken as starting no sooner than that long after the answer.
+TEST_F(LinkChannelTest, APacedLineFramesEachRtuFrameWithItsSilence) {
+    auto paced = std::make_unique<LinkChannel>(channel->Fd(), LinkKind::kPty, false,
+                                               SerialPace{100'000, 1000});
+    const Bytes answer(9, 0x55);  // unit, function, count, two registers, CRC
+    // 8 bytes of request: on the wire 0..800, silent to 1150, turned round by 2150.
+    paced->Queue(RtuRequest({4, 0, 0, 0, 2}), Reply{answer, false, false}, 0, 0);
+    EXPECT_EQ(paced->NextDueUs(0), 2'250);
+    for (std::int64_t now = 2'250; paced->NextDueUs(now); now = *paced->NextDueUs(now)) {
+        ASSERT_TRUE(paced->Flush(now));
+    }
+    EXPECT_EQ(PeerReceived(), answer);  // its last byte at 3050
+    // The next request, sent at once: from 3400 to 4200, silent to 4550, turned round by 5550.
+    paced->Queue(RtuRequest({4, 0, 0, 0, 2}), Reply{answer, false, false}, 0, 3'060);
+    EXPECT_EQ(paced->NextDueUs(3'060), 5'650);
+    // 3.5 characters of the line's rate; an unpaced line has none.
+    EXPECT_EQ(SerialPace({100'000, 1000}).FrameSilenceUs(), 350);
+    EXPECT_EQ(SerialPace{}.FrameSilenceUs(), 0);
+}
+
 TEST_F(LinkChannelTest, TakesRequestsAndNoticesThePeerLeaving) {
     const std::string lines = "@IRID\r\n@IWSW 1\r\n";
     ASSERT_EQ(write(peer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));

@@ -83,11 +83,15 @@ std::optional<std::uint8_t> ModbusAsciiMaster::CollectLine(IConnector& connector
                                                            std::int64_t& answerDeadlineMs) {
     auto polls = GetPacing().StartAnswerPolls(connector, EndpointKey(), AnswerPolls());
     answerDeadlineMs = polls.DeadlineMs();
+    // With fast pacing the polls wait for bytes and the line ends with its CR LF: a read that
+    // waited for the serial line to fall silent after it would add that silence to every line.
+    const bool fast = GetPacing().Mode() == PacingMode::kFast;
     while (line.Room() > 0 && polls.Next()) {
         const std::size_t room = line.Room();
         std::uint8_t* tail = line.BeginAppend();
         std::size_t received = 0;
-        const bool ok = connector.Read(EndpointKey(), tail, room, received);
+        const bool ok = fast ? connector.ReadArrived(EndpointKey(), tail, room, received)
+                             : connector.Read(EndpointKey(), tail, room, received);
         line.Commit(received);
         polls.NoteRead(received);
         if (!ok) {

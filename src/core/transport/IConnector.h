@@ -33,6 +33,13 @@ class IConnector : public ReadableSource {
         received = 0;
         return false;
     }
+    // Only what has arrived by now, without waiting for the line to fall silent: for a reader
+    // that waits for bytes itself and knows when its answer is whole (a text line's CR LF).
+    // Where the link has no such wait, the same as Read.
+    [[nodiscard]] virtual bool ReadArrived(std::uint8_t unit, std::uint8_t* buffer,
+                                           std::size_t capacity, std::size_t& received) {
+        return Read(unit, buffer, capacity, received);
+    }
     virtual void PurgeInput() {}
 
     virtual bool IsSerial() const = 0;

@@ -180,6 +180,28 @@ bool ModbusComConnector::Read(std::uint8_t, std::uint8_t* buffer, std::size_t ca
     return true;
 }
 
+bool ModbusComConnector::ReadArrived(std::uint8_t, std::uint8_t* buffer, std::size_t capacity,
+                                     std::size_t& received) {
+    received = 0;
+    if (!IsOpen()) {
+        return false;
+    }
+    // The port reads 0 when nothing is there: only what poll says is readable now is read.
+    while (received < capacity && PollReadable(fd_, 0)) {
+        const ssize_t n = ::read(fd_, buffer + received, capacity - received);
+        if (n > 0) {
+            received += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            return false;  // readable and nothing: hang-up, the device went away
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            return false;  // a pseudo-terminal whose other side closed reads EIO
+        }
+    }
+    return true;
+}
+
 bool ModbusComConnector::WaitWritable() const {
     const std::int64_t deadline = NowMs() + kWriteTimeoutMs;
     for (;;) {

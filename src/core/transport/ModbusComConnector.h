@@ -33,6 +33,8 @@ class ModbusComConnector final : public IConnector {
     // pacing has waited for the answer before it reads.
     [[nodiscard]] bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
                             std::size_t& received) override;
+    [[nodiscard]] bool ReadArrived(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
+                                   std::size_t& received) override;
     void PurgeInput() override;
     ReadableWait WaitReadable(std::uint8_t unit, std::int64_t timeoutMs) override;
     bool IsSerial() const override { return true; }

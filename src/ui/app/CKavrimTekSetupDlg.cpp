@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTime>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -26,6 +27,7 @@
 #include "ui/kit/Interaction.h"
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/kit/ShownReporter.h"
 #include "ui/kit/StringTable.h"
 #include "ui/measurements/MeasurementDialog.h"
 #include "ui/page/LinkStatusText.h"
@@ -120,13 +122,11 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
     const QRect header(area.x(), area.y(), area.width(), tabBar_->sizeHint().height());
     const QRect display(area.x(), header.bottom() + 1, area.width(),
                         area.height() - header.height());
-    DialogLayout* layout = DialogLayout::Of(this);
-    layout->Add(tabBar_, header, kWiden);
-    for (std::size_t tab = 0; tab < kPages.size(); ++tab) {
-        pages_[tab] = kPages[tab].make(settings, this);
-        layout->Add(pages_[tab], display, kFill);
-        connect(pages_[tab], &Page::StatusNoteChanged, this, &CKavrimTekSetupDlg::UpdateLinkStatus);
-    }
+    DialogLayout::Of(this)->Add(tabBar_, header, kWiden);
+    pagePlace_ = display;
+    // The pages out of sight are half the start: they wait until the window has been shown.
+    PageAt(0);
+    AfterFirstPaint(*this, [this] { BuildPagesFrom(1); });
     FitIntoScreen(this);
 
     // The first page is the current one from the start; its polling is refused until the
@@ -168,16 +168,38 @@ bool CKavrimTekSetupDlg::Initialise() {
     return true;
 }
 
+Page* CKavrimTekSetupDlg::PageAt(int tab) {
+    const auto at = static_cast<std::size_t>(tab);
+    // In the order of the tabs, so that the keyboard goes through them as it always did.
+    for (std::size_t next = 0; next <= at; ++next) {
+        if (pages_.at(next) == nullptr) {
+            pages_[next] = kPages[next].make(settings_, this);
+            DialogLayout::Of(this)->Add(pages_[next], pagePlace_, kFill);
+            connect(pages_[next], &Page::StatusNoteChanged, this,
+                    &CKavrimTekSetupDlg::UpdateLinkStatus);
+        }
+    }
+    return pages_[at];
+}
+
+void CKavrimTekSetupDlg::BuildPagesFrom(std::size_t tab) {
+    if (tab >= pages_.size()) {
+        return;
+    }
+    PageAt(static_cast<int>(tab));
+    QTimer::singleShot(0, this, [this, tab] { BuildPagesFrom(tab + 1); });
+}
+
 void CKavrimTekSetupDlg::SelectTab(int tab) {
     if (tab == current_ || tab < 0 || tab >= kTabCount) {
         return;
     }
-    pages_[static_cast<std::size_t>(current_)]->SetActive(false);
+    PageAt(current_)->SetActive(false);
     current_ = tab;
     if (tabBar_->currentIndex() != tab) {
         tabBar_->setCurrentIndex(tab);
     }
-    pages_[static_cast<std::size_t>(tab)]->SetActive(true);
+    PageAt(tab)->SetActive(true);
     // The old page's operation has stopped, without a notification.
     UpdateLinkStatus();
 }

@@ -57,7 +57,9 @@ class CKavrimTekSetupDlg final : public QDialog {
     // the program ends.
     bool Initialise();
 
-    Page* PageAt(int tab) const { return pages_[static_cast<std::size_t>(tab)]; }
+    // The page of a tab, built when first asked for (with those before it): the first one with
+    // the window, the others one an event-loop turn each once the window has been shown.
+    Page* PageAt(int tab);
     int CurrentTab() const { return current_; }
     void SelectTab(int tab);
     TimerDlg* Timer() const { return timer_; }
@@ -89,6 +91,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     void OpenSensorErrors();
     void ApplyLinkSettings();
     void CloseSequence();
+    void BuildPagesFrom(std::size_t tab);
 
     Settings& settings_;
     NotificationSubscriber subscriber_;
@@ -99,6 +102,7 @@ class CKavrimTekSetupDlg final : public QDialog {
     QPushButton* timerButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     std::array<Page*, kTabCount> pages_{};
+    QRect pagePlace_;  // in dialog units
     int current_ = 0;
     bool reportPortProblems_ = true;
     bool closed_ = false;

@@ -114,6 +114,26 @@ TEST_F(ComConnectorTest, BytesTravelBothWaysUnchanged) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), received), frame);
 }
 
+// What a text line reader takes as the bytes come: what is there, nothing when nothing is (the
+// port reads 0 then, which is no hang-up), and a failure only when the other side has gone.
+TEST_F(ComConnectorTest, ReadArrivedTakesWhatIsThereAndFailsOnlyWhenTheOtherSideHasGone) {
+    ASSERT_TRUE(link_.Open(pty_.SlavePath()));
+    std::uint8_t buffer[256];
+    std::size_t received = 99;
+    EXPECT_TRUE(link_.ReadArrived(0, buffer, sizeof buffer, received));
+    EXPECT_EQ(received, 0u);
+
+    pty_.Send("@IAID 1\r\n");
+    ASSERT_EQ(link_.WaitReadable(0, kGenerousWaitMs), ReadableWait::kReadable);
+    ASSERT_TRUE(link_.ReadArrived(0, buffer, sizeof buffer, received));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), received), "@IAID 1\r\n");
+    EXPECT_TRUE(link_.ReadArrived(0, buffer, sizeof buffer, received));
+    EXPECT_EQ(received, 0u);
+
+    pty_.CloseMaster();
+    EXPECT_FALSE(link_.ReadArrived(0, buffer, sizeof buffer, received));
+}
+
 TEST_F(ComConnectorTest, PurgeDiscardsWhatHasArrived) {
     ASSERT_TRUE(link_.Open(pty_.SlavePath()));
     pty_.Send("late answer");

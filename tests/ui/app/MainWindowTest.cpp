@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <vector>
 
 #include "core/settings/ConnectionSettings.h"
 #include "ui/NotificationRecorder.h"
@@ -62,6 +63,39 @@ TEST_F(StartTest, ALinkChosenAtFirstStartIsStoredAndPollingStarts) {
 }
 
 // A main window started against the stand-in detector, on the measurements tab.
+// The pages out of sight are built after the window has been shown, each on a turn of the event
+// loop, and the keyboard goes through them in the order of the tabs as if built with the window.
+TEST_F(StartTest, PagesOutOfSightComeAfterTheWindowIsShownInTheKeyboardsOrder) {
+    UseTheDetector();
+    CKavrimTekSetupDlg& window = MakeWindow();
+    // One asked for before the others: it still takes its place in the keyboard's order.
+    ASSERT_NE(window.PageAt(W::kEventJournalTab), nullptr);
+    ASSERT_TRUE(window.Initialise());
+    window.show();
+    std::vector<Page*> pages;
+    ASSERT_TRUE(WaitUntil([&] {
+        pages.clear();
+        for (QObject* child : window.children()) {
+            if (auto* page = qobject_cast<Page*>(child)) {
+                pages.push_back(page);
+            }
+        }
+        return pages.size() == static_cast<std::size_t>(W::kTabCount);
+    }));
+    std::vector<Page*> order;
+    for (QWidget* at = window.nextInFocusChain(); at != &window; at = at->nextInFocusChain()) {
+        if (auto* page = qobject_cast<Page*>(at);
+            page != nullptr && at->parentWidget() == &window) {
+            order.push_back(page);
+        }
+    }
+    std::vector<Page*> tabs;
+    for (int tab = 0; tab < W::kTabCount; ++tab) {
+        tabs.push_back(window.PageAt(tab));
+    }
+    EXPECT_EQ(order, tabs);
+}
+
 class MainWindowTest : public test::PageTest {
   protected:
     void SetUp() override {
