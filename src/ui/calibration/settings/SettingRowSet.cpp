@@ -25,7 +25,7 @@ constexpr int kLine = SettingRowPlaces::kLineHeight;
 // A drop-down list needs about 4 units a character of its longest item (a dialog unit is a
 // quarter of the dialog font's average character) and room for its arrow.
 constexpr int kUnitsPerCharacter = 4;
-constexpr int kArrowUnits = 18;
+constexpr int kArrowUnits = 14;
 
 int CodePoints(std::string_view utf8) {
     return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
@@ -54,6 +54,10 @@ void MakeValueStatic(QLabel* label) {
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
+}
+
+int SettingRowSet::RowsWidth(std::span<const SettingRow> rows) {
+    return SettingRowPlaces::kWidth + EditorWidth(rows) - kEditorWidth;
 }
 
 int SettingRowSet::AppendControls(std::span<const SettingRow> rows, const SettingRowPlaces& places,
