@@ -384,6 +384,13 @@ void CalibrationDialog::OnNotification(const Notification& notification) {
         case kPointListChanged:
             // Points that come in a burst are drawn once.
             RunOnceLater(pointsQueued_, &CalibrationDialog::TakePoints);
+            // A loop file line that could not be written closed the file; the loop goes on
+            // without it, the box says so and the user is told once.
+            if (toFile_->isChecked() && GetEngine().LoopFileError()) {
+                toFile_->setChecked(false);
+                SendLoopRequest();
+                ShowError(Ask(), this, Str(254));
+            }
             break;
         default:
             break;
