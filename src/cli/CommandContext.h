@@ -8,13 +8,16 @@
 
 namespace kavrim::cli {
 
-// What a command runs with: the link options, its output streams and the link trace (null
-// without --trace).
+class CliHistory;
+
+// What a command runs with: the link options, its output streams, the link trace (null
+// without --trace) and the service history.
 struct CommandContext {
     const LinkOptions& link;
     std::ostream& out;
     std::ostream& err;
     LinkObserver* trace = nullptr;
+    CliHistory* history = nullptr;  // the service history of this run
 };
 
 }  // namespace kavrim::cli

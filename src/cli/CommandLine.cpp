@@ -100,6 +100,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
                 return {std::nullopt, "--trace needs a file"};
             }
             commandLine.traceFile = args[++i];
+        } else if (arg == "--history") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return {std::nullopt, "--history needs a file"};
+            }
+            commandLine.historyFile = args[++i];
+        } else if (arg == "--no-history") {
+            commandLine.noHistory = true;
         } else if (arg == "--fast") {
             commandLine.link.fast = true;
         } else if (arg == "--tcp" || arg == "--serial") {

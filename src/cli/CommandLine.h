@@ -35,6 +35,8 @@ struct CommandLine {
     bool version = false;
     int verbosity = 0;               // -v once: link events; twice: every attempt
     std::string traceFile;           // --trace FILE
+    std::string historyFile;         // --history FILE: the service history's database
+    bool noHistory = false;          // --no-history: nothing is recorded
     std::vector<std::string> words;  // the command and its own arguments and options
 };
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/DeviceJson.h"
@@ -6,7 +8,9 @@
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
+#include "core/device/DeviceProfileFromState.h"
 #include "core/journals/JournalTime.h"
+#include "core/settings/ProfileFile.h"
 
 namespace kavrim::cli {
 namespace {
@@ -48,6 +52,21 @@ void PrintReadable(std::ostream& out, const Json& json, const std::string& prefi
     }
 }
 
+// What was read as a profile in the page's format, every detector group checked and no sensor
+// write asked for: written back with "device write", it leaves the detector as it was.
+bool SaveReadProfile(CommandContext& context, const std::string& path, const DeviceState& state) {
+    ParameterProfile profile;
+    profile.wrSensor = false;
+    profile.wrModbus = false;
+    profile.deviceGroups.fill(true);
+    profile.device = DeviceProfileFromState(state);
+    if (!SaveProfileFile(path, profile)) {
+        PrintError(context.err, "cannot write '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunIdentify(CommandContext& context, const CommandArgs& options) {
@@ -80,6 +99,11 @@ int RunDeviceRead(CommandContext& context, const CommandArgs& options) {
     int exit = kExitOk;
     if (!ReadDevice(context, session, state, exit)) {
         return exit;
+    }
+    if (const auto path = options.Value("--save-profile")) {
+        if (!SaveReadProfile(context, *path, state)) {
+            return kExitFileNotWritten;
+        }
     }
     const Json json = DeviceStateJson(state, options.Has("--show-secrets"));
     if (options.Has("--json")) {

@@ -13,6 +13,7 @@
 #include "cli/Progress.h"
 #include "core/device/DeviceWriteItems.h"
 #include "core/device/DeviceWriteRequestBuilder.h"
+#include "core/modbus/ModbusFrame.h"
 
 namespace kavrim::cli {
 namespace {
@@ -115,6 +116,24 @@ void PrintOutcomes(std::ostream& out, const std::vector<ItemOutcome>& outcomes, 
     out << Json{{"ok", ok}, {"items", items}}.dump(2) << '\n';
 }
 
+// Modbus exception 6, "server device busy".
+constexpr std::int32_t kResultBusy = 6;
+
+// Why the unlock failed, by its answer: a busy detector is not a wrong password.
+std::string UnlockFailureText(const DeviceWriteResult& result) {
+    switch (result.unlockResult) {
+        case modbus::kResultAcknowledge:
+        case kResultBusy:
+            return "the detector was busy and did not take the unlock (exception " +
+                   std::to_string(result.unlockResult) + "); nothing was written, try again";
+        case modbus::kResultNoAnswer:
+            return "the detector did not answer the unlock; nothing was written";
+        default:
+            return "the detector refused the device password (KAVRIM_DEVICE_PASSWORD); nothing "
+                   "was written";
+    }
+}
+
 // One line on stderr that says why the write did not fully succeed.
 void ReportFailure(EngineSession& session, std::ostream& err, EngineSession::Outcome outcome,
                    const std::vector<ItemOutcome>& outcomes) {
@@ -137,9 +156,7 @@ void ReportFailure(EngineSession& session, std::ostream& err, EngineSession::Out
                                     "; set KAVRIM_DEVICE_PASSWORD or install the defaults file; "
                                     "nothing was written");
             } else if (session.GetEngine().CopyDeviceState().identifierValid) {
-                PrintError(err,
-                           "the detector refused the device password (KAVRIM_DEVICE_PASSWORD); "
-                           "nothing was written");
+                PrintError(err, UnlockFailureText(session.GetEngine().CopyWriteResult()));
             } else {
                 PrintError(err,
                            "the detector did not answer the identification; nothing was written");
@@ -169,7 +186,8 @@ int RunDeviceWrite(CommandContext& context, const CommandArgs& args) {
         PrintError(context.err, error);
         return kExitUsage;
     }
-    if (!LoadWriteProfile(options.profilePath, profile, error)) {
+    if (!LoadWriteProfile(options.profilePath, {true, std::nullopt, args.Has("--allow-defaults")},
+                          profile, error)) {
         PrintError(context.err, error);
         return kExitUsage;
     }
@@ -182,6 +200,9 @@ int RunDeviceWrite(CommandContext& context, const CommandArgs& args) {
     if (!session.Open(context.link, context.trace)) {
         return kExitLinkFailed;
     }
+    // The write is built on what this read brings: over a lossy link it retries as a journal
+    // read does, instead of giving up on one lost answer.
+    session.GetEngine().SetRetryEveryRead(true);
     DeviceState lastRead;
     int exit = kExitOk;
     if (!ReadBeforeWrite(session, context.err, lastRead, exit)) {

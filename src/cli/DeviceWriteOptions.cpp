@@ -80,12 +80,43 @@ bool ParseDeviceWriteOptions(const CommandArgs& parsed, DeviceWriteOptions& opti
     return true;
 }
 
-bool LoadWriteProfile(const std::string& path, ParameterProfile& profile, std::string& error) {
+namespace {
+
+// The first section `use` needs that the file lacks, as "[Name]".
+std::optional<std::string> MissingSection(const IniFile& ini, const ProfileUse& use,
+                                          const ParameterProfile& profile) {
+    const auto named = [](std::string_view section) { return "[" + std::string(section) + "]"; };
+    if (!ini.HasSection(kProfileSwitchesSection)) {
+        return named(kProfileSwitchesSection);
+    }
+    const DeviceGroupSwitches& groups = profile.deviceGroups;
+    const bool anyGroup = std::any_of(groups.begin(), groups.end(), [](bool on) { return on; });
+    if (use.device && anyGroup && !ini.HasSection(kProfileDeviceSection)) {
+        return named(kProfileDeviceSection);
+    }
+    if (use.sensorProfile && (profile.wrSensor || profile.wrModbus)) {
+        const std::string section = SensorProfileSection(*use.sensorProfile);
+        if (!ini.HasSection(section)) {
+            return named(section);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool LoadWriteProfile(const std::string& path, const ProfileUse& use, ParameterProfile& profile,
+                      std::string& error) {
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code)) {
         const bool exists = std::filesystem::exists(path, code);
         error = "cannot read profile '" + path +
                 "': " + (exists ? std::string("not a regular file") : std::string("no such file"));
+        return false;
+    }
+    if (std::filesystem::file_size(path, code) > kMaxProfileFileBytes) {
+        error = "cannot read profile '" + path + "': larger than " +
+                std::to_string(kMaxProfileFileBytes) + " bytes, no profile";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -99,6 +130,14 @@ bool LoadWriteProfile(const std::string& path, ParameterProfile& profile, std::s
     }
     IniFile ini(content.str());
     profile = ReadParameterProfile(ProfileFileValues(ini));
+    if (use.allowDefaults) {
+        return true;
+    }
+    if (const auto missing = MissingSection(ini, use, profile)) {
+        error = "profile '" + path + "' has no " + *missing +
+                " section; nothing was sent (--allow-defaults writes it with defaults)";
+        return false;
+    }
     return true;
 }
 

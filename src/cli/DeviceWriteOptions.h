@@ -29,10 +29,24 @@ struct DeviceWriteOptions {
 bool ParseDeviceWriteOptions(const CommandArgs& args, DeviceWriteOptions& options,
                              std::string& error);
 
-// Reads the profile file with the profile rules (missing keys take their defaults). False with
-// a one-line `error` when the file is missing or cannot be read: a batch run must not write
-// defaults in place of a profile that was meant.
-bool LoadWriteProfile(const std::string& path, ParameterProfile& profile, std::string& error);
+// What a write takes from its profile file. A command line shows no grid to look at before
+// writing, so a file without the sections the write takes (an empty or a foreign file) is
+// refused unless `allowDefaults` (--allow-defaults) asks for the page's way: missing switches
+// count as checked, missing keys take their defaults.
+struct ProfileUse {
+    bool device = false;                       // the detector's checked groups
+    std::optional<std::size_t> sensorProfile;  // the sensor profile of this index
+    bool allowDefaults = false;
+};
+
+// A profile file larger than this is no profile.
+inline constexpr std::uintmax_t kMaxProfileFileBytes = 1 << 20;
+
+// Reads the profile file with the profile rules. False with a one-line `error` when the file is
+// missing, cannot be read, is too large or lacks a section `use` needs: a batch run must not
+// write defaults in place of a profile that was meant.
+bool LoadWriteProfile(const std::string& path, const ProfileUse& use, ParameterProfile& profile,
+                      std::string& error);
 
 // A one-line problem when the options and the profile's groups ask for nothing, or give the
 // serial number or verification date while the profile leaves their group unchecked.

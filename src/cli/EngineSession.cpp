@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "cli/CliHistory.h"
 #include "cli/CommandTable.h"
 #include "cli/ExitCode.h"
 #include "cli/Interrupt.h"
@@ -57,11 +58,15 @@ EngineSession::EngineSession(std::ostream& err) : err_(err), engine_(&poster_) {
     }
     engine_.SetPasswords(ResolvePasswords());
     InstallInterruptHandlers();
+    if (CliHistory* history = CliHistory::Current()) {
+        recorder_ = history->Attach(engine_);
+    }
 }
 
 EngineSession::~EngineSession() {
     engine_.StopOperation();
     engine_.CloseLink();
+    recorder_.reset();
     engine_.Unsubscribe(kWindow);
     poster_.RemoveWindow(kWindow);
 }
@@ -110,6 +115,9 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
         if (!notification) {
             continue;
         }
+        if (recorder_) {
+            recorder_->OnNotification(*notification);
+        }
         if (observe && !observe(*notification)) {
             engine_.StopOperation();
             return Outcome::kCompleted;
@@ -122,6 +130,9 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
         if (backToIdle) {
             // Whatever the worker posted after its last hook is still worth seeing.
             while (const auto late = poster_.TryTake(kWindow)) {
+                if (recorder_) {
+                    recorder_->OnNotification(*late);
+                }
                 if (observe) {
                     observe(*late);
                 }

@@ -3,11 +3,13 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "cli/CommandLine.h"
 #include "core/engine/Engine.h"
 #include "core/engine/QueueMessagePoster.h"
+#include "core/history/HistoryRecorder.h"
 
 namespace kavrim::cli {
 
@@ -36,6 +38,8 @@ class EngineSession {
                 const std::function<bool(const Notification&)>& observe = {});
 
     Engine& GetEngine() { return engine_; }
+    // The service history's recorder of this session (null when the history is off).
+    HistoryRecorder* Recorder() { return recorder_.get(); }
 
     // Exit code and message for an outcome that is not kCompleted. An interruption is no error:
     // one line "kavrim-cli: interrupted: WHAT" with what was done (SetDoneNote), exit code 130.
@@ -52,6 +56,7 @@ class EngineSession {
     std::string doneNote_;
     QueueMessagePoster poster_;
     Engine engine_;
+    std::unique_ptr<HistoryRecorder> recorder_;
 };
 
 }  // namespace kavrim::cli

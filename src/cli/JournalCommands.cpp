@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <ostream>
 
+#include "cli/CliHistory.h"
 #include "cli/EngineCommands.h"
 #include "cli/EngineSession.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
 #include "cli/Progress.h"
+#include "core/history/HistoryContinuations.h"
 #include "core/journals/EventMessages.h"
 #include "core/journals/JournalContent.h"
 #include "core/journals/JournalCsv.h"
@@ -42,6 +44,48 @@ bool ReadJournal(CommandContext& context, EngineSession& session, const std::str
         return false;
     }
     return true;
+}
+
+// With the service history on, the read starts with the serial number, so that its records
+// are archived under the detector; with --new it takes only what the archive does not hold.
+// False (with the exit code) for --new without the history.
+bool PlanJournalRead(CommandContext& context, const CommandArgs& options, HistoryJournal journal,
+                     JournalReadRequest& request, int& exit) {
+    const bool onlyNew = options.Has("--new");
+    const bool recording = context.history != nullptr && context.history->Enabled();
+    if (onlyNew && !recording) {
+        PrintError(context.err, "--new needs the service history, which is off");
+        exit = kExitUsage;
+        return false;
+    }
+    request.readSerialNumber = recording;
+    if (onlyNew) {
+        std::string error;
+        if (auto history = ServiceHistory::Open(context.history->File(), error)) {
+            request.continuations = JournalContinuations(*history, journal);
+        } else {
+            PrintError(context.err,
+                       "the service history cannot be read, so the whole journal "
+                       "is read: " +
+                           error);
+        }
+    }
+    return true;
+}
+
+// The records the read added to the archive (--new), newest first; nullopt when the archive
+// did not take them, and then every record read.
+std::optional<HistoryRecorder::JournalAddition> NewRecords(CommandContext& context,
+                                                           EngineSession& session) {
+    context.history->Flush();
+    HistoryRecorder* recorder = session.Recorder();
+    auto addition = recorder != nullptr ? recorder->LastJournalAddition() : std::nullopt;
+    if (!addition) {
+        PrintError(context.err,
+                   "the service history did not take the records, so all that "
+                   "were read are printed");
+    }
+    return addition;
 }
 
 Json EventsJson(const SensorJournalContent& content) {
@@ -88,19 +132,31 @@ Json MeasurementsJson(const SensorMeJournalContent& content, bool thresholdsOnly
 }  // namespace
 
 int RunJournalEvents(CommandContext& context, const CommandArgs& options) {
-    EngineSession session(context.err);
+    JournalReadRequest request;
     int exit = kExitOk;
+    if (!PlanJournalRead(context, options, HistoryJournal::kEvents, request, exit)) {
+        return exit;
+    }
+    EngineSession session(context.err);
     const bool read = ReadJournal(
         context, session, "reading the event journal",
-        [](Engine& engine) { return engine.ReadEventJournal(); }, kEventJournalProgress,
+        [&](Engine& engine) { return engine.ReadEventJournal(request); }, kEventJournalProgress,
         [](Engine& engine) { return engine.CopyEventJournalProgress(); }, exit);
     if (!read) {
         return exit;
     }
-    const SensorJournalContent content =
+    SensorJournalContent content =
         session.GetEngine().WithRecords([](const EngineRecords& records) {
             return CopySensorJournalContent(records.eventJournal.buffer);
         });
+    if (options.Has("--new")) {
+        if (const auto addition = NewRecords(context, session)) {
+            content.clear();
+            for (const ArchivedEvent& event : addition->events) {
+                content.push_back(event.record);
+            }
+        }
+    }
     if (const auto csv = options.Value("--csv")) {
         if (!SaveEventJournalCsv(*csv, content, JournalOrder::NewestFirst)) {
             PrintError(context.err, "cannot write '" + *csv + "'");
@@ -120,19 +176,33 @@ int RunJournalEvents(CommandContext& context, const CommandArgs& options) {
 
 int RunJournalMeasurements(CommandContext& context, const CommandArgs& options) {
     const bool thresholdsOnly = options.Has("--thresholds-only");
-    EngineSession session(context.err);
+    JournalReadRequest request;
     int exit = kExitOk;
+    if (!PlanJournalRead(context, options, HistoryJournal::kMeasurements, request, exit)) {
+        return exit;
+    }
+    EngineSession session(context.err);
     const bool read = ReadJournal(
         context, session, "reading the measurement journal",
-        [](Engine& engine) { return engine.ReadMeasurementJournal(); }, kMeJournalProgress,
+        [&](Engine& engine) { return engine.ReadMeasurementJournal(request); }, kMeJournalProgress,
         [](Engine& engine) { return engine.CopyMeJournalProgress(); }, exit);
     if (!read) {
         return exit;
     }
-    const SensorMeJournalContent content =
+    SensorMeJournalContent content =
         session.GetEngine().WithRecords([&](const EngineRecords& records) {
             return CopySensorMeJournalContent(records.meJournal.buffer, thresholdsOnly);
         });
+    if (options.Has("--new")) {
+        if (const auto addition = NewRecords(context, session)) {
+            content.clear();
+            for (const ArchivedMeasurement& m : addition->measurements) {
+                if (ShownInMeJournal(m.record, thresholdsOnly)) {
+                    content.push_back(m.record);
+                }
+            }
+        }
+    }
     if (const auto csv = options.Value("--csv")) {
         if (!SaveMeJournalCsv(*csv, content, thresholdsOnly, JournalOrder::NewestFirst)) {
             PrintError(context.err, "cannot write '" + *csv + "'");

@@ -9,6 +9,7 @@
 #include "cli/LinkOpener.h"
 #include "core/base/Cp1251.h"
 #include "core/modbus/ResultText.h"
+#include "core/sensorproto/ExchangeLogFormat.h"
 #include "core/sensorproto/ModbusAsciiMaster.h"
 
 namespace kavrim::cli {
@@ -140,7 +141,7 @@ int RunSend(CommandContext& context, const CommandArgs& commandArgs) {
     }
     std::string answer;
     if (!master.QueryRawLine(Utf8ToCp1251(args[0]), answer)) {
-        PrintError(context.err, "no answer line to '" + args[0] + "'");
+        PrintError(context.err, "no answer line to '" + MaskAccessCode(args[0]) + "'");
         return kExitExchangeFailed;
     }
     if (commandArgs.Has("--json")) {

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/CliCompletion.h"
+#include "cli/CliHistory.h"
 #include "cli/CliManPage.h"
 #include "cli/CommandArgs.h"
 #include "cli/CommandContext.h"
@@ -158,7 +159,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     const VerboseLog log(commandLine.verbosity);
     LinkOptions link = commandLine.link;
-    if (command->words.front() != "ports") {
+    // The history commands read only the database: they need no link.
+    if (command->words.front() != "ports" && command->words.front() != "history") {
         if (!ChooseDefaultLink(link, error)) {
             PrintError(err, error);
             return kExitUsage;
@@ -171,7 +173,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                 << '\n';
         }
     }
-    CommandContext context{link, out, err, trace.get()};
+    CliHistory history(commandLine.historyFile, commandLine.noHistory, err);
+    CommandContext context{link, out, err, trace.get(), &history};
     return command->run(context, commandArgs);
 }
 

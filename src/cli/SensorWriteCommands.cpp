@@ -164,7 +164,9 @@ int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
     }
     ParameterProfile profile;
     std::string error;
-    if (!LoadWriteProfile(parsed->words.front(), profile, error)) {
+    const ProfileUse use{false, static_cast<std::size_t>(parsed->channel),
+                         parsed->options.Has("--allow-defaults")};
+    if (!LoadWriteProfile(parsed->words.front(), use, profile, error)) {
         PrintError(context.err, error);
         return kExitUsage;
     }
@@ -174,7 +176,9 @@ int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
     }
     const std::int32_t channel = parsed->channel;
     Engine& engine = sensor.GetEngine();
-    // As the page does: the write is built on what the read of the channel brought.
+    // As the page does: the write is built on what the read of the channel brought, a read that
+    // retries over a lossy link.
+    engine.SetRetryEveryRead(true);
     auto outcome =
         sensor.Session().Run([channel](Engine& e) { return e.ReadSensorParameters(channel); });
     const SensorState lastSensor = engine.CopySensorState();
@@ -183,10 +187,14 @@ int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
         outcome == EngineSession::Outcome::kCompleted && lastSensor.sensorType.valid, &lastSensor,
         &lastDevice};
     if (!SensorWritePossible(profile, basis, channel)) {
-        PrintError(context.err, ModuleOfChannel(*parsed) +
-                                    " could not be read, or the profile checks neither WrSensor "
-                                    "nor WrModbus; nothing was written");
-        return kExitExchangeFailed;
+        const bool asksForSomething = profile.wrSensor || profile.wrModbus;
+        PrintError(context.err,
+                   asksForSomething
+                       ? ModuleOfChannel(*parsed) +
+                             " or its channel record could not be read (answers lost or refused); "
+                             "nothing was written"
+                       : "the profile checks neither WrSensor nor WrModbus; nothing was written");
+        return asksForSomething ? kExitExchangeFailed : kExitUsage;
     }
     const SensorWriteBuild build = BuildSensorWrite(profile, channel, basis);
     if (build.refusal != SensorWriteRefusal::kNone) {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "cli/RunCommandLine.h"
+#include "core/base/CoreDumps.h"
 
 int main(int argc, char** argv) {
+    kavrim::KeepSecretsOutOfCoreDumps();  // the passwords of the environment and the settings
     return kavrim::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout,
                                        std::cerr);
 }

@@ -28,6 +28,19 @@ void JournalRing::Clear() {
     live_.clear();
 }
 
+bool JournalRing::Append(std::span<const std::uint8_t> record) {
+    if (record.size() != recordBytes_) {
+        return false;
+    }
+    live_.insert(live_.end(), record.begin(), record.end());
+    write_ = (write_ + 1) % capacity_;
+    if (write_ == oldest_) {
+        oldest_ = (oldest_ + 1) % capacity_;
+        live_.erase(live_.begin(), live_.begin() + static_cast<std::ptrdiff_t>(recordBytes_));
+    }
+    return true;
+}
+
 std::uint32_t JournalRing::Count() const {
     return write_ >= oldest_ ? write_ - oldest_ : write_ + (capacity_ - oldest_);
 }

@@ -23,6 +23,9 @@ class JournalRing {
                 std::vector<std::uint8_t> live);
     // Empty: the oldest index moves up to the write position.
     void Clear();
+    // The detector logs one more record (recordBytes of it): at the write position, which moves
+    // on; a full ring drops its oldest record. False, and nothing logged, for another size.
+    bool Append(std::span<const std::uint8_t> record);
 
     std::size_t RecordBytes() const { return recordBytes_; }
     std::uint32_t Capacity() const { return capacity_; }

@@ -47,7 +47,12 @@ class UsageFiles {
                         "[Profile]\nWrDevCommons=0\nWrDevChannels=0\nWrDevSound=0\nWrDevScreen=0\n"
                         "WrDevModbus=0\nWrDevGnss=0\nWrDevWiFi=0\nWrDevIp=0\nWrDevMqtt=0\n"
                         "WrDevLoRa=0\n");
-        test::WriteFile(dir_.File("no-commons.ini"), "[Profile]\nWrDevCommons=0\n");
+        test::WriteFile(dir_.File("no-commons.ini"), "[Profile]\nWrDevCommons=0\n[Device]\n");
+        // Files that say nothing of what a write takes from them.
+        test::WriteFile(dir_.File("empty.ini"), "");
+        test::WriteFile(dir_.File("switches-only.ini"), "[Profile]\nWrSensor=1\n");
+        test::WriteFile(dir_.File("foreign.ini"), "[Settings]\nColour=blue\n");
+        test::WriteFile(dir_.File("huge.ini"), "[Profile]\n" + std::string(2 << 20, 'x') + "\n");
     }
     std::vector<std::string> Resolve(const std::vector<std::string>& args) const {
         std::vector<std::string> resolved;
@@ -113,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption",
                   {LINK, "journal", "events", "--xml"},
                   1,
-                  "unknown option '--xml' (usage: journal events [--csv FILE] [--json])"},
+                  "unknown option '--xml' (usage: journal events [--csv FILE] [--json] [--new])"},
         UsageCase{"UnknownGlobalOption", {LINK, "-x"}, 1, "unknown option '-x'"},
         UsageCase{"UnknownOptionAlone", {"--frobnicate"}, 1, "unknown option '--frobnicate'"},
         UsageCase{"UnknownSubcommand",
@@ -186,6 +191,23 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "--verification-date takes"},
         UsageCase{"NothingToWrite", {WRITE, "@no-groups.ini"}, 1, "nothing to write"},
+        UsageCase{"EmptyProfile", {WRITE, "@empty.ini"}, 1, "has no [Profile] section"},
+        UsageCase{"ForeignProfile", {WRITE, "@foreign.ini"}, 1, "has no [Profile] section"},
+        UsageCase{"NoDeviceSection", {WRITE, "@switches-only.ini"}, 1, "has no [Device] section"},
+        UsageCase{"SensorWriteOfAnEmptyProfile",
+                  {LINK, "sensor", "write", "2", "@empty.ini"},
+                  1,
+                  "has no [Profile] section"},
+        UsageCase{"SensorWriteWithoutItsSensorSection",
+                  {LINK, "sensor", "write", "2", "@switches-only.ini"},
+                  1,
+                  "has no [ProfileSensor_1] section"},
+        UsageCase{"ProfileTooLarge", {WRITE, "@huge.ini"}, 1, "larger than 1048576 bytes"},
+        // Defaults allowed: the file passes and the link is tried.
+        UsageCase{"EmptyProfileWithDefaultsAllowed",
+                  {WRITE, "@empty.ini", "--allow-defaults"},
+                  2,
+                  "cannot connect"},
         UsageCase{"SerialWithoutItsGroup",
                   {WRITE, "@no-commons.ini", "--serial", "42"},
                   1,

@@ -57,7 +57,7 @@ TEST_F(CliCompletion, OffersCommandsSubcommandsAndOptions) {
         {"kavrim-cli journal ", "--help clear events measurements"},
         {"kavrim-cli --tcp 127.0.0.1:5020 journal e", "events"},
         {"kavrim-cli sensor factory ", "--help load save"},
-        {"kavrim-cli device read --", "--help --json --show-secrets"},
+        {"kavrim-cli device read --", "--help --json --save-profile --show-secrets"},
         {"kavrim-cli --f", "--fast"},
         // After "device write", --serial is the serial number: nothing to offer for it.
         {"kavrim-cli device write p.ini --serial ", ""},

@@ -2,6 +2,7 @@
 #include "core/base/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,16 +39,38 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path current = path;
+    for (int link = 0; link < kMaxLinks; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error))) {
+            break;
+        }
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error) {
+            break;
+        }
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access) {
     if (path.empty() || !path.has_filename()) {
+        errno = EINVAL;
         return false;
     }
+    const std::filesystem::path target = FollowLinks(path);
+    struct stat replaced {};
+    const bool replaces = ::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    const mode_t createMode = access == FileAccess::kPrivate ? 0600 : 0666;
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-        temporary = TemporaryName(path);
-        // 0666 less the umask: the same mode a plainly created file would get.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = TemporaryName(target);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd < 0 && errno != EEXIST) {
             return false;
         }
@@ -55,10 +78,19 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool moded = !replaces || ::fchmod(fd, replaced.st_mode & 07777) == 0;
+    const bool written = moded && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (written && !closed) {
+        error = errno;
+    }
+    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        if (written && closed) {
+            error = errno;
+        }
         ::unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     return true;

@@ -66,8 +66,8 @@ IniFile IniFile::Load(const std::filesystem::path& path) {
     return IniFile(content.str());
 }
 
-bool IniFile::Save(const std::filesystem::path& path) const {
-    return WriteFileAtomically(path, Text());
+bool IniFile::Save(const std::filesystem::path& path, FileAccess access) const {
+    return WriteFileAtomically(path, Text(), access);
 }
 
 void IniFile::Parse(std::string_view text) {
@@ -172,6 +172,10 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
 
 void IniFile::WriteInt(std::string_view section, std::string_view key, std::int64_t value) {
     Write(section, key, std::to_string(value));
+}
+
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section) != kNone;
 }
 
 }  // namespace kavrim

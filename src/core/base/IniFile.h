@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/AtomicFile.h"
+
 namespace kavrim {
 
 // An INI text with the private-profile rules: section and key names compare without regard to
@@ -20,8 +22,9 @@ class IniFile {
 
     // A file that is missing or unreadable loads as empty (every key then takes its default).
     static IniFile Load(const std::filesystem::path& path);
-    // Replaces the file in one step; false when it cannot be written.
-    [[nodiscard]] bool Save(const std::filesystem::path& path) const;
+    // Replaces the file in one step (see WriteFileAtomically); false when it cannot be written.
+    [[nodiscard]] bool Save(const std::filesystem::path& path,
+                            FileAccess access = FileAccess::kShared) const;
 
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key,
@@ -36,6 +39,7 @@ class IniFile {
     void WriteInt(std::string_view section, std::string_view key, std::int64_t value);
 
     std::string Text() const;
+    bool HasSection(std::string_view section) const;
 
   private:
     void Parse(std::string_view text);

@@ -43,4 +43,21 @@ std::filesystem::path UserDataFolder() {
     return BaseFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
 }
 
+bool MakePrivateFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) {
+        return !folder.empty();
+    }
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !MakePrivateFolders(parent)) {
+        return false;
+    }
+    if (!std::filesystem::create_directory(folder, error)) {
+        return std::filesystem::is_directory(folder, error);
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, error);
+    return true;
+}
+
 }  // namespace kavrim

@@ -14,4 +14,8 @@ std::filesystem::path UserStateFolder();
 // $XDG_DATA_HOME or ~/.local/share: data the programs keep for the user (the service history).
 std::filesystem::path UserDataFolder();
 
+// Makes the folder and the folders above it that are missing, each readable by the user only
+// (0700, whatever the umask): for folders that hold passwords or keys. True when it is there.
+bool MakePrivateFolders(const std::filesystem::path& folder);
+
 }  // namespace kavrim

@@ -24,7 +24,7 @@ bool ReadStep(WorkerContext& context, bool mandatory, Exchange exchange, Store s
     if (context.StopRequested()) {
         return false;
     }
-    const bool ok = exchange(mandatory);
+    const bool ok = exchange(mandatory || context.RetryEveryRead());
     if (!ok && context.StopRequested()) {
         return false;
     }
@@ -59,8 +59,9 @@ bool Identify(WorkerContext& context, StepNeed need) {
         return false;
     }
     std::string value;
-    const bool ok =
-        context.Master().QueryText("@IRID", "@IAID", value, mandatory) && !value.empty();
+    const bool ok = context.Master().QueryText("@IRID", "@IAID", value,
+                                               mandatory || context.RetryEveryRead()) &&
+                    !value.empty();
     if (!ok && context.StopRequested()) {
         return false;
     }

@@ -227,6 +227,7 @@ std::uint8_t AccessWrite(WorkerContext& context, bool unlock, bool retry) {
 bool UnlockDetector(WorkerContext& context) {
     const std::uint64_t sentBefore = context.Master().RequestsSent();
     const std::uint8_t result = AccessWrite(context, /*unlock=*/true, /*retry=*/true);
+    context.Locked([&](EngineRecords& records) { records.writeResult.unlockResult = result; });
     if (result == modbus::kResultSuccess) {
         return true;
     }

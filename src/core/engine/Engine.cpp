@@ -35,7 +35,18 @@ bool Engine::Start(Operation operation, const StartActions& actions) {
         LogInfo("operation ", row.engineState, " refused in engine state ", engineState_);
         return false;
     }
-    if (plan->offerToRunning) {
+    if (observer_ == nullptr) {
+        return StartAsPlanned(row, *plan, actions);
+    }
+    observer_->OnOperationStarting(operation);
+    const bool started = StartAsPlanned(row, *plan, actions);
+    observer_->OnOperationStarted(operation, started);
+    return started;
+}
+
+bool Engine::StartAsPlanned(const OperationRow& row, const StartPlan& plan,
+                            const StartActions& actions) {
+    if (plan.offerToRunning) {
         if (actions.handOver && actions.handOver()) {
             return true;
         }
@@ -46,13 +57,13 @@ bool Engine::Start(Operation operation, const StartActions& actions) {
             return false;
         }
     }
-    if (plan->stopWorker) {
+    if (plan.stopWorker) {
         engineState_ = kEngineIdle;
         StopWorker();
     }
     engineState_ = row.engineState;
-    if (OpenLink(link_, plan->resetRecords, plan->keepSensorState) && IsLinkReady(LinkState())) {
-        if (plan->storeInputs && actions.storeInputs) {
+    if (OpenLink(link_, plan.resetRecords, plan.keepSensorState) && IsLinkReady(LinkState())) {
+        if (plan.storeInputs && actions.storeInputs) {
             actions.storeInputs();
         }
         StartWorker(row.sequence);
@@ -70,11 +81,20 @@ bool Engine::Start(Operation operation, const StartActions& actions) {
 }
 
 bool Engine::ReadEventJournal() {
-    return Start(Operation::kReadEventJournal);
+    return ReadEventJournal(JournalReadRequest{});
 }
 
 bool Engine::ReadMeasurementJournal() {
-    return Start(Operation::kReadMeasurementJournal);
+    return ReadMeasurementJournal(JournalReadRequest{});
+}
+
+bool Engine::ReadEventJournal(const JournalReadRequest& request) {
+    return Start(Operation::kReadEventJournal, {[&] { SetJournalReadRequest(request); }, {}, {}});
+}
+
+bool Engine::ReadMeasurementJournal(const JournalReadRequest& request) {
+    return Start(Operation::kReadMeasurementJournal,
+                 {[&] { SetJournalReadRequest(request); }, {}, {}});
 }
 
 bool Engine::ClearJournals(bool eventJournal, bool measurementJournal) {

@@ -7,6 +7,7 @@
 #include "core/engine/EngineStates.h"
 #include "core/engine/NotificationCodes.h"
 #include "core/engine/NotificationMap.h"
+#include "core/engine/OperationObserver.h"
 #include "core/engine/OperationTable.h"
 #include "core/engine/SensorModbusInterface.h"
 #include "core/records/LinkSettings.h"
@@ -34,9 +35,17 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // loop, the loop is not busy) and its sequence exists. Pages enable their commands by it.
     bool CanStart(Operation operation) const;
 
+    // The observer (or null) of every operation's start; set on the window thread.
+    void SetOperationObserver(OperationObserver* observer) { observer_ = observer; }
+
     // --- operations ---
+    // A journal read as the journal pages run it: the whole ring.
     bool ReadEventJournal();
     bool ReadMeasurementJournal();
+    // With the serial number read first, and only what follows a continuation (kavrim-cli's
+    // --new).
+    bool ReadEventJournal(const JournalReadRequest& request);
+    bool ReadMeasurementJournal(const JournalReadRequest& request);
     // Refused without a notification when neither journal is chosen.
     bool ClearJournals(bool eventJournal, bool measurementJournal);
     bool ReadDeviceParameters();
@@ -85,6 +94,7 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // On the way out: the pass-through off when this program switched it on and has not
     // switched it off since (the window program's close; Ctrl-C in kavrim-cli).
     void LeaveSensorAccess();
+    using SensorModbusInterface::SetRetryEveryRead;
     // Opens the link without touching the records (the terminal page's channel switch).
     [[nodiscard]] bool OpenLinkWithoutReset();
     // The terminal page's channel switch: "@MWSW" to the module of channel index `index`, sent
@@ -113,9 +123,12 @@ class Engine : public NotificationMap, public SensorModbusInterface {
     // Starts `operation` as its row says: refused unless accepted; offered to the running
     // sequence; stops what runs; opens the link; stores the inputs; starts the sequence.
     bool Start(Operation operation, const StartActions& actions = {});
+    bool StartAsPlanned(const OperationRow& row, const StartPlan& plan,
+                        const StartActions& actions);
 
     LinkSettings link_;
     EngineState engineState_ = kEngineLinkClosed;
+    OperationObserver* observer_ = nullptr;
 };
 
 }  // namespace kavrim

@@ -8,6 +8,7 @@
 #include "core/calibration/LoopMeasurementRequest.h"
 #include "core/records/AccessPasswords.h"
 #include "core/records/DeviceState.h"
+#include "core/records/JournalReadRequest.h"
 #include "core/records/JournalReadState.h"
 #include "core/records/LinkFailure.h"
 #include "core/records/MeasurementPoints.h"
@@ -49,6 +50,7 @@ struct EngineRecords {
     // journals
     EventJournalReadState eventJournal;
     MeJournalReadState meJournal;
+    JournalReadRequest journalReadRequest;  // how the next journal read runs
     ClearJournalChoice clearJournals;
     // loop and logs
     LoopMeasurementRequest loopRequest;  // the live request of the calibration loop

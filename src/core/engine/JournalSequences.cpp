@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/JournalSequences.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "core/engine/DetectorSteps.h"
 #include "core/engine/JournalChunks.h"
+#include "core/engine/JournalContinuationPlan.h"
 #include "core/modbus/DetectorRegisters.h"
 
 namespace kavrim {
@@ -61,6 +63,15 @@ std::optional<ModbusMeJournalRecord> DecodeRecord(std::span<const std::uint8_t> 
     return DecodeMeJournalRecord(image);
 }
 
+// Whether the record read at the continuation's anchor is the one read there before.
+bool ContinuesFrom(const ModbusJournalRecord& record, const JournalContinuation& before) {
+    return before.newestEvent && *before.newestEvent == record;
+}
+
+bool ContinuesFrom(const ModbusMeJournalRecord& record, const JournalContinuation& before) {
+    return before.newestMeasurement && *before.newestMeasurement == record;
+}
+
 // Selects the chunk's page on the detector when it is not the page selected last. The select is
 // retried like a missing answer but, unlike the other writes, not repeated on "acknowledge".
 bool SelectPage(WorkerContext& context, std::uint32_t page) {
@@ -84,16 +95,20 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
     using Record = std::decay_t<decltype(std::declval<ReadState>().buffer.At(0))>;
     const auto progress = [&] { context.Hooks().Notify(layout.progressHook); };
     const auto state = [&](EngineRecords& records) -> ReadState& { return records.*layout.state; };
-    context.Locked([&](EngineRecords& records) {
+    const JournalReadRequest request = context.Locked([&](EngineRecords& records) {
         ReadState& journal = state(records);
         journal.recordsRead = 0;
         journal.recordsToRead = 0;
         journal.status = kJournalReading;
         journal.failure = {};
+        journal.continuesArchive = false;
+        return records.journalReadRequest;
     });
     progress();
 
-    if (!steps::Identify(context, kMandatory) || !steps::ReadJournalIndexes(context, kMandatory)) {
+    if (!steps::Identify(context, kMandatory) ||
+        (request.readSerialNumber && !steps::ReadSerialNumber(context)) ||
+        !steps::ReadJournalIndexes(context, kMandatory)) {
         const bool failed = context.LinkState() == kLinkFailed;
         context.Locked([&](EngineRecords& records) {
             ReadState& journal = state(records);
@@ -111,6 +126,8 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
     }
 
     JournalGeometry geometry;
+    std::optional<ContinuationPlan> continuation;
+    JournalContinuation before;
     const bool usable = context.Locked([&](EngineRecords& records) {
         ReadState& journal = state(records);
         const auto& indexes = records.device.journalIndexes;
@@ -125,7 +142,17 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         if (!described) {
             journal.buffer.Clear();
         }
-        journal.recordsToRead = described ? geometry.RecordCount() : 0;
+        if (described && records.device.serialNumberValid) {
+            for (const JournalContinuation& candidate : request.continuations) {
+                if (candidate.serial == records.device.serialNumber) {
+                    before = candidate;
+                    continuation = PlanContinuation(geometry, candidate, candidate.serial);
+                }
+            }
+        }
+        journal.recordsToRead = !described     ? 0
+                                : continuation ? continuation->records
+                                               : geometry.RecordCount();
         journal.recordsRead = 0;
         journal.status = described ? kJournalReading : kJournalReadFailed;
         if (!described) {
@@ -139,14 +166,42 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         return;
     }
 
-    JournalChunkPlanner planner(geometry);
     std::vector<std::uint8_t> image;
     const std::size_t recordBytes = 2u * layout.registersPerRecord;
+    // A continuation reads only the newest records; slots below them count as present.
+    std::optional<std::uint32_t> newest =
+        continuation ? std::optional<std::uint32_t>(continuation->records) : std::nullopt;
+    auto planner = std::make_unique<JournalChunkPlanner>(geometry);
     for (;;) {
-        const std::optional<JournalChunk> chunk = context.Locked([&](EngineRecords& records) {
+        std::optional<JournalChunk> chunk = context.Locked([&](EngineRecords& records) {
             const auto& buffer = state(records).buffer;
-            return planner.Next([&](std::uint32_t index) { return buffer.IsPresent(index); });
+            return planner->Next([&](std::uint32_t index) {
+                return buffer.IsPresent(index) ||
+                       (newest && !IsAmongNewest(geometry, index, *newest));
+            });
         });
+        if (!chunk && newest) {
+            // Every new record is there: the ring continues the earlier read when the record at
+            // the anchor is the one read there then; otherwise it is read whole after all.
+            const bool continues = context.Locked([&](EngineRecords& records) {
+                ReadState& journal = state(records);
+                const bool same = !continuation->anchor ||
+                                  (journal.buffer.IsPresent(*continuation->anchor) &&
+                                   ContinuesFrom(journal.buffer.At(*continuation->anchor), before));
+                journal.continuesArchive = same;
+                if (!same) {
+                    journal.recordsToRead = geometry.RecordCount();
+                }
+                return same;
+            });
+            if (continues) {
+                break;
+            }
+            progress();
+            newest.reset();
+            planner = std::make_unique<JournalChunkPlanner>(geometry);
+            continue;
+        }
         if (!chunk) {
             break;
         }

@@ -147,6 +147,10 @@ void SensorModbusInterface::SetClearJournalChoice(bool events, bool measurements
     });
 }
 
+void SensorModbusInterface::SetJournalReadRequest(const JournalReadRequest& request) {
+    context_.Locked([&](EngineRecords& records) { records.journalReadRequest = request; });
+}
+
 void SensorModbusInterface::SetTerminalCommand(const std::string& command) {
     context_.Locked([&](EngineRecords& records) { records.terminalCommand = command; });
 }

@@ -135,6 +135,7 @@ class SensorModbusInterface : private WorkerHooks {
     // Inputs of the sequences, stored under the data lock before the worker starts.
     void SetDeviceWriteRequest(const DeviceWriteRequest& request);
     void SetClearJournalChoice(bool events, bool measurements);
+    void SetJournalReadRequest(const JournalReadRequest& request);
     void SetTerminalCommand(const std::string& command);
     void SetOperationArgument(std::int32_t argument);
     void SetSensorReads(std::vector<SensorRead> reads);
@@ -156,6 +157,9 @@ class SensorModbusInterface : private WorkerHooks {
     bool QueueCalibration(const SensorWriteRequest& request);
     // The link state while no worker runs.
     void SetLinkState(kavrim::LinkState state) { context_.SetLinkState(state); }
+    // The reads that may fail without ending their sequence get the master's retries too (for a
+    // caller that writes from what it reads and shows no grid); only while no worker runs.
+    void SetRetryEveryRead(bool retry) { context_.SetRetryEveryRead(retry); }
     // Sends the pass-through switch; the worker must not be running.
     bool SendSensorAccessSwitch(bool on);
     // Whether a switch-on of this program went out and no switch-off has followed it.

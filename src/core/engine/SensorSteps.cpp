@@ -88,7 +88,8 @@ bool ReadSensor(WorkerContext& context, const SensorRead& read, StepNeed need) {
         return false;
     }
     SensorReply reply;
-    const bool ok = SensorCommandSet(context.Master()).Read(read, mandatory, reply);
+    const bool ok =
+        SensorCommandSet(context.Master()).Read(read, mandatory || context.RetryEveryRead(), reply);
     if (!ok && context.StopRequested()) {
         return false;
     }

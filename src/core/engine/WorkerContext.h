@@ -88,6 +88,10 @@ class WorkerContext {
     void SetUnit(std::uint8_t unit) { unit_ = unit; }
     bool Identified() const { return identified_.load(); }
     void SetIdentified(bool identified) { identified_ = identified; }
+    // Whether the reads that may fail without ending their sequence are retried as the
+    // mandatory ones are (the reads before a write from the command line); off by default.
+    bool RetryEveryRead() const { return retryEveryRead_.load(); }
+    void SetRetryEveryRead(bool retry) { retryEveryRead_ = retry; }
 
     // The step frame. True when the stop event is set; the link state is then 4 (ready).
     bool StopRequested();
@@ -111,6 +115,7 @@ class WorkerContext {
     std::atomic<kavrim::LinkState> linkState_{kLinkClosed};
     std::atomic<std::uint8_t> unit_{1};
     std::atomic<bool> identified_{false};
+    std::atomic<bool> retryEveryRead_{false};
 };
 
 }  // namespace kavrim

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "core/history/ServiceHistory.h"
 
@@ -27,6 +29,16 @@ const HistorySensor* SensorOf(const std::vector<HistorySensor>& sensors,
         }
     }
     return found;
+}
+
+// The history keeps a channel's range as "LOWER-UPPER UNIT" ("0.0-100.0 %НКПР"): the limits
+// have no space in them, the unit's text may ("% об.").
+std::pair<std::string, std::string> RangeAndUnits(const std::string& range) {
+    const std::size_t space = range.find(' ');
+    if (space == std::string::npos) {
+        return {range, {}};
+    }
+    return {range.substr(0, space), range.substr(space + 1)};
 }
 
 CertificatePoint PointOf(const CalibrationRecord& calibration) {
@@ -93,7 +105,7 @@ Certificate MakeCertificate(const HistoryDetector& detector,
         channel.sensorSerial = calibration.sensorSerial;
         if (const HistorySensor* sensor = SensorOf(sensors, calibration)) {
             channel.substance = sensor->substance;
-            channel.range = sensor->range;
+            std::tie(channel.range, channel.units) = RangeAndUnits(sensor->range);
             if (channel.sensorType.empty()) {
                 channel.sensorType = sensor->sensorType;
             }

@@ -125,6 +125,8 @@ struct JournalRing {
 struct ArchiveOutcome {
     std::size_t added = 0;
     std::size_t held = 0;
+    // Which of the given records were new to the archive: their indexes, in the given order.
+    std::vector<std::size_t> addedIndexes;
 };
 
 // Where a detector's archive of one journal ends: the ring of the last whole read and the

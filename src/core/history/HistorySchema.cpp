@@ -161,9 +161,15 @@ bool MigrateHistorySchema(SqliteConnection& db, std::int32_t applicationId, int 
                           std::string& error) {
     std::string reason;
     // A file that is no SQLite database at all fails at its first read.
-    if (!db.QueryInteger("PRAGMA application_id", reason)) {
+    const auto knownApplication = db.QueryInteger("PRAGMA application_id", reason);
+    if (!knownApplication) {
         error = "the file is not a service history database (" + reason + ")";
         return false;
+    }
+    // A file of this version needs no write lock to be opened (another program may hold it).
+    if (*knownApplication == applicationId &&
+        db.QueryInteger("PRAGMA user_version", reason) == version) {
+        return true;
     }
     // The write lock first, so that two programs opening one new file do not both make it.
     if (!db.Execute("BEGIN IMMEDIATE", reason)) {

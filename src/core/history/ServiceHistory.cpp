@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -293,6 +294,9 @@ std::optional<ArchiveOutcome> ServiceHistory::ArchiveEvents(
             }
             const bool added = sqlite3_changes(db_.Handle()) > 0;
             ++(added ? outcome.added : outcome.held);
+            if (added) {
+                outcome.addedIndexes.push_back(static_cast<std::size_t>(records.rend() - it - 1));
+            }
             if (newest && it->position == *newest) {
                 find.Reset();
                 find.Bind(1, *id)
@@ -308,6 +312,7 @@ std::optional<ArchiveOutcome> ServiceHistory::ArchiveEvents(
         }
         return !wholeRing || StoreRing(*id, HistoryJournal::kEvents, *wholeRing, newestId, now);
     });
+    std::reverse(outcome.addedIndexes.begin(), outcome.addedIndexes.end());
     return ok ? std::optional<ArchiveOutcome>(outcome) : std::nullopt;
 }
 
@@ -355,6 +360,9 @@ std::optional<ArchiveOutcome> ServiceHistory::ArchiveMeasurements(
             }
             const bool added = sqlite3_changes(db_.Handle()) > 0;
             ++(added ? outcome.added : outcome.held);
+            if (added) {
+                outcome.addedIndexes.push_back(static_cast<std::size_t>(records.rend() - it - 1));
+            }
             if (newest && it->position == *newest) {
                 find.Reset();
                 bindRecord(find, *it);
@@ -366,6 +374,7 @@ std::optional<ArchiveOutcome> ServiceHistory::ArchiveMeasurements(
         return !wholeRing ||
                StoreRing(*id, HistoryJournal::kMeasurements, *wholeRing, newestId, now);
     });
+    std::reverse(outcome.addedIndexes.begin(), outcome.addedIndexes.end());
     return ok ? std::optional<ArchiveOutcome>(outcome) : std::nullopt;
 }
 

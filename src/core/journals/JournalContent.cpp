@@ -8,12 +8,12 @@ namespace {
 
 constexpr std::uint32_t kAllRecords = std::numeric_limits<std::uint32_t>::max();
 
+}  // namespace
+
 bool ShownInMeJournal(const ModbusMeJournalRecord& record, bool thresholdsOnly) {
     return record.time != kAbsentWord && me_journal::HasAnyReading(record) &&
            (!thresholdsOnly || me_journal::HasAnyThresholdMark(record));
 }
-
-}  // namespace
 
 SensorJournalContent CopySensorJournalContent(const EventJournalBuffer& buffer) {
     SensorJournalContent content;

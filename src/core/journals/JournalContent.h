@@ -19,6 +19,10 @@ using SensorMeJournalContent = std::vector<ModbusMeJournalRecord>;
 // ring (a position beyond the capacity) gives an empty copy.
 SensorJournalContent CopySensorJournalContent(const EventJournalBuffer& buffer);
 
+// Whether the measurement journal's lists show a record: not empty (time FFFFFFFF), with a
+// reading, and with a threshold mark when thresholdsOnly.
+bool ShownInMeJournal(const ModbusMeJournalRecord& record, bool thresholdsOnly);
+
 // The same walk, leaving out empty records (time FFFFFFFF), records without a single reading
 // and, with thresholdsOnly, records without a threshold mark.
 SensorMeJournalContent CopySensorMeJournalContent(const MeJournalBuffer& buffer,

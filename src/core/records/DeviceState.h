@@ -123,8 +123,14 @@ enum WriteItem : std::size_t {
 
 struct DeviceWriteResult {
     std::array<std::int32_t, kWriteItemCount> status{};
+    // The result code of the last unlock of a protected write (0 unlocked; 0xFF no answer; an
+    // exception code such as 5, busy, or 3, a wrong password); -1 before any.
+    std::int32_t unlockResult = -1;
 
-    void Reset() { status.fill(kNotAttempted); }
+    void Reset() {
+        status.fill(kNotAttempted);
+        unlockResult = -1;
+    }
 };
 
 }  // namespace kavrim

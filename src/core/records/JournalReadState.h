@@ -61,6 +61,9 @@ struct JournalReadState {
     // With status failed: the exchange the read failed in (its result 0 when the answer came but
     // made no sense, such as an index block that describes no ring).
     ExchangeRecord failure;
+    // The read took only the records after a continuation (JournalReadRequest.h), and the ring
+    // was seen to continue it: with what was read before, the whole ring is known.
+    bool continuesArchive = false;
 
     JournalProgress Progress() const { return {recordsRead, recordsToRead, status}; }
 
@@ -82,6 +85,7 @@ struct JournalReadState {
         recordsToRead = 0;
         status = kJournalNotRead;
         failure = {};
+        continuesArchive = false;
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/sensorproto/ExchangeLogFormat.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kavrim {
@@ -27,16 +28,20 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 std::string MaskAccessCode(std::string_view request) {
+    // Blanks before the command do not hide it: the module may well take it.
+    constexpr std::string_view kBlanks = " \t";
+    const std::size_t start = std::min(request.find_first_not_of(kBlanks), request.size());
+    const std::string_view command = request.substr(start);
     bool carriesCode = false;
     for (const std::string_view prefix : kAccessCodePrefixes) {
-        carriesCode = carriesCode || StartsWith(request, prefix);
+        carriesCode = carriesCode || StartsWith(command, prefix);
     }
-    const std::size_t space = request.find(' ');
-    if (!carriesCode || space == std::string_view::npos) {
+    const std::size_t blank = request.find_first_of(kBlanks, start);
+    if (!carriesCode || blank == std::string_view::npos) {
         return std::string(request);
     }
-    const std::size_t comma = request.find(',', space + 1);
-    std::string masked(request.substr(0, space + 1));
+    const std::size_t comma = request.find(',', blank + 1);
+    std::string masked(request.substr(0, blank + 1));
     masked += "***";
     if (comma != std::string_view::npos) {
         masked += request.substr(comma);

@@ -47,7 +47,8 @@ bool SaveProfileFile(const std::filesystem::path& path, const ParameterProfile& 
     IniFile ini = IniFile::Load(path);
     ProfileFileValues values(ini);
     WriteParameterProfile(values, profile);
-    return ini.Save(path);
+    // The file format keeps the passwords and keys in clear.
+    return ini.Save(path, FileAccess::kPrivate);
 }
 
 }  // namespace kavrim

@@ -14,8 +14,8 @@
 namespace kavrim {
 namespace {
 
-constexpr std::string_view kProfileSection = "Profile";
-constexpr std::string_view kDeviceSection = "Device";
+constexpr std::string_view kProfileSection = kProfileSwitchesSection;
+constexpr std::string_view kDeviceSection = kProfileDeviceSection;
 // Texts are read through a buffer of 512 characters.
 constexpr std::size_t kMaxTextChars = 511;
 constexpr int kSensorTypeIndexCount = 11;
@@ -26,10 +26,6 @@ constexpr std::array<DeviceGroup, kDeviceGroupCount> kStoredSwitchOrder{
     DeviceGroup::kModbus,  DeviceGroup::kGnss,     DeviceGroup::kWiFi,  DeviceGroup::kIp,
     DeviceGroup::kMqtt,    DeviceGroup::kLoRa,
 };
-
-std::string SensorSection(std::size_t channel) {
-    return "ProfileSensor_" + std::to_string(channel);
-}
 
 std::optional<std::string> ReadLimitedText(const KeyValueStore& store, std::string_view section,
                                            std::string_view key, bool secret = false) {
@@ -163,12 +159,16 @@ void WriteDeviceProfile(KeyValueStore& store, const DeviceProfile& device) {
 
 }  // namespace
 
+std::string SensorProfileSection(std::size_t index) {
+    return "ProfileSensor_" + std::to_string(index);
+}
+
 ParameterProfile ReadParameterProfile(const KeyValueStore& store) {
     ParameterProfile profile;
     profile.wrSensor = ReadSwitch(store, kProfileSection, "WrSensor");
     profile.wrModbus = ReadSwitch(store, kProfileSection, "WrModbus");
     for (std::size_t channel = 0; channel < kStoredSensorProfiles; ++channel) {
-        profile.sensors[channel] = ReadSensorProfile(store, SensorSection(channel));
+        profile.sensors[channel] = ReadSensorProfile(store, SensorProfileSection(channel));
     }
     for (const DeviceGroup group : kStoredSwitchOrder) {
         SetChecked(profile.deviceGroups, group,
@@ -182,7 +182,7 @@ void WriteParameterProfile(KeyValueStore& store, const ParameterProfile& profile
     store.PutInteger(kProfileSection, "WrSensor", profile.wrSensor ? 1 : 0);
     store.PutInteger(kProfileSection, "WrModbus", profile.wrModbus ? 1 : 0);
     for (std::size_t channel = 0; channel < kStoredSensorProfiles; ++channel) {
-        WriteSensorProfile(store, SensorSection(channel), profile.sensors[channel]);
+        WriteSensorProfile(store, SensorProfileSection(channel), profile.sensors[channel]);
     }
     for (const DeviceGroup group : kStoredSwitchOrder) {
         store.PutInteger(kProfileSection, DeviceGroupSwitchKey(group),

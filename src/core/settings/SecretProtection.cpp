@@ -3,12 +3,17 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <vector>
+
+#include "core/base/Log.h"
+#include "core/base/UserFolders.h"
 
 namespace kavrim {
 namespace {
@@ -23,10 +28,37 @@ bool SodiumReady() {
     return ready;
 }
 
+// A key that others can read protects nothing: a key file of this user that others may read
+// is made private again (and said so), one of another user is not used.
+bool KeyFileIsPrivate(int fd, const std::filesystem::path& path) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return false;
+    }
+    if (status.st_uid != ::geteuid()) {
+        LogWarning("the key file ", path.string(), " belongs to another user: not used");
+        return false;
+    }
+    if ((status.st_mode & 077) == 0) {
+        return true;
+    }
+    if (::fchmod(fd, 0600) != 0) {
+        LogWarning("the key file ", path.string(), " can be read by others and cannot be made ",
+                   "private (", std::strerror(errno), "): not used");
+        return false;
+    }
+    LogWarning("the key file ", path.string(), " could be read by others: made private (0600)");
+    return true;
+}
+
 // Exactly `size` bytes of the file, or false.
 bool ReadExactly(const std::filesystem::path& path, unsigned char* out, std::size_t size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
+        return false;
+    }
+    if (!KeyFileIsPrivate(fd, path)) {
+        ::close(fd);
         return false;
     }
     std::size_t got = 0;
@@ -121,8 +153,7 @@ const SecretProtection::Key* SecretProtection::KeyMadeIfMissing() const {
     if (!SodiumReady()) {
         return nullptr;
     }
-    std::error_code error;
-    std::filesystem::create_directories(keyFile_.parent_path(), error);
+    MakePrivateFolders(keyFile_.parent_path());
     const std::filesystem::path fresh = TemporaryKeyName(keyFile_);
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {

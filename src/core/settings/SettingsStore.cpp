@@ -25,12 +25,12 @@ std::filesystem::path SettingsStore::KeyFileFor(const std::filesystem::path& set
 }
 
 bool SettingsStore::Save() const {
-    std::error_code error;
     const std::filesystem::path folder = file_.parent_path();
+    // The folder and the file hold protected passwords and their key: the user's only.
     if (!folder.empty()) {
-        std::filesystem::create_directories(folder, error);
+        MakePrivateFolders(folder);
     }
-    return ini_.Save(file_);
+    return ini_.Save(file_, FileAccess::kPrivate);
 }
 
 std::optional<std::int64_t> SettingsStore::FindInteger(std::string_view section,

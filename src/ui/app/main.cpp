@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "core/base/CoreDumps.h"
 #include "core/base/Version.h"
 #include "ui/app/CKavrimTekSetupDlg.h"
 #include "ui/app/Diagnostics.h"
@@ -43,6 +44,7 @@ void ExitOnFatalStartup(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavrim::KeepSecretsOutOfCoreDumps();  // the passwords and keys of the settings
     // Before the application object, which needs a display.
     const kavrim::ui::SetupCommandLine commandLine =
         kavrim::ui::ParseSetupCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -40,25 +40,32 @@ bool ChooseItem(GridList& list, std::int64_t item) {
 
 void HistoryList::FitColumns() {
     QHeaderView* header = horizontalHeader();
-    int total = 0;
+    fitted_.assign(static_cast<std::size_t>(ColumnCount()), 0);
     for (int column = 0; column < ColumnCount(); ++column) {
         resizeColumnToContents(column);  // the widest cell or the title
-        const int own = Model().Column(column).width;
-        if (header->sectionSize(column) < own) {
-            header->resizeSection(column, own);
-        }
-        total += header->sectionSize(column);
+        fitted_[static_cast<std::size_t>(column)] =
+            std::max(header->sectionSize(column), Model().Column(column).width);
     }
-    const int last = ColumnCount() - 1;
+    Spread();
+}
+
+void HistoryList::Spread() {
+    QHeaderView* header = horizontalHeader();
+    int total = 0;
+    for (std::size_t column = 0; column < fitted_.size(); ++column) {
+        header->resizeSection(static_cast<int>(column), fitted_[column]);
+        total += fitted_[column];
+    }
     const int room = viewport()->width() - total;
-    if (last >= 0 && room > 0) {
-        header->resizeSection(last, header->sectionSize(last) + room);
+    if (!fitted_.empty() && room > 0) {
+        const int last = static_cast<int>(fitted_.size()) - 1;
+        header->resizeSection(last, fitted_.back() + room);
     }
 }
 
 void HistoryList::resizeEvent(QResizeEvent* event) {
     GridList::resizeEvent(event);
-    FitColumns();
+    Spread();  // the contents are measured when the rows change, not at every resize
 }
 
 void ReplaceRows(HistoryList& list, std::vector<GridRow> rows) {

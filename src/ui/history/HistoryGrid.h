@@ -17,10 +17,17 @@ class HistoryList final : public GridList {
   public:
     explicit HistoryList(QWidget* parent = nullptr) : GridList(parent) {}
 
+    // Measures the columns' texts again (after the rows changed).
     void FitColumns();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    // The measured widths, and the last column given what a wider list leaves.
+    void Spread();
+
+    std::vector<int> fitted_;
 };
 
 // A column as wide as the longer of its title and `sample` in the list's font.

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <chrono>
 
-#include "core/base/Cp1251.h"
 #include "core/base/Version.h"
 #include "core/history/ServiceHistory.h"
 #include "core/history/VerificationDue.h"
@@ -206,7 +205,8 @@ bool HistoryWindow::ChooseDetector(const std::string& serial) {
 
 void HistoryWindow::ChooseConnected() {
     const DeviceState state = settings_.GetEngine().CopyDeviceState();
-    if (state.serialNumberValid && ChooseDetector(Cp1251ToUtf8(state.serialNumber))) {
+    // The serial as the recorder keys the detector: the text the detector sent.
+    if (state.serialNumberValid && ChooseDetector(state.serialNumber)) {
         connectedChosen_ = true;
     }
 }

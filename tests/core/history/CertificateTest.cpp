@@ -67,7 +67,7 @@ class CertificateTest : public TemporaryFolderTest {
             sensor.sensorType = type;
             sensor.sensorSerial = serial;
             sensor.substance = substance;
-            sensor.range = "0-100";
+            sensor.range = channel == 1 ? "0.0-100.0 %НКПР" : "0.0-200.0 % об.";
             sensor.firstSeen = sensor.lastSeen = detector.firstSeen;
             ASSERT_TRUE(history_->RecordSensor(sensor));
         }
@@ -115,7 +115,8 @@ TEST_F(CertificateTest, TheDayOfTheLatestCalibrationWithEveryCommandOfThatDay) {
     const CertificateChannel& first = certificate->channels[0];
     EXPECT_EQ(first.channel, 1);
     EXPECT_EQ(first.substance, "CH4");
-    EXPECT_EQ(first.range, "0-100");
+    EXPECT_EQ(first.range, "0.0-100.0");
+    EXPECT_EQ(first.units, "%НКПР");
     EXPECT_EQ(first.sensorType, "ТК");
     EXPECT_EQ(first.sensorSerial, "S-1");
     ASSERT_EQ(first.points.size(), 1u);  // the command of the day before is not in it
@@ -128,6 +129,8 @@ TEST_F(CertificateTest, TheDayOfTheLatestCalibrationWithEveryCommandOfThatDay) {
     const CertificateChannel& second = certificate->channels[1];
     EXPECT_EQ(second.channel, 3);
     EXPECT_EQ(second.substance, "CO");
+    EXPECT_EQ(second.range, "0.0-200.0");
+    EXPECT_EQ(second.units, "% об.");
     ASSERT_EQ(second.points.size(), 3u);
     EXPECT_EQ(second.points[0].point, "C2");
     EXPECT_FALSE(second.points[0].ok);

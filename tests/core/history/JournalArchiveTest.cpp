@@ -65,6 +65,7 @@ TEST_F(JournalArchiveTest, AReadAfterTheRingWrappedAddsOnlyTheRecordsThatOverwro
     ASSERT_TRUE(wrapped);
     EXPECT_EQ(wrapped->added, 2u);
     EXPECT_EQ(wrapped->held, 1u);
+    EXPECT_EQ(wrapped->addedIndexes, (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(ArchivedTimes(), (std::vector<std::uint32_t>{50, 40, 30, 20, 10}));
     const auto tail = history_->Tail("42", HistoryJournal::kEvents);
     ASSERT_TRUE(tail);

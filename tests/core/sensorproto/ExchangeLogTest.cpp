@@ -104,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"@RRDT", "@RRDT"}, MaskCase{"@IWSW 1", "@IWSW 1"}, MaskCase{"@IRID", "@IRID"},
         MaskCase{"@RRK3", "@RRK3"}, MaskCase{"@MRDF", "@MRDF"},
         // Typed in lower case on the terminal, the code is still an access code.
-        MaskCase{"@wcav code,1", "@wcav ***,1"}, MaskCase{"@mwsw code,2", "@mwsw ***,2"}));
+        MaskCase{"@wcav code,1", "@wcav ***,1"}, MaskCase{"@mwsw code,2", "@mwsw ***,2"},
+        // Blanks before the command or as its separator do not hide the code.
+        MaskCase{" @WCAV CALIB-PW-555,3", " @WCAV ***,3"},
+        MaskCase{"\t @csc1 code,20", "\t @csc1 ***,20"}, MaskCase{"@WCAV\tcode,3", "@WCAV\t***,3"},
+        MaskCase{"@WCAV   code,3", "@WCAV ***,3"}, MaskCase{"   ", "   "}, MaskCase{"", ""}));
 
 class ExchangeLogTest : public ScriptedTextLinkTest {
   protected:

@@ -73,6 +73,19 @@ TEST_F(SecretProtectionTest, KeyFileOfTheWrongSizeIsReplaced) {
     EXPECT_EQ(SecretProtection(KeyFile()).Unprotect(*sealed), "x");
 }
 
+// A key file that others could read is made private again, and its key still opens what it
+// sealed.
+TEST_F(SecretProtectionTest, AKeyFileOthersCanReadIsMadePrivate) {
+    const std::optional<std::string> sealed = SecretProtection(KeyFile()).Protect("secret");
+    ASSERT_TRUE(sealed);
+    ASSERT_EQ(::chmod(KeyFile().c_str(), 0644), 0);
+
+    EXPECT_EQ(SecretProtection(KeyFile()).Unprotect(*sealed), "secret");
+    struct stat info {};
+    ASSERT_EQ(::stat(KeyFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST_F(SecretProtectionTest, NoKeyCanBeMade) {
     std::filesystem::create_directory(KeyFile());  // a folder where the key should go
     const SecretProtection protection(KeyFile());

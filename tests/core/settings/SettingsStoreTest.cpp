@@ -78,6 +78,29 @@ TEST_F(SettingsStoreTest, FolderInPlaceOfTheFile) {
     EXPECT_FALSE(store.Save());
 }
 
+// The settings hold protected passwords: even with umask 000 the folder the store makes is the
+// user's only, and the file is created 0600; a file the user has made 0600 stays so.
+TEST_F(SettingsStoreTest, TheFolderAndTheFileAreTheUsersOnly) {
+    const mode_t umaskBefore = ::umask(0);
+    {
+        SettingsStore store(SettingsFile());
+        WriteAccessPasswords(store, {"device pw", "", ""});
+        ASSERT_TRUE(store.Save());
+    }
+    struct stat folder {};
+    struct stat file {};
+    ASSERT_EQ(::stat(SettingsFile().parent_path().c_str(), &folder), 0);
+    ASSERT_EQ(::stat(SettingsFile().c_str(), &file), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+
+    ASSERT_EQ(::chmod(SettingsFile().c_str(), 0640), 0);
+    ASSERT_TRUE(SettingsStore(SettingsFile()).Save());
+    ASSERT_EQ(::stat(SettingsFile().c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0640u) << "the user's own choice is kept";
+    ::umask(umaskBefore);
+}
+
 TEST_F(SettingsStoreTest, SectionsRoundTrip) {
     {
         SettingsStore store(SettingsFile());

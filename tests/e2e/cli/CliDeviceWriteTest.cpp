@@ -2,6 +2,8 @@
 // kavrim-cli's device write against the stand-in detector: a prepared profile written to it,
 // the serial number and verification date of the options, the items a detector does not take.
 // The usage errors that stop the command before it opens the link are tests of cli/.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "e2e/cli/CliEngineFixture.h"
@@ -101,6 +103,33 @@ TEST_P(CliAgainstSim, DeviceWriteLandsTheProfileAndLeavesUncheckedGroupsAlone) {
     EXPECT_EQ(after["journal_indexes"]["event_write"], 40);
 }
 
+// A profile saved from what was read brings the detector back to it: after a write of defaults
+// (which only --allow-defaults lets an empty file do) the saved profile restores every block.
+// The saved file holds passwords and keys, so only its owner may read it.
+TEST_P(CliAgainstSim, ASavedProfileWrittenBackRestoresTheDetector) {
+    StartSim();
+    ASSERT_EQ(Cli({"device", "write", kProfile}).exitCode, 0);
+    const ProgramRun read = Cli({"device", "read", "--save-profile", File("saved.ini")});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    struct stat saved {};
+    ASSERT_EQ(::stat(File("saved.ini").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0600u);
+    const std::string before = Cli({"device", "read", "--json", "--show-secrets"}).out;
+
+    WriteFile(File("empty.ini"), "");
+    const std::size_t tracedBefore = ReadRequestTrace(File("trace.jsonl")).size();
+    const ProgramRun refused = Cli({"device", "write", File("empty.ini")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("has no [Profile] section"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadRequestTrace(File("trace.jsonl")).size(), tracedBefore) << "nothing was sent";
+    ASSERT_EQ(Cli({"device", "write", "--allow-defaults", File("empty.ini")}).exitCode, 0);
+    ASSERT_NE(Cli({"device", "read", "--json", "--show-secrets"}).out, before);
+
+    const ProgramRun restore = Cli({"device", "write", File("saved.ini")});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(Cli({"device", "read", "--json", "--show-secrets"}).out, before);
+}
+
 TEST_P(CliAgainstSim, DeviceWriteTakesSerialDateClockAndClearingInWriteOrder) {
     StartSim();
     const ProgramRun run =
@@ -125,6 +154,28 @@ TEST_P(CliAgainstSim, DeviceWriteTakesSerialDateClockAndClearingInWriteOrder) {
     EXPECT_EQ(journals["event_oldest"], journals["event_write"]);
     EXPECT_EQ(journals["measurement_oldest"], journals["measurement_write"]);
     EXPECT_EQ(after["common"]["SensorsMask"], 7);
+}
+
+// Every fifth answer lost: the reads the write is built on retry as a journal read does, so the
+// write goes through (the write items themselves are sent once, as always; with this pattern
+// none of them loses its answer).
+TEST_P(CliAgainstSim, DeviceWriteOverALossyLinkReadsWithRetries) {
+    StartSim(Json::object(), {"--drop-every", "5"});
+    const ProgramRun run = Cli({"device", "write", kProfile});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "common: written\n"
+              "communication: written\n"
+              "lorawan: written\n");
+}
+
+// A busy detector (exception 5 to the unlock) is reported as busy, not as a wrong password.
+TEST_P(CliAgainstSim, ABusyUnlockIsReportedAsBusy) {
+    StartSim(Json::object(), {"--busy-writes", "1"});
+    const ProgramRun run = Cli({"device", "write", kProfile});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("busy"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("password"), std::string::npos) << run.err;
 }
 
 TEST_P(CliAgainstSim, DeviceWriteWithAWrongDevicePasswordChangesNothing) {

@@ -37,6 +37,10 @@ std::string CliAgainstSimBase::ConfigHome() const {
     return "XDG_CONFIG_HOME=" + File("config");
 }
 
+std::string CliAgainstSimBase::DataHome() const {
+    return "XDG_DATA_HOME=" + File("data");
+}
+
 std::vector<std::string> CliAgainstSimBase::Link() const {
     if (UseTcp()) {
         return {"--tcp", "127.0.0.1:" + std::to_string(sim_->TcpPort()), "--fast"};
@@ -53,13 +57,13 @@ std::vector<std::string> CliAgainstSimBase::Arguments(const std::vector<std::str
 ProgramRun CliAgainstSimBase::Cli(const std::vector<std::string>& words,
                                   const std::string& devicePassword) const {
     return RunProgram(KAVRIM_CLI_PATH, Arguments(words),
-                      {"KAVRIM_DEVICE_PASSWORD=" + devicePassword, ConfigHome()});
+                      {"KAVRIM_DEVICE_PASSWORD=" + devicePassword, ConfigHome(), DataHome()});
 }
 
 ProgramRun CliAgainstSimBase::CliWithEnvironment(
     const std::vector<std::string>& words, const std::vector<std::string>& environment) const {
     std::vector<std::string> all = {std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword,
-                                    ConfigHome()};
+                                    ConfigHome(), DataHome()};
     all.insert(all.end(), environment.begin(), environment.end());
     return RunProgram(KAVRIM_CLI_PATH, Arguments(words), all);
 }
@@ -69,13 +73,13 @@ std::unique_ptr<ChildProcess> CliAgainstSimBase::StartCli(
     return std::make_unique<ChildProcess>(
         KAVRIM_CLI_PATH, Arguments(words),
         std::vector<std::string>{std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword,
-                                 ConfigHome()});
+                                 ConfigHome(), DataHome()});
 }
 
 ProgramRun CliAgainstSimBase::CliWithoutLink(const std::vector<std::string>& words,
                                              const std::vector<std::string>& environment) const {
     std::vector<std::string> all = {std::string("KAVRIM_DEVICE_PASSWORD=") + kDevicePassword,
-                                    ConfigHome(), "KAVRIM_LINK="};
+                                    ConfigHome(), DataHome(), "KAVRIM_LINK="};
     all.insert(all.end(), environment.begin(), environment.end());
     return RunProgram(KAVRIM_CLI_PATH, words, all);
 }

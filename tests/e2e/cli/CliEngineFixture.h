@@ -66,6 +66,8 @@ class CliAgainstSimBase : public ::testing::Test {
     // The user's settings folder of every run: File("config"), empty unless a test writes it, so
     // that the settings of whoever runs the tests stay out.
     std::string ConfigHome() const;
+    // The service history of the runs: in the test's folder, never the user's.
+    std::string DataHome() const;
     const Json& StartedState() const { return state_; }
 
   private:

@@ -83,6 +83,13 @@ TEST_P(CliRawCommands, RefusalsAndSilenceExitWithThree) {
     const ProgramRun silent = Cli({"send", "@ZZZZ"});
     EXPECT_EQ(silent.exitCode, 3);
     EXPECT_EQ(silent.out, "");
+
+    // No module listens (the pass-through is off): the error line names the command without
+    // its access code, a leading blank included.
+    const ProgramRun unanswered = Cli({"send", " @WCAV CALIB-PW-555,3"});
+    EXPECT_EQ(unanswered.exitCode, 3);
+    EXPECT_NE(unanswered.err.find("@WCAV ***,3"), std::string::npos) << unanswered.err;
+    EXPECT_EQ(unanswered.err.find("CALIB-PW-555"), std::string::npos) << unanswered.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, CliRawCommands, ::testing::Values(true, false),

@@ -127,7 +127,7 @@ TEST_P(JournalReadOverLinks, ReadsEveryRecordWithProgressAndRecordHooks) {
               (StateChangeList{{1, journal.engineState}, {journal.engineState, 1}}));
     EXPECT_EQ(engine.LinkState(), kLinkReady);
 
-    const bool events = journal.start == &Engine::ReadEventJournal;
+    const bool events = journal.engineState == kEngineReadEventJournal;
     const JournalProgress progress =
         events ? engine.CopyEventJournalProgress() : engine.CopyMeJournalProgress();
     EXPECT_EQ(progress, (JournalProgress{40, 40, kJournalReadFinished}));

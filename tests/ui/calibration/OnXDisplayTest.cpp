@@ -4,7 +4,9 @@
 // each text whole, and a screenshot of each. The offscreen platform lays texts out with other
 // metrics, so only an X display shows what an engineer's laptop shows.
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 
 #include "core/sensorproto/SensorParameters.h"
 #include "sim/SimDetector.h"
@@ -12,6 +14,8 @@
 #include "ui/calibration/DevErrorMessageDlg.h"
 #include "ui/calibration/MoreloopDlg.h"
 #include "ui/graph/GraphWnd.h"
+#include "ui/history/HistoryWindow.h"
+#include "ui/history/SampleHistory.h"
 #include "ui/measurements/MeasurementDialog.h"
 #include "ui/measurements/MeasurementGraphsWnd.h"
 #include "ui/measurements/MeasurementListCtrl.h"
@@ -93,6 +97,26 @@ TEST_F(OnXDisplay, EveryPageAndWindowShowsEveryTextWhole) {
     ASSERT_TRUE(WaitUntil([&] { return Window().SensorErrors() != nullptr; }, 20'000));
     DeliverPosted();
     ExpectWhole(*Window().SensorErrors(), "sensor-errors");
+}
+
+TEST_F(OnXDisplay, TheHistoryWindowShowsEveryTextWhole) {
+    const auto history = UseHistoryFile(Context(), Folder().File("history.sqlite"));
+    ASSERT_TRUE(history);
+    RecordSampleDetector(*history, "00012345", 400 * kDay);  // overdue
+    RecordSampleDetector(*history, "00099999", 340 * kDay);  // due soon
+    RecordCalibrationPair(*history, "00012345", Now() - 200 * kDay, 0.10, 0.50, 50);
+    RecordCalibrationPair(*history, "00012345", Now() - 20 * kDay, 0.10, 0.60, 50);
+    StartOn(W::kMeasurementsTab);
+    RequireControl<QPushButton>(&Window(), W::kHistory)->click();
+    HistoryWindow* window = Window().History();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(window->ChooseDetector("00012345"));
+    for (int tab = 0; tab < window->Tabs().count(); ++tab) {
+        window->Tabs().setCurrentIndex(tab);
+        DeliverPosted();
+        ExpectWhole(*window, QStringLiteral("history-%1").arg(tab));
+    }
 }
 
 }  // namespace

@@ -11,10 +11,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <chrono>
 
 #include "core/history/ServiceHistory.h"
-#include "core/settings/HistorySettings.h"
 #include "ui/PageTest.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/history/ArchivedJournalTab.h"
@@ -25,8 +23,10 @@
 #include "ui/history/HistoryGrid.h"
 #include "ui/history/HistoryWatch.h"
 #include "ui/history/HistoryWindow.h"
+#include "ui/history/SampleHistory.h"
 #include "ui/history/SensitivityTab.h"
 #include "ui/history/SensorsTab.h"
+#include "ui/journals/ExportedLines.h"
 #include "ui/kit/ControlTable.h"
 
 namespace kavrim::ui {
@@ -34,68 +34,20 @@ namespace {
 
 using test::WaitUntil;
 
-HistoryTime Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-constexpr HistoryTime kDay = 24 * 3600;
+using test::kDay;
+using test::Now;
 
 class HistoryWindowTest : public test::PageTest {
   protected:
-    HistoryWindowTest() {
-        HistorySettings settings;
-        settings.database = Folder().File("history.sqlite");
-        WriteHistorySettings(Context().Store(), settings);
-        std::string error;
-        store_ = ServiceHistory::Open(settings.database, error);
-        EXPECT_TRUE(store_) << error;
-    }
+    HistoryWindowTest()
+        : store_(test::UseHistoryFile(Context(), Folder().File("history.sqlite"))) {}
 
     void Detector(const std::string& serial, HistoryTime verifiedAgo) {
-        HistoryDetector detector;
-        detector.serial = serial;
-        detector.firmware = "3.12";
-        detector.devEui = "70B3D57ED0001234";
-        // The detector keeps the start of the day counted in UTC.
-        detector.verificationDate = static_cast<std::uint32_t>((Now() - verifiedAgo) / kDay * kDay);
-        detector.firstSeen = Now() - 400 * kDay;
-        detector.lastSeen = Now() - 60;
-        ASSERT_TRUE(store_->RecordDetector(detector, std::string("[Device]\nDevicePort=1502\n")));
-        HistorySensor sensor;
-        sensor.detectorSerial = serial;
-        sensor.channel = 2;
-        sensor.sensorType = "ТК";
-        sensor.sensorSerial = "S-22";
-        sensor.substance = "CH4";
-        sensor.range = "0-100";
-        sensor.firstSeen = detector.firstSeen;
-        sensor.lastSeen = detector.lastSeen;
-        ASSERT_TRUE(store_->RecordSensor(sensor));
+        test::RecordSampleDetector(*store_, serial, verifiedAgo);
     }
-
-    // A C1 and a C2 calibration of channel 2 at `time`; the sensitivity after them is
-    // (c2 - 0) / (v2 - v1).
     void CalibratePair(const std::string& serial, HistoryTime time, double v1, double v2,
                        double c2) {
-        for (const bool second : {false, true}) {
-            CalibrationRecord c;
-            c.detectorSerial = serial;
-            c.channel = 2;
-            c.sensorType = "ТК";
-            c.sensorSerial = "S-22";
-            c.point = second ? "C2" : "C1";
-            c.value = second ? c2 : 0;
-            c.ok = true;
-            c.time = time + (second ? 60 : 0);
-            c.technician = "Петров";
-            c.asFound = CalibrationSide{second ? c2 - 3 : 0.4, {}};
-            c.asLeft = CalibrationSide{second ? c2 : 0.0,
-                                       {{second ? "V2" : "V1", second ? v2 : v1},
-                                        {second ? "C2" : "C1", second ? c2 : 0}}};
-            ASSERT_TRUE(store_->RecordCalibration(c)) << store_->LastError();
-        }
+        test::RecordCalibrationPair(*store_, serial, time, v1, v2, c2);
     }
 
     HistoryWindow& Open() {
@@ -155,6 +107,16 @@ TEST_F(HistoryWindowTest, ListsTheDetectorsAndShowsTheChosenOnesCard) {
 
     EXPECT_EQ(window.Events().Rows(), 1);
     EXPECT_EQ(window.Measurements().Rows(), 0);
+    // Exported as the event journal page exports.
+    const std::string exported = Folder().File("archived.csv");
+    Ask().AnswerSaveFile(QString::fromStdString(exported));
+    RequireControl<QPushButton>(&window.Events(), ArchivedJournalTab::kSave)->click();
+    ASSERT_EQ(Ask().Calls().size(), 1u);
+    EXPECT_EQ(Ask().Calls()[0].file.defaultName, "evjournal.csv");
+    const QStringList lines = test::ExportedLines(exported);
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], "Дата/время;Событие");
+    EXPECT_EQ(lines[1], window.Events().CellText(0, 0) + ';' + window.Events().CellText(0, 1));
 
     // One point per calibration at which the sensitivity is known: after the first C2 (125),
     // the second C1 (the first C2's values carried over, 125) and the second C2 (100).

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <functional>
 
@@ -76,6 +78,20 @@ TEST(QtDialogs, MessageBoxButtonsAreRussian) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Отмена"))) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
     EXPECT_FALSE(texts.contains(QStringLiteral("&Cancel")));
+}
+
+TEST(QtDialogs, ThePrintDialogIsRussian) {
+    QtInteraction interaction;
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    const QStringList texts =
+        TextsOfModal("qt-print-dialog", [&] { interaction.RunModal(dialog); });
+    EXPECT_TRUE(texts.contains(QStringLiteral("Отмена"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Печать"))) << texts.join('|').toStdString();
+    for (const QString& english : {QStringLiteral("&Print"), QStringLiteral("Cancel"),
+                                   QStringLiteral("&Options >>"), QStringLiteral("Properties")}) {
+        EXPECT_FALSE(texts.contains(english)) << english.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/device/DeviceProfileFromState.h"
+
+#include <cstdio>
+
+#include "core/base/Cp1251.h"
+#include "core/device/DeviceBlockFields.h"
+#include "core/device/DeviceParameters.h"
+#include "core/device/HexBytes.h"
+
+namespace kavrim {
+namespace {
+
+// A text parameter as the profile keeps it: the inverse of the write's conversion.
+std::string TextOfField(std::span<const std::uint8_t> block, const BlockField& field) {
+    switch (field.kind) {
+        case FieldKind::kUInt32:
+        case FieldKind::kInt32: {
+            char text[16];
+            std::snprintf(text, sizeof text, "%08X", GetNumberField(block, field));
+            return text;
+        }
+        case FieldKind::kBytes:
+            if (field.offset + field.size > block.size()) {
+                return {};
+            }
+            return HexBytesText(block.subspan(field.offset, field.size));
+        case FieldKind::kText:
+            return Cp1251ToUtf8(GetTextField(block, field));
+    }
+    return {};
+}
+
+}  // namespace
+
+DeviceProfile DeviceProfileFromState(const DeviceState& state) {
+    DeviceProfile profile;
+    for (const DeviceParameter& parameter : DeviceParameters()) {
+        const auto field = FindDeviceField(parameter.key);
+        if (!field || !BlockValid(state, field->block)) {
+            continue;
+        }
+        const std::span<const std::uint8_t> block = BlockBytes(state, field->block);
+        if (parameter.IsText()) {
+            profile.*parameter.text = LoadText(parameter, TextOfField(block, *field->field));
+        } else {
+            const auto stored = static_cast<std::int32_t>(GetNumberField(block, *field->field));
+            profile.*parameter.number = LoadNumber(parameter, stored);
+        }
+    }
+    return profile;
+}
+
+}  // namespace kavrim
