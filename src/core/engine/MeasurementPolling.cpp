@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/MeasurementPolling.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/base/Log.h"
 #include "core/engine/DetectorSteps.h"
 
 namespace kavrim {
@@ -36,6 +40,21 @@ SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& 
                        static_cast<float>(device.batteryTemperature) / 10.0f);
     }
     return point;
+}
+
+// The poll's line into the measurement log while it is open, after the data lock is let go.
+void AppendToLog(WorkerContext& context, const std::string& line) {
+    if (line.empty()) {
+        return;
+    }
+    context.WithFiles([&](EngineFiles& files) {
+        if (files.measurementLog.IsOpen() && !files.measurementLog.WriteLine(line)) {
+            files.measurementLogError = errno;
+            files.measurementLog.Close();
+            LogWarning("the measurement log could not be written: ",
+                       std::strerror(*files.measurementLogError));
+        }
+    });
 }
 
 void RunMeasurements(WorkerContext& context) {
@@ -78,13 +97,7 @@ void RunMeasurements(WorkerContext& context) {
             return IsLoggedMeasurement(point) ? FormatMeasurementLogLine(now, point)
                                               : std::string();
         });
-        if (!logLine.empty()) {
-            context.WithFiles([&](EngineFiles& files) {
-                if (files.measurementLog.IsOpen()) {
-                    files.measurementLog.WriteLine(logLine);
-                }
-            });
-        }
+        AppendToLog(context, logLine);
         context.Hooks().Notify(Hook::kPointListChanged);
         if (context.Time().WaitOrStop(kPollPeriodMs)) {
             context.SetLinkState(kLinkReady);

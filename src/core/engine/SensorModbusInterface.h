@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -52,8 +53,6 @@ class SensorModbusInterface : private WorkerHooks {
     std::vector<SensorCalibrationLoopMeasurementsPoint> CopyLastPoints(std::size_t count);
     // The sensor's internal log from record `from` (0: all of it) on.
     SensorIntlog CopyIntlog(std::size_t from = 0);
-    // Serial numbers and values of the module's channels, as the last "@MRDF" brought them.
-    ModuleData CopyModuleData();
     JournalProgress CopyEventJournalProgress();
     JournalProgress CopyMeJournalProgress();
     // The journal records after those a window has taken, at most `max`: a journal page appends
@@ -89,12 +88,17 @@ class SensorModbusInterface : private WorkerHooks {
     // The loop stops writing its file, which is closed (the calibration page is left).
     void StopLoopFile();
     bool IsLoopFileOpen() const;
+    // The error number of a loop file write that failed (the file is then closed and the loop
+    // goes on without it); nothing while all is well.
+    std::optional<int> LoopFileError() const;
 
     // Measurement logging of the polling loop. Open writes the header; false when the file
     // cannot be created.
     [[nodiscard]] bool StartMeasurementLog(const std::string& path);
     void StopMeasurementLog();
     bool IsMeasurementLogOn();
+    // As LoopFileError, for the measurement log.
+    std::optional<int> MeasurementLogError();
 
     void SetPasswords(const AccessPasswords& passwords);
     AccessPasswords Passwords();
