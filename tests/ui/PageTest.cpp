@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "core/settings/HistorySettings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/QtMessagePoster.h"
@@ -128,6 +129,15 @@ PageTest::PageTest() {
     EXPECT_TRUE(sim_.Start(kavrim::test::InProcessSim::DefaultOptions(), &failure)) << failure;
     auto interaction = std::make_unique<ScriptedInteraction>();
     interaction_ = interaction.get();
+    // A service history of the test's own, in its folder, so that tests in one process never
+    // see each other's recordings; the application context opens it as it is made.
+    {
+        SettingsStore initial(folder_.Path() / "kavrim-setup.ini");
+        HistorySettings history = ReadHistorySettings(initial);
+        history.database = (folder_.Path() / "history.sqlite").string();
+        WriteHistorySettings(initial, history);
+        EXPECT_TRUE(initial.Save());
+    }
     settings_ = std::make_unique<Settings>(
         std::make_unique<SettingsStore>(folder_.Path() / "kavrim-setup.ini"),
         std::move(interaction));
