@@ -4,10 +4,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTimer>
@@ -97,6 +100,17 @@ std::vector<QString> CutOffTexts(const QWidget& root) {
                         note(list, cell.data().toString());
                     }
                 }
+            }
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+            // The chosen item in the field beside the arrow.
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            option.currentText = combo->currentText();
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            if (combo->fontMetrics().horizontalAdvance(combo->currentText()) > field.width()) {
+                note(combo, combo->currentText());
             }
         } else if (const auto* tabs = qobject_cast<const QTabBar*>(control)) {
             for (int tab = 0; tab < tabs->count(); ++tab) {
