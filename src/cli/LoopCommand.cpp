@@ -11,6 +11,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/LoopOptions.h"
 #include "cli/SensorSession.h"
+#include "cli/SensorStart.h"
 #include "core/base/LocalTime.h"
 #include "core/calibration/LoopLog.h"
 #include "core/sensorproto/SensorReadCodes.h"
@@ -109,10 +110,11 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
         PrintError(context.err, error);
         return kExitUsage;
     }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, options.channel)) {
+    SensorStart start;
+    if (const int exit = start.OpenSession(context, options.channel)) {
         return exit;
     }
+    SensorSession& sensor = start.Sensor();
     Engine& engine = sensor.GetEngine();
     if (const int exit = ApplySensorRules(context, sensor, options)) {
         return exit;
