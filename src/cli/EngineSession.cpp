@@ -31,6 +31,12 @@ bool ToLinkSettings(const LinkOptions& options, LinkSettings& settings, std::str
         error = NoLinkError();
         return false;
     }
+    if (IsIpv6Host(options.host)) {
+        settings.type = LinkSettings::kTcp;
+        settings.ipv6 = options.host;
+        settings.tcpPort = options.port;
+        return true;
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -96,8 +102,8 @@ bool EngineSession::Open(const LinkOptions& options, LinkObserver* trace) {
     errno = 0;
     if (!engine_.ProbeLink()) {
         if (settings.type == LinkSettings::kTcp) {
-            PrintError(err_, "cannot connect to " + options.host + ":" +
-                                 std::to_string(options.port) + ": " + std::strerror(errno));
+            PrintError(err_, "cannot connect to " + TcpEndpointText(options) + ": " +
+                                 std::strerror(errno));
         } else {
             PrintError(err_, SerialOpenError(options.device, errno));
         }

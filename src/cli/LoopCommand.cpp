@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "loop": the calibration loop of the calibration page, one line per point on stdout, the loop
 // file with --csv, a point calibration queued with --calibrate.
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <optional>
 #include <ostream>
 
 #include "cli/CommandTable.h"
@@ -126,12 +129,27 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
     long points = 0;
     std::size_t stepsSincePoint = 0;
     bool fileFailed = false;
+    int createError = 0;
     bool stalled = false;
+    // A log line that cannot be written (a full disk) is said once; the loop goes on without
+    // the file and the exit code tells of it at the end.
+    bool logFailed = false;
+    const auto reportLogFailure = [&] {
+        if (options.request.writeToFile && !logFailed) {
+            if (const std::optional<int> writeError = engine.LoopFileError()) {
+                logFailed = true;
+                PrintError(context.err, "cannot write '" + options.request.filePath +
+                                            "': " + std::strerror(*writeError) +
+                                            "; the loop goes on without the file");
+            }
+        }
+    };
     const auto outcome = sensor.Session().Run(
         [&](Engine& e) {
             if (!e.SetLoopRequest(options.request)) {
                 return false;
             }
+            createError = errno;
             fileFailed = options.request.writeToFile && !e.IsLoopFileOpen();
             return !options.calibration || e.WriteSensorValue(*options.calibration);
         },
@@ -151,6 +169,7 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
                 return true;
             }
             stepsSincePoint = 0;
+            reportLogFailure();
             if (json) {
                 PrintJsonLine(context.out, PointJson(options, last.front()));
             } else {
@@ -158,9 +177,11 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
             }
             return !options.count || ++points < *options.count;
         });
+    reportLogFailure();
     engine.StopLoopFile();
     if (fileFailed) {
-        PrintError(context.err, "cannot create '" + options.request.filePath + "'");
+        PrintError(context.err, "cannot create '" + options.request.filePath +
+                                    "': " + std::strerror(createError));
         return kExitFileNotWritten;
     }
     if (stalled) {
@@ -171,7 +192,7 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
     // Ctrl-C or SIGTERM is how a loop without --count ends: no error.
     if (outcome == EngineSession::Outcome::kInterrupted) {
         EndInterruptedLine(context.err);
-        return kExitOk;
+        return logFailed ? kExitFileNotWritten : kExitOk;
     }
     if (outcome != EngineSession::Outcome::kCompleted) {
         return ReportSensorOutcome(sensor.Session(), outcome, "the calibration loop");
@@ -180,7 +201,7 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
         PrintError(context.err, "the sensor module did not confirm the calibration");
         return kExitExchangeFailed;
     }
-    return kExitOk;
+    return logFailed ? kExitFileNotWritten : kExitOk;
 }
 
 }  // namespace kavrim::cli

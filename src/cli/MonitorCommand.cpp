@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #include "cli/EngineCommands.h"
@@ -123,10 +126,23 @@ int RunMonitor(CommandContext& context, const CommandArgs& options) {
         return kExitLinkFailed;
     }
     Engine& engine = session.GetEngine();
-    if (const auto csv = options.Value("--csv"); csv && !engine.StartMeasurementLog(*csv)) {
-        PrintError(context.err, "cannot create '" + *csv + "'");
+    const std::optional<std::string> csv = options.Value("--csv");
+    if (csv && !engine.StartMeasurementLog(*csv)) {
+        PrintError(context.err, "cannot create '" + *csv + "': " + std::strerror(errno));
         return kExitFileNotWritten;
     }
+    // A log line that cannot be written (a full disk) is said once; monitoring goes on without
+    // the file and the exit code tells of it at the end.
+    bool logFailed = false;
+    const auto reportLogFailure = [&] {
+        if (csv && !logFailed) {
+            if (const std::optional<int> error = engine.MeasurementLogError()) {
+                logFailed = true;
+                PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(*error) +
+                                            "; monitoring goes on without the file");
+            }
+        }
+    };
     const bool json = options.Has("--json");
     long polls = 0;
     bool listEmptied = false;
@@ -140,6 +156,7 @@ int RunMonitor(CommandContext& context, const CommandArgs& options) {
                                              listEmptied = true;
                                              return true;
                                          }
+                                         reportLogFailure();
                                          const DeviceState state = engine.CopyDeviceState();
                                          if (json) {
                                              PrintJsonLine(context.out, PollJson(state));
@@ -148,13 +165,15 @@ int RunMonitor(CommandContext& context, const CommandArgs& options) {
                                          }
                                          return count < 0 || ++polls < count;
                                      });
+    reportLogFailure();
     engine.StopMeasurementLog();
     // Ctrl-C or SIGTERM is how monitoring without --count ends: no error.
     if (outcome == EngineSession::Outcome::kInterrupted) {
         EndInterruptedLine(context.err);
-        return kExitOk;
+        return logFailed ? kExitFileNotWritten : kExitOk;
     }
-    return session.Report(outcome, "monitoring");
+    const int exit = session.Report(outcome, "monitoring");
+    return exit == kExitOk && logFailed ? kExitFileNotWritten : exit;
 }
 
 }  // namespace kavrim::cli

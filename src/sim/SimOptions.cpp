@@ -51,6 +51,11 @@ const std::vector<SimOption>& SimOptionTable() {
              o.serveTcp = false;
              return std::string();
          }},
+        {"--ipv6", nullptr, "serve TCP on [::1] instead of 127.0.0.1",
+         [](SimOptions& o, const std::string&) {
+             o.tcpIpv6 = true;
+             return std::string();
+         }},
         {"--pty", nullptr, "serve Modbus RTU and text lines on a new pseudo-terminal",
          [](SimOptions& o, const std::string&) {
              o.servePty = true;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "core/base/Log.h"
 #include "core/engine/LoopPoint.h"
@@ -151,7 +153,14 @@ void FinishCycle(WorkerContext& context, LoopMeasurementRequest& request) {
         return any;
     });
     if (!logLine.empty()) {
-        context.WithFiles([&](EngineFiles& files) { files.loopLog.WriteLine(logLine); });
+        context.WithFiles([&](EngineFiles& files) {
+            if (files.loopLog.IsOpen() && !files.loopLog.WriteLine(logLine)) {
+                files.loopLogError = errno;
+                files.loopLog.Close();
+                LogWarning("the loop log could not be written: ",
+                           std::strerror(*files.loopLogError));
+            }
+        });
     }
     if (appended) {
         context.Hooks().Notify(Hook::kPointListChanged);

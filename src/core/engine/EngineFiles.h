@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+
 #include "core/calibration/LoopLog.h"
 #include "core/measurements/MeasurementLog.h"
 
@@ -13,6 +15,10 @@ namespace kavrim {
 struct EngineFiles {
     LoopLogFile loopLog;  // the calibration loop's file, while its request asks to write
     MeasurementLog measurementLog;
+    // A line that could not be written closes its file, and the run goes on without it: the
+    // system's error number of that write, until the file is asked for anew.
+    std::optional<int> loopLogError;
+    std::optional<int> measurementLogError;
 };
 
 }  // namespace kavrim

@@ -22,7 +22,14 @@ void SensorModbusInterface::ClearPoints() {
 
 void SensorModbusInterface::StopLoopFile() {
     context_.Locked([](EngineRecords& records) { records.loopRequest.writeToFile = false; });
-    context_.WithFiles([](EngineFiles& files) { files.loopLog.Close(); });
+    context_.WithFiles([](EngineFiles& files) {
+        files.loopLog.Close();
+        files.loopLogError.reset();
+    });
+}
+
+std::optional<int> SensorModbusInterface::LoopFileError() const {
+    return context_.WithFiles([](const EngineFiles& files) { return files.loopLogError; });
 }
 
 bool SensorModbusInterface::IsLoopFileOpen() const {
@@ -40,10 +47,13 @@ bool SensorModbusInterface::TakeLoopRequest(const LoopMeasurementRequest& reques
     });
     // An open file stays open, with its path, while requests go on asking to write; a file that
     // cannot be opened stays closed and the loop runs without it.
+    // A file whose write failed is not opened again (which would empty it) until a request
+    // has stopped asking for it.
     context_.WithFiles([&](EngineFiles& files) {
         if (!request.writeToFile) {
             files.loopLog.Close();
-        } else if (!files.loopLog.IsOpen()) {
+            files.loopLogError.reset();
+        } else if (!files.loopLog.IsOpen() && !files.loopLogError) {
             (void)files.loopLog.Open(request.filePath);
         }
     });

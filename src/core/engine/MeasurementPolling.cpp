@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/MeasurementPolling.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/base/Log.h"
 #include "core/engine/DetectorSteps.h"
 
 namespace kavrim {
@@ -44,8 +48,11 @@ void AppendToLog(WorkerContext& context, const std::string& line) {
         return;
     }
     context.WithFiles([&](EngineFiles& files) {
-        if (files.measurementLog.IsOpen()) {
-            files.measurementLog.WriteLine(line);
+        if (files.measurementLog.IsOpen() && !files.measurementLog.WriteLine(line)) {
+            files.measurementLogError = errno;
+            files.measurementLog.Close();
+            LogWarning("the measurement log could not be written: ",
+                       std::strerror(*files.measurementLogError));
         }
     });
 }

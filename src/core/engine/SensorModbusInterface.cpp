@@ -101,7 +101,14 @@ void SensorModbusInterface::ClearTerminalLog() {
 }
 
 bool SensorModbusInterface::StartMeasurementLog(const std::string& path) {
-    return context_.WithFiles([&](EngineFiles& files) { return files.measurementLog.Open(path); });
+    return context_.WithFiles([&](EngineFiles& files) {
+        files.measurementLogError.reset();
+        return files.measurementLog.Open(path);
+    });
+}
+
+std::optional<int> SensorModbusInterface::MeasurementLogError() {
+    return context_.WithFiles([](const EngineFiles& files) { return files.measurementLogError; });
 }
 
 void SensorModbusInterface::StopMeasurementLog() {
@@ -197,11 +204,12 @@ bool SensorModbusInterface::OpenLink(const LinkSettings& settings, bool reset,
         opened = master.OpenSerial(path);
     } else if (settings.type == LinkSettings::kTcp) {
         const auto port = static_cast<std::uint16_t>(settings.tcpPort & 0xFFFF);
-        if (settings.ipv4 == 0 || port == 0) {
+        if ((settings.ipv4 == 0 && settings.ipv6.empty()) || port == 0) {
             context_.SetLinkState(kLinkNoPort);
             return false;
         }
-        opened = master.OpenTcp(settings.ipv4, port);
+        opened = settings.ipv6.empty() ? master.OpenTcp(settings.ipv4, port)
+                                       : master.OpenTcp6(settings.ipv6, port);
     } else {
         context_.SetLinkState(kLinkNoPort);
         return false;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -87,12 +88,17 @@ class SensorModbusInterface : private WorkerHooks {
     // The loop stops writing its file, which is closed (the calibration page is left).
     void StopLoopFile();
     bool IsLoopFileOpen() const;
+    // The error number of a loop file write that failed (the file is then closed and the loop
+    // goes on without it); nothing while all is well.
+    std::optional<int> LoopFileError() const;
 
     // Measurement logging of the polling loop. Open writes the header; false when the file
     // cannot be created.
     [[nodiscard]] bool StartMeasurementLog(const std::string& path);
     void StopMeasurementLog();
     bool IsMeasurementLogOn();
+    // As LoopFileError, for the measurement log.
+    std::optional<int> MeasurementLogError();
 
     void SetPasswords(const AccessPasswords& passwords);
     AccessPasswords Passwords();

@@ -123,8 +123,11 @@ std::uint8_t ModbusAsciiMaster::LoggedExchange(std::string_view request, bool re
     if (logOn_) {
         std::string text = FormatExchangeLogLine(stamp, request, answered ? &answer : nullptr);
         text += "\r\n";
+        TCsLock lock(logLock_);
         // The exchange goes on whether or not its log line reached the disk.
-        (void)logFile_.Write(text);
+        if (logOn_) {
+            (void)logFile_.Write(text);
+        }
     }
     return result;
 }
@@ -180,7 +183,7 @@ bool ModbusAsciiMaster::QueryRawLine(std::string_view request, std::string& answ
 }
 
 bool ModbusAsciiMaster::OpenExchangeLog(const std::string& path) {
-    TCsLock lock(linkLock_);
+    TCsLock lock(logLock_);
     if (logOn_) {
         return true;
     }
@@ -190,15 +193,14 @@ bool ModbusAsciiMaster::OpenExchangeLog(const std::string& path) {
 }
 
 void ModbusAsciiMaster::CloseExchangeLog() {
-    TCsLock lock(linkLock_);
+    TCsLock lock(logLock_);
     if (logOn_) {
         logOn_ = false;
         logFile_.Close();
     }
 }
 
-bool ModbusAsciiMaster::IsExchangeLogOn() {
-    TCsLock lock(linkLock_);
+bool ModbusAsciiMaster::IsExchangeLogOn() const {
     return logOn_;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -47,9 +48,11 @@ class ModbusAsciiMaster : public ModbusMaster {
     // One attempt; the whole non-empty answer line, prefix included, untrimmed.
     [[nodiscard]] bool QueryRawLine(std::string_view request, std::string& answer);
 
+    // The exchange log has a lock of its own, held only to open, close or write a line: the
+    // window thread that switches or asks about it never waits for an exchange.
     [[nodiscard]] bool OpenExchangeLog(const std::string& path);
     void CloseExchangeLog();
-    bool IsExchangeLogOn();
+    bool IsExchangeLogOn() const;
 
     // Serialises whole text exchanges between the worker and the window thread.
     TCriticalSection& LinkLock() { return linkLock_; }
@@ -68,8 +71,9 @@ class ModbusAsciiMaster : public ModbusMaster {
     std::uint8_t LoggedExchange(std::string_view request, bool retry, std::string& answer,
                                 bool& answered);
 
-    bool logOn_ = false;
+    std::atomic<bool> logOn_{false};
     OutputFile logFile_;
+    TCriticalSection logLock_;  // logFile_ and the changes of logOn_
     TCriticalSection linkLock_;
     std::function<std::time_t()> logNow_;
 };

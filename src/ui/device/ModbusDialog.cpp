@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 
+#include "core/device/DeviceWriteQuestions.h"
 #include "ui/device/ModbusListCtrl.h"
 #include "ui/device/ModbusRdListCtrl.h"
 #include "ui/kit/Interaction.h"
@@ -156,6 +157,14 @@ void ModbusDialog::Write() {
     DeviceWriteRequest request = grid_->BuildWriteRequest();
     request.clearJournals = common_.clearJournals;
     request.setClock = common_.setCurrentTime;
+    // What a field detector would lose is asked first; a cancel writes nothing.
+    const DeviceState lastRead = GetEngine().CopyDeviceState();
+    for (const auto& question :
+         {JournalClearQuestion(request, lastRead), VerificationDateQuestion(request, lastRead)}) {
+        if (question && !Confirm(Ask(), this, QString::fromStdString(*question))) {
+            return;
+        }
+    }
     grid_->ClearResultImages();
     ClearReadValues();
     GetEngine().WriteDeviceParameters(request);

@@ -9,6 +9,7 @@
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/KeyForwarder.h"
+#include "ui/kit/StringTable.h"
 #include "ui/measurements/MeasurementEnvirListCtrl.h"
 #include "ui/measurements/MeasurementGraphsWnd.h"
 #include "ui/measurements/MeasurementListCtrl.h"
@@ -168,6 +169,15 @@ void MeasurementDialog::RefreshStale() {
     }
     if (std::exchange(graphsStale_, false)) {
         RefreshGraphs();
+    }
+    ReportLogWriteFailure();
+}
+
+void MeasurementDialog::ReportLogWriteFailure() {
+    // The engine closed the file at the line it could not write; polling goes on without it.
+    if (writeLog_->isChecked() && GetEngine().MeasurementLogError()) {
+        ShowLogging(false);
+        ShowError(Ask(), this, Str(254));  // "Сохранение файла не удалось."
     }
 }
 

@@ -47,6 +47,8 @@ class MeasurementDialog final : public Page {
 
   private:
     void RefreshStale();
+    // A log line the engine could not write: the box is cleared and the user told, once.
+    void ReportLogWriteFailure();
     void RefreshLists();
     void RefreshGraphs();
     void OnWriteLog(bool checked);

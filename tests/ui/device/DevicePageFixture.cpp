@@ -8,6 +8,12 @@ void DevicePageTest::StartOnDeviceTab(bool fastExchange) {
         if (call.kind != ScriptedInteraction::CallKind::kMessage) {
             return;
         }
+        // A question before a write that would destroy something: answered as the test says.
+        if (call.box.withCancel) {
+            questions_.push_back(call.box.text);
+            Ask().AnswerMessage(answerQuestions_);
+            return;
+        }
         // The page's outcome box; the main window has no boxes of its own here.
         EXPECT_EQ(call.box.caption, "Запись") << call.box.text.toStdString();
         SeenOutcome seen{call.box.text, call.box.icon, {}, Window().LinkStatus()};

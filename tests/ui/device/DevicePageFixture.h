@@ -39,6 +39,10 @@ class DevicePageTest : public PageTest {
     std::vector<TracedRequest> TracedWrites() const;
 
     std::vector<SeenOutcome> outcomes_;
+    // The questions the page asked before writing, and how they are answered (OK unless a test
+    // says otherwise).
+    std::vector<QString> questions_;
+    bool answerQuestions_ = true;
 };
 
 }  // namespace kavrim::ui::test

@@ -12,6 +12,7 @@
 
 #include "DevicePageFixture.h"
 #include "core/device/DeviceParameterCatalogue.h"
+#include "core/device/DeviceReadBack.h"
 #include "core/device/DeviceTestSupport.h"
 #include "core/modbus/DetectorBlocks.h"
 #include "core/modbus/DetectorRegisters.h"
@@ -267,6 +268,47 @@ TEST_F(DevicePageTest, ASuccessfulWriteCountsTheSerialNumberOn) {
     EXPECT_EQ(outcomes_[0].text, "Запись выполнена успешно.");
     EXPECT_EQ(Grid()->CellText(kSerialRow, ModbusListCtrl::kValueColumn), "00000042");
     EXPECT_EQ(ReadDeviceCommonSettings(*StoredSettings()).serial, 42u);
+}
+
+// F1 on a field detector: its journals' records and its verification date are asked about
+// before anything is written, and a cancel writes nothing. Empty journals and the date the
+// detector already has are written without a question.
+TEST_F(DevicePageTest, F1AsksBeforeClearingRecordsOrReplacingTheVerificationDate) {
+    StartOnDeviceTab();
+    WaitForRead();
+    const DeviceState read = Engine().CopyDeviceState();
+    const std::uint32_t events = *EventJournalRecordCount(read);
+    const std::uint32_t measurements = *MeJournalRecordCount(read);
+    ASSERT_GT(events + measurements, 0u);
+    ASSERT_TRUE(read.verificationDateValid);
+    const std::size_t writesBefore = TracedWrites().size();
+
+    answerQuestions_ = false;
+    Key(Qt::Key_F1);
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0], QString("Журналы прибора содержат %1 и %2 записей. Очистить?")
+                                 .arg(events)
+                                 .arg(measurements));
+    DeliverPosted();
+    EXPECT_EQ(TracedWrites().size(), writesBefore) << "a cancel writes nothing";
+    EXPECT_TRUE(outcomes_.empty());
+
+    // Both asked and accepted: the write goes.
+    questions_.clear();
+    answerQuestions_ = true;
+    Key(Qt::Key_F1);
+    ASSERT_EQ(questions_.size(), 2u);
+    EXPECT_TRUE(questions_[1].startsWith("Дата поверки прибора ")) << questions_[1].toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
+    EXPECT_EQ(outcomes_[0].text, "Запись выполнена успешно.");
+    WaitForRead();
+
+    // Now the journals are empty and the date is the one written: no question.
+    questions_.clear();
+    outcomes_.clear();
+    Key(Qt::Key_F1);
+    EXPECT_TRUE(questions_.empty()) << questions_[0].toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
 }
 
 TEST_F(DevicePageTest, LeavingTheTabDuringAReadStopsItWithoutAnUpdate) {

@@ -2,12 +2,16 @@
 // The measurements tab against the stand-in detector: the channel list with its texts and
 // shades, the environment list, the graph panes, the log file and what leaving the tab does.
 // The detector's polled registers are fixed where a test needs particular readings.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QCheckBox>
 #include <QColor>
 #include <QFile>
 #include <QFont>
 #include <QRegularExpression>
 #include <array>
+#include <filesystem>
 #include <optional>
 
 #include "core/base/ByteOrder.h"
@@ -279,6 +283,40 @@ TEST_F(MeasurementPageTest, TheLogHasALineForEachPollWithTheValidChannelsOnly) {
     Window().SelectTab(W::kCalibrationTab);
     EXPECT_FALSE(Engine().IsMeasurementLogOn());
     EXPECT_FALSE(box->isChecked());
+}
+
+// The disk fills up while the log is written (here: a file size limit, which the test process
+// gets as an error, not as a signal): the page clears the box and says so once, and polling
+// goes on.
+TEST_F(MeasurementPageTest, ALogLineThatCannotBeWrittenClearsTheBoxWithAMessage) {
+    const std::string path = Folder().File("melog.csv");
+    StartOn(W::kMeasurementsTab);
+    auto* box = RequireControl<QCheckBox>(&Page(), M::kWriteLog);
+    Ask().AnswerSaveFile(QString::fromStdString(path));
+    Click(M::kWriteLog);
+    ASSERT_TRUE(box->isChecked());
+    Ask().ForgetCalls();
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction oldAction {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &oldAction), 0);
+    rlimit small = old;
+    small.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(path));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool reported = WaitUntil([&] { return !box->isChecked(); });
+    const std::uint64_t polls = Trace().size();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &oldAction, nullptr);
+
+    ASSERT_TRUE(reported);
+    EXPECT_FALSE(Engine().IsMeasurementLogOn());
+    ASSERT_EQ(Ask().Calls().size(), 1u);
+    EXPECT_EQ(Ask().Calls()[0].box.text, "Сохранение файла не удалось.");
+    EXPECT_TRUE(WaitUntil([&] { return Trace().size() > polls + 5; })) << "polling goes on";
+    EXPECT_EQ(Ask().Calls().size(), 1u) << "said once";
 }
 
 TEST_F(MeasurementPageTest, LeavingTheTabStopsPollingAndEmptiesTheChannelList) {
