@@ -51,6 +51,7 @@ std::vector<SensorRead> AsFoundReads(std::int32_t code, bool before) {
             break;
     }
     std::vector<SensorRead> reads;
+    reads.reserve(parameters.size());
     for (const P parameter : parameters) {
         reads.push_back({parameter, 1, InfoOf(parameter).errorAnswer});
     }
