@@ -10,7 +10,9 @@ packages=(
     build-essential
     clang
     clang-format
+    clang-tidy
     cmake
+    codespell
     desktop-file-utils
     fonts-dejavu-core
     fonts-liberation

@@ -5,17 +5,30 @@
 # started here on loopback, with a settings folder of its own, so that a first run shows a
 # detector at work instead of an empty connection dialog. Without a display it runs the
 # command-line demonstration against the stand-in detector instead.
+# Every command it runs for the user to see is printed first, exactly as it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Prints the command as a shell would take it, then runs it.
+run() {
+    printf '$'
+    printf ' %q' "$@"
+    printf '\n'
+    "$@"
+}
+
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -Wno-dev >/dev/null
-cmake --build build -j "$(nproc)" --target kavrim-sim kavrim-cli kavrim-setup >/dev/null
+echo "Building kavrim-sim, kavrim-cli and kavrim-setup in build/ (the first build takes a few" \
+    "minutes; ninja shows how far it is):"
+cmake --build build -j "$(nproc)" --target kavrim-sim kavrim-cli kavrim-setup
 
 user_settings="${XDG_CONFIG_HOME:-$HOME/.config}/Kavrim/kavrim-setup.ini"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -f "$user_settings" ] &&
     grep -q '^\[Connection\]' "$user_settings"; then
-    exec build/src/ui/kavrim-setup
+    echo "A detector is configured in $user_settings: starting kavrim-setup"
+    run build/src/ui/kavrim-setup
+    exit 0
 fi
 
 work=$(mktemp -d)
@@ -34,21 +47,24 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     mkdir -p "$work/config/Kavrim"
     printf '[Connection]\nType=1\nIP=2130706433\nIpPort=%s\n' "${endpoint##*:}" \
         >"$work/config/Kavrim/kavrim-setup.ini"
-    XDG_CONFIG_HOME="$work/config" build/src/ui/kavrim-setup
+    run env XDG_CONFIG_HOME="$work/config" build/src/ui/kavrim-setup
     exit 0
 fi
 
 echo "No display for the desktop tool: showing kavrim-cli against the stand-in detector instead."
 cli() {
     echo
-    echo "\$ kavrim-cli --tcp $endpoint $*"
-    build/src/cli/kavrim-cli --tcp "$endpoint" --fast "$@"
+    run build/src/cli/kavrim-cli --tcp "$endpoint" --fast "$@"
 }
 echo "Stand-in detector listening on $endpoint"
 cli identify
 cli send @IRID
 cli modbus read 0x3116 8
 cli monitor --count 3
-cli journal events | head -n 8 || true
+echo
+# A pipeline, printed as it runs.
+pipeline="build/src/cli/kavrim-cli --tcp $endpoint --fast journal events | head -n 8"
+echo "\$ $pipeline"
+eval "$pipeline" || true
 cli sensor read 1
 cli loop 1 --values dt,st --period 200 --count 3

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test (what CI runs, .ci/run):
-#   format    clang-format --dry-run --Werror over the tracked C++ files, and the licence line
-#             of every source file (scripts/spdx.sh)
+#   format    clang-format --dry-run --Werror over the tracked C++ files, the licence line of
+#             every source file (scripts/spdx.sh), codespell over the tracked files
+#             (.codespellrc), and clang-tidy (.clang-tidy) over the changed sources of the core,
+#             the CLI and the simulator (scripts/tidy.sh; the full run is scripts/tidy.sh --all)
 #   build     one clang build (build-asan) with AddressSanitizer + UndefinedBehaviorSanitizer and
 #             warnings as errors: the programs, every test, the benchmarks and the fuzzers, the
 #             core carrying the fuzzers' coverage instrumentation
@@ -90,6 +92,8 @@ slowest_tests() {  # dir
 check_format() {
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     scripts/spdx.sh
+    git ls-files -z | xargs -0 codespell
+    scripts/tidy.sh
 }
 
 step format check_format

@@ -4,24 +4,18 @@
 #include <ostream>
 
 #include "cli/CertificateJson.h"
+#include "cli/CliHistory.h"
 #include "cli/ExitCode.h"
 #include "core/base/NumberText.h"
 #include "core/base/Version.h"
 #include "core/history/HistoryDates.h"
 #include "core/history/ServiceHistory.h"
-#include "core/settings/HistorySettings.h"
-#include "core/settings/SettingsStore.h"
 
 namespace kavrim::cli {
 namespace {
 
 std::string ValueText(const std::optional<double>& value) {
     return value ? FormatFixed(*value, 3) : std::string("-");
-}
-
-std::filesystem::path HistoryFile(const HistorySettings& settings) {
-    return settings.database.empty() ? ServiceHistory::DefaultPath()
-                                     : std::filesystem::path(settings.database);
 }
 
 }  // namespace
@@ -70,16 +64,17 @@ int RunHistoryCertificate(CommandContext& context, const CommandArgs& args) {
             return kExitUsage;
         }
     }
-    const HistorySettings settings = ReadHistorySettings(SettingsStore());
+    // --history FILE, else the settings file's, else the default place; only read, never made.
+    const CliHistory& where = *context.history;
     std::string error;
     const std::unique_ptr<ServiceHistory> history =
-        ServiceHistory::Open(HistoryFile(settings), error, false);
+        ServiceHistory::Open(where.File(), error, false);
     if (!history) {
         PrintError(context.err, error);
         return kExitExchangeFailed;
     }
-    std::optional<Certificate> certificate =
-        CertificateFromHistory(*history, serial, day, settings.calibrationIntervalDays, error);
+    std::optional<Certificate> certificate = CertificateFromHistory(
+        *history, serial, day, where.Settings().calibrationIntervalDays, error);
     if (!certificate) {
         PrintError(context.err, error);
         return kExitExchangeFailed;

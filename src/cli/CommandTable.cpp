@@ -5,6 +5,7 @@
 
 #include "cli/CertificateCommand.h"
 #include "cli/EngineCommands.h"
+#include "cli/HistoryJson.h"
 #include "cli/JsonOutput.h"
 #include "cli/RawCommands.h"
 
@@ -51,6 +52,8 @@ std::string CommandName(const Command& command) {
 
 }  // namespace
 
+// One table, one row per command: long, but no logic to split.
+// NOLINTNEXTLINE(readability-function-size)
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {{"modbus", "read"},
@@ -148,6 +151,39 @@ const std::vector<Command>& Commands() {
          "poll the readings once a second",
          "",
          RunMonitor},
+        {{"history", "detectors"},
+         {},
+         {{"--json", "", "print one JSON array"}},
+         "the detectors of the service history: firmware, last seen, verification due",
+         kHistoryJsonHelp,
+         RunHistoryDetectors},
+        {{"history", "show"},
+         {"SERIAL"},
+         {{"--json", "", "print one JSON object"}},
+         "a detector's card: identity, parameters, sensors, calibrations, journals",
+         kHistoryJsonHelp,
+         RunHistoryShow},
+        {{"history", "calibrations"},
+         {"[SERIAL]"},
+         {{"--due", "DAYS", "the sensors whose calibration is due within DAYS days, or overdue"},
+          {"--json", "", "print one JSON array"}},
+         "the calibrations, newest first",
+         kHistoryJsonHelp,
+         RunHistoryCalibrations},
+        {{"history", "journal"},
+         {"SERIAL"},
+         {{"--measurements", "", "the measurement journal instead of the events"},
+          {"--csv", "FILE", "write the records to FILE as journal events/measurements do"},
+          {"--json", "", "print one JSON array"}},
+         "a detector's archived journal, newest first",
+         kHistoryJsonHelp,
+         RunHistoryJournal},
+        {{"history", "export"},
+         {"FILE.json"},
+         {},
+         "everything the service history holds, as one JSON document",
+         kHistoryJsonHelp,
+         RunHistoryExport},
         {{"sensor", "read"},
          {"CHANNEL"},
          {{"--json", "", "print one JSON object instead of \"name: text\" lines"}},
@@ -175,9 +211,13 @@ const std::vector<Command>& Commands() {
          RunSensorSet},
         {{"sensor", "calibrate"},
          {"CHANNEL", "C1|C2|R0|R02|BB", "[VALUE]"},
-         {{"--json", "", "print what the module answered as one JSON object"}},
+         {{"--json", "", "print what the module answered as one JSON object"},
+          {"--as-found", "", "read the detector, and the concentration before and after"}},
          "calibrate a point, the temperature or the bridge",
-         "C1 and C2 take the concentration, R0 and R02 the temperature; BB takes no VALUE.",
+         "C1 and C2 take the concentration, R0 and R02 the temperature; BB takes no VALUE.\n"
+         "The service history records the calibration under the detector's serial number,\n"
+         "which only --as-found reads: without it a calibration of an unknown detector is\n"
+         "not recorded.",
          RunSensorCalibrate},
         {{"sensor", "write"},
          {"CHANNEL", "PROFILE.ini"},
@@ -335,6 +375,9 @@ void PrintGroupHelp(std::ostream& out, const std::vector<std::string>& prefix) {
         PrintColumns(out, "  " + usage, command->summary, kCommandColumn);
     }
     out << "\nkavrim-cli " << group << " SUBCOMMAND --help shows one of them.\n";
+    if (group == "history") {
+        out << '\n' << kHistoryJsonHelp << '\n';
+    }
 }
 
 std::string UsageLine(const Command& command) {

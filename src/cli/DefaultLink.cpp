@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "cli/LinkOpener.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/SettingsStore.h"
 #include "core/transport/ModbusComConnector.h"
@@ -44,8 +45,7 @@ std::string Describe(const LinkOptions& link) {
     if (link.kind == LinkOptions::Kind::kSerial) {
         return "serial " + link.device;
     }
-    const bool ipv6 = link.host.find(':') != std::string::npos;
-    return "tcp " + (ipv6 ? "[" + link.host + "]" : link.host) + ":" + std::to_string(link.port);
+    return "tcp " + TcpEndpointText(link);
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ bool SaveReadProfile(CommandContext& context, const std::string& path, const Dev
     return true;
 }
 
+// --json carries the times as ISO 8601: the clock in local time with its offset, the
+// verification date as a date.
+Json WithIsoTimes(Json json) {
+    if (json["clock"].is_number()) {
+        json["clock"] = TimeJson(json["clock"].get<std::time_t>());
+    }
+    if (json["verification_date"].is_number()) {
+        json["verification_date"] = IsoDate(json["verification_date"].get<std::time_t>());
+    }
+    return json;
+}
+
 }  // namespace
 
 int RunIdentify(CommandContext& context, const CommandArgs& options) {
@@ -107,7 +119,7 @@ int RunDeviceRead(CommandContext& context, const CommandArgs& options) {
     }
     const Json json = DeviceStateJson(state, options.Has("--show-secrets"));
     if (options.Has("--json")) {
-        PrintJson(context.out, json);
+        PrintJson(context.out, WithIsoTimes(json));
     } else {
         PrintReadable(context.out, json);
     }

@@ -223,14 +223,16 @@ int RunDeviceWrite(CommandContext& context, const CommandArgs& args) {
         const auto total = static_cast<std::uint32_t>(
             std::count_if(items.begin(), items.end(),
                           [](const DeviceWriteItem& item) { return item.resultSlot.has_value(); }));
-        outcome =
-            session.Run([&request](Engine& e) { return e.WriteDeviceParameters(request); },
-                        [&](const Notification& notification) {
-                            if (notification.code == kDeviceWriteResultChanged) {
-                                progress.Update(CountDone(engine.CopyWriteResult(), items), total);
-                            }
-                            return true;
-                        });
+        outcome = session.Run([&request](Engine& e) { return e.WriteDeviceParameters(request); },
+                              [&](const Notification& notification) {
+                                  if (notification.code == kDeviceWriteResultChanged) {
+                                      const auto done = CountDone(engine.CopyWriteResult(), items);
+                                      progress.Update(done, total);
+                                      session.SetDoneNote(std::to_string(done) + " of " +
+                                                          std::to_string(total) + " items written");
+                                  }
+                                  return true;
+                              });
     }
     const DeviceWriteResult result = engine.CopyWriteResult();
     std::vector<ItemOutcome> outcomes;

@@ -25,5 +25,11 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args);
 int RunSensorFactoryLoad(CommandContext& context, const CommandArgs& args);
 int RunSensorFactorySave(CommandContext& context, const CommandArgs& args);
 int RunLoop(CommandContext& context, const CommandArgs& args);
+// The service history, read from its file alone.
+int RunHistoryDetectors(CommandContext& context, const CommandArgs& args);
+int RunHistoryShow(CommandContext& context, const CommandArgs& args);
+int RunHistoryCalibrations(CommandContext& context, const CommandArgs& args);
+int RunHistoryJournal(CommandContext& context, const CommandArgs& args);
+int RunHistoryExport(CommandContext& context, const CommandArgs& args);
 
 }  // namespace kavrim::cli

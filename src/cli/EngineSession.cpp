@@ -31,6 +31,12 @@ bool ToLinkSettings(const LinkOptions& options, LinkSettings& settings, std::str
         error = NoLinkError();
         return false;
     }
+    if (IsIpv6Host(options.host)) {
+        settings.type = LinkSettings::kTcp;
+        settings.ipv6 = options.host;
+        settings.tcpPort = options.port;
+        return true;
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -45,6 +51,19 @@ bool ToLinkSettings(const LinkOptions& options, LinkSettings& settings, std::str
     settings.tcpPort = options.port;
     freeaddrinfo(found);
     return true;
+}
+
+// Hands the recorder and `observe` the notifications still queued for `window`.
+void ShowLate(QueueMessagePoster& poster, WindowId window, HistoryRecorder* recorder,
+              const std::function<bool(const Notification&)>& observe) {
+    while (const auto late = poster.TryTake(window)) {
+        if (recorder != nullptr) {
+            recorder->OnNotification(*late);
+        }
+        if (observe) {
+            observe(*late);
+        }
+    }
 }
 
 }  // namespace
@@ -83,8 +102,8 @@ bool EngineSession::Open(const LinkOptions& options, LinkObserver* trace) {
     errno = 0;
     if (!engine_.ProbeLink()) {
         if (settings.type == LinkSettings::kTcp) {
-            PrintError(err_, "cannot connect to " + options.host + ":" +
-                                 std::to_string(options.port) + ": " + std::strerror(errno));
+            PrintError(err_, "cannot connect to " + TcpEndpointText(options) + ": " +
+                                 std::strerror(errno));
         } else {
             PrintError(err_, SerialOpenError(options.device, errno));
         }
@@ -129,14 +148,7 @@ EngineSession::Outcome EngineSession::Run(const std::function<bool(Engine&)>& st
             notification->code == kEngineStateChanged && notification->lparam == kEngineIdle;
         if (backToIdle) {
             // Whatever the worker posted after its last hook is still worth seeing.
-            while (const auto late = poster_.TryTake(kWindow)) {
-                if (recorder_) {
-                    recorder_->OnNotification(*late);
-                }
-                if (observe) {
-                    observe(*late);
-                }
-            }
+            ShowLate(poster_, kWindow, recorder_.get(), observe);
             return engine_.LinkState() == kLinkFailed ? Outcome::kFailed : Outcome::kCompleted;
         }
     }

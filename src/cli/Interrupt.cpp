@@ -35,10 +35,6 @@ bool Interrupted() {
     return interrupted != 0;
 }
 
-void ResetInterrupted() {
-    interrupted = 0;
-}
-
 void EndInterruptedLine(std::ostream& err) {
     if (isatty(STDERR_FILENO) != 0) {
         err << std::endl;

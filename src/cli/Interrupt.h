@@ -10,8 +10,6 @@ namespace kavrim::cli {
 // second one ends the program at once (the signal's default action).
 void InstallInterruptHandlers();
 bool Interrupted();
-// For tests: forget an earlier interrupt.
-void ResetInterrupted();
 
 // On a terminal, ends the line that "^C" was echoed onto, so that what follows (the shell's
 // prompt) starts on a line of its own; nothing when stderr is a file or a pipe.

@@ -42,6 +42,7 @@ bool ReadJournal(CommandContext& context, EngineSession& session, const std::str
         }
         return true;
     });
+    progress.Finish();
     if (outcome != EngineSession::Outcome::kCompleted) {
         exit = session.Report(outcome, what);
         return false;

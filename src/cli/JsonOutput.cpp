@@ -27,6 +27,15 @@ std::string IsoTime(std::time_t seconds) {
     return std::string(text, length);
 }
 
+std::string IsoDate(std::time_t seconds) {
+    std::tm utc{};
+    if (::gmtime_r(&seconds, &utc) == nullptr) {
+        return {};
+    }
+    char text[16];
+    return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d", &utc));
+}
+
 Json TimeJson(std::time_t seconds) {
     const std::string text = IsoTime(seconds);
     return text.empty() ? Json(nullptr) : Json(text);

@@ -44,6 +44,8 @@ inline constexpr const char* kChannels = "channels";
 // "2024-03-01T14:05:09+03:00"; the detector's time stamps are seconds since 1970 UTC too.
 std::string IsoTime(std::time_t seconds);
 Json TimeJson(std::time_t seconds);
+// A date kept as the seconds of its midnight UTC (the verification date): "2024-09-16".
+std::string IsoDate(std::time_t seconds);
 
 // A number, or null when it is NaN or infinite.
 Json NumberJson(double value);

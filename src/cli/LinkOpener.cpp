@@ -39,6 +39,15 @@ std::string SerialOpenError(const std::string& device, int error) {
     return line;
 }
 
+bool IsIpv6Host(const std::string& host) {
+    return host.find(':') != std::string::npos;
+}
+
+std::string TcpEndpointText(const LinkOptions& options) {
+    const std::string host = IsIpv6Host(options.host) ? "[" + options.host + "]" : options.host;
+    return host + ":" + std::to_string(options.port);
+}
+
 std::string NoLinkError() {
     return "no link given: use --tcp HOST[:PORT] or --serial DEVICE, set KAVRIM_LINK, or choose "
            "the link in kavrim-setup";
@@ -59,13 +68,15 @@ bool OpenLink(const LinkOptions& options, ModbusAsciiMaster& master, std::string
             return true;
         case LinkOptions::Kind::kTcp: {
             std::uint32_t ipv4 = 0;
-            if (!ResolveIpv4(options.host, ipv4, error)) {
+            const bool ipv6 = IsIpv6Host(options.host);
+            if (!ipv6 && !ResolveIpv4(options.host, ipv4, error)) {
                 return false;
             }
-            const std::string where = options.host + ":" + std::to_string(options.port);
+            const std::string where = TcpEndpointText(options);
             // Writing nothing connects the socket, so an unreachable detector is known now.
-            if (!master.OpenTcp(ipv4, options.port) ||
-                !master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
+            const bool opened = ipv6 ? master.OpenTcp6(options.host, options.port)
+                                     : master.OpenTcp(ipv4, options.port);
+            if (!opened || !master.Connector()->Write(master.EndpointKey(), nullptr, 0)) {
                 error = "cannot connect to " + where + ": " + std::strerror(errno);
                 master.Close();
                 return false;

@@ -15,6 +15,11 @@ namespace kavrim::cli {
 // of permission, what to do about it (the serial devices belong to the group dialout).
 std::string SerialOpenError(const std::string& device, int error);
 
+// Whether a --tcp host is an IPv6 address ("::1"): names and IPv4 addresses have no colon.
+bool IsIpv6Host(const std::string& host);
+// "192.168.4.100:502", "[::1]:5020".
+std::string TcpEndpointText(const LinkOptions& options);
+
 // "no link given: ..." with the ways to give one.
 std::string NoLinkError();
 

@@ -93,6 +93,16 @@ int ApplySensorRules(CommandContext& context, SensorSession& sensor, LoopOptions
     return kExitOk;
 }
 
+// No calibration was asked for, or the module answered the one asked for with its point.
+bool CalibrationConfirmed(Engine& engine, const LoopOptions& options) {
+    if (!options.calibration) {
+        return true;
+    }
+    const SensorState state = engine.CopySensorState();
+    return (options.calibration->code == 3 ? state.concentrationPoint1 : state.concentrationPoint2)
+        .valid;
+}
+
 }  // namespace
 
 int RunLoop(CommandContext& context, const CommandArgs& args) {
@@ -185,11 +195,7 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
     if (outcome != EngineSession::Outcome::kCompleted) {
         return ReportSensorOutcome(sensor.Session(), outcome, "the calibration loop");
     }
-    const SensorState sensorState = engine.CopySensorState();
-    const SensorValue& point = options.calibration && options.calibration->code == 3
-                                   ? sensorState.concentrationPoint1
-                                   : sensorState.concentrationPoint2;
-    if (options.calibration && !point.valid) {
+    if (!CalibrationConfirmed(engine, options)) {
         PrintError(context.err, "the sensor module did not confirm the calibration");
         return kExitExchangeFailed;
     }

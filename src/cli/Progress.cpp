@@ -11,8 +11,13 @@ Progress::Progress(std::ostream& err, std::string what)
     : err_(err), what_(std::move(what)), enabled_(isatty(STDERR_FILENO) != 0) {}
 
 Progress::~Progress() {
+    Finish();
+}
+
+void Progress::Finish() {
     if (shown_) {
         err_ << '\n';
+        shown_ = false;
     }
 }
 

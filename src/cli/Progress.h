@@ -14,6 +14,8 @@ class Progress {
     Progress(std::ostream& err, std::string what);
     ~Progress();
     void Update(std::uint32_t done, std::uint32_t total);
+    // Ends the progress line now, so that a message after it starts on a line of its own.
+    void Finish();
 
   private:
     std::ostream& err_;

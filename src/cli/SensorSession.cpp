@@ -25,9 +25,13 @@ SensorSession::~SensorSession() {
     }
 }
 
-int SensorSession::Open(const LinkOptions& link, LinkObserver* trace, std::int32_t channel) {
+int SensorSession::Open(const LinkOptions& link, LinkObserver* trace, std::int32_t channel,
+                        const std::function<bool(EngineSession&)>& beforeAccess) {
     if (!session_.Open(link, trace)) {
         return kExitLinkFailed;
+    }
+    if (beforeAccess && !beforeAccess(session_)) {
+        return kExitExchangeFailed;
     }
     Engine& engine = session_.GetEngine();
     if (!engine.StartSensorAccess()) {

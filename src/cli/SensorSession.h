@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -26,7 +27,10 @@ class SensorSession {
 
     // The exit code: 0 when the link is open and the pass-through on; 2 when the link cannot be
     // opened, 3 when the detector does not switch (with the error line).
-    int Open(const LinkOptions& link, LinkObserver* trace, std::int32_t channel);
+    // `beforeAccess` (when given) runs on the open link before the pass-through goes on (a
+    // device read); its false ends the opening with exit code 3.
+    int Open(const LinkOptions& link, LinkObserver* trace, std::int32_t channel,
+             const std::function<bool(EngineSession&)>& beforeAccess = {});
 
     EngineSession& Session() { return session_; }
     Engine& GetEngine() { return session_.GetEngine(); }

@@ -14,6 +14,7 @@
 #include "core/base/Cp1251.h"
 #include "core/device/DeviceWriteItems.h"
 #include "core/sensorproto/SensorCodeNames.h"
+#include "core/sensorproto/SensorParameters.h"
 #include "core/sensorproto/SensorWriteCodes.h"
 #include "core/settings/SensorProfileWrite.h"
 
@@ -29,6 +30,32 @@ std::size_t ValuesOf(const SensorWriteCode& entry) {
 
 // Runs WriteSensorValue with `values` and prints what the module answered; exit 3 when any of
 // its writes was not confirmed.
+// What --as-found reads around a calibration: before it the module's type, its concentration
+// and the point's values, after it the concentration and the point's values again.
+std::vector<SensorRead> AsFoundReads(std::int32_t code, bool before) {
+    using P = SensorParameter;
+    std::vector<P> parameters;
+    if (before) {
+        parameters.push_back(P::KS);
+    }
+    parameters.push_back(P::DT);
+    switch (code) {
+        case kCalibratePoint1Code:
+            parameters.insert(parameters.end(), {P::V1, P::C1});
+            break;
+        case kCalibratePoint2Code:
+            parameters.insert(parameters.end(), {P::V2, P::C2});
+            break;
+        default:
+            break;
+    }
+    std::vector<SensorRead> reads;
+    for (const P parameter : parameters) {
+        reads.push_back({parameter, 1, InfoOf(parameter).errorAnswer});
+    }
+    return reads;
+}
+
 int WriteAndPrint(CommandContext& context, const SensorArguments& args, std::int32_t code,
                   const std::vector<std::string>& values, const std::string& what) {
     SensorWriteRequest request;
@@ -36,16 +63,50 @@ int WriteAndPrint(CommandContext& context, const SensorArguments& args, std::int
     for (std::size_t i = 0; i < values.size() && i < request.values.size(); ++i) {
         request.values[i] = Utf8ToCp1251(values[i]);
     }
+    // --as-found: the detector read first (the service history learns which detector this
+    // is), and the module's values read before and after the calibration.
+    const bool asFound = args.options.Has("--as-found");
+    const auto readDetector = [](EngineSession& session) {
+        return session.Run([](Engine& engine) { return engine.ReadDeviceParameters(); }) ==
+               EngineSession::Outcome::kCompleted;
+    };
     SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, args.channel)) {
+    if (const int exit = sensor.Open(context.link, context.trace, args.channel,
+                                     asFound ? std::function(readDetector) : nullptr)) {
+        if (asFound && exit == kExitExchangeFailed) {
+            PrintError(context.err, "the detector could not be read before the calibration");
+        }
         return exit;
+    }
+    const auto readAround = [&](bool before) {
+        return sensor.Session().Run(
+            [&](Engine& engine) { return engine.ReadSensorValues(AsFoundReads(code, before)); });
+    };
+    if (asFound) {
+        const auto outcome = readAround(true);
+        if (outcome != EngineSession::Outcome::kCompleted) {
+            return ReportSensorOutcome(sensor.Session(), outcome, "reading " + what + " as found");
+        }
     }
     const auto outcome = sensor.Session().Run(
         [&request](Engine& engine) { return engine.WriteSensorValue(request); });
     if (outcome != EngineSession::Outcome::kCompleted) {
         return ReportSensorOutcome(sensor.Session(), outcome, "writing " + what);
     }
-    const SensorState state = sensor.GetEngine().CopySensorState();
+    if (const HistoryRecorder* recorder = sensor.Session().Recorder();
+        recorder != nullptr && !recorder->LastSkipped().empty()) {
+        context.err << "kavrim-cli: warning: not recorded in the service history: "
+                    << recorder->LastSkipped() << " (--as-found reads it)\n";
+    }
+    // The answer is taken before the read after it changes the sensor state.
+    const SensorState answeredState = sensor.GetEngine().CopySensorState();
+    if (asFound) {
+        const auto after = readAround(false);
+        if (after != EngineSession::Outcome::kCompleted) {
+            return ReportSensorOutcome(sensor.Session(), after, "reading " + what + " as left");
+        }
+    }
+    const SensorState& state = answeredState;
     ReadOutcome answered{true, false, {}};
     bool confirmed = true;
     for (const PlannedSensorWrite& planned : PlanSensorWrites(request)) {

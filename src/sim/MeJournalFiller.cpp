@@ -21,7 +21,8 @@ ModbusMeJournalRecord MakeRecord(const MeJournalSources& sources, const std::vec
     record.time = static_cast<std::uint32_t>(time);
     const bool warmingUp = sinceOn < UsageTimeline::kWarmUpSeconds;
     for (int slot = 0; slot < kSlots; ++slot) {
-        const auto index = static_cast<std::size_t>(half * kSlots + slot);
+        const std::size_t index =
+            static_cast<std::size_t>(half) * kSlots + static_cast<std::size_t>(slot);
         if (index >= polled.size()) {
             break;
         }

@@ -25,8 +25,9 @@ std::optional<SetupFailure> SimInstance::Open(const SimOptions& options) {
     }
     server_ = std::make_unique<SimServer>(detector_, options.faults, trace_);
     std::string error;
-    if (!server_->Open({options.serveTcp, options.tcpPort, options.servePty, options.ptyPace},
-                       error)) {
+    if (!server_->Open(
+            {options.serveTcp, options.tcpPort, options.servePty, options.ptyPace, options.tcpIpv6},
+            error)) {
         server_.reset();
         return SetupFailure{kExitCannotServe, error};
     }

@@ -25,7 +25,7 @@ struct SimOption {
 };
 
 std::function<std::string(SimOptions&, const std::string&)> Number(
-    std::int64_t min, std::int64_t max, std::function<void(SimOptions&, std::int64_t)> set) {
+    std::int64_t min, std::int64_t max, const std::function<void(SimOptions&, std::int64_t)>& set) {
     return [=](SimOptions& options, const std::string& text) -> std::string {
         const std::optional<std::int64_t> value = ParseInteger(text);
         if (!value || *value < min || *value > max) {
@@ -49,6 +49,11 @@ const std::vector<SimOption>& SimOptionTable() {
         {"--no-tcp", nullptr, "do not serve TCP",
          [](SimOptions& o, const std::string&) {
              o.serveTcp = false;
+             return std::string();
+         }},
+        {"--ipv6", nullptr, "serve TCP on [::1] instead of 127.0.0.1",
+         [](SimOptions& o, const std::string&) {
+             o.tcpIpv6 = true;
              return std::string();
          }},
         {"--pty", nullptr, "serve Modbus RTU and text lines on a new pseudo-terminal",
@@ -146,7 +151,13 @@ ParsedOptions ParseSimOptions(std::span<const std::string> args) {
             return Failure(name + " needs a value (" + option->valueName + ")");
         }
         if (const std::string error = option->apply(options, value); !error.empty()) {
-            return Failure(name + " " + error + ", not '" + value + "'");
+            std::string message = name;
+            message += " ";
+            message += error;
+            message += ", not '";
+            message += value;
+            message += "'";
+            return Failure(message);
         }
     }
     if (!options.serveTcp && !options.servePty) {

@@ -24,6 +24,7 @@ inline constexpr int kExitCannotServe = 3;  // the port or the pseudo-terminal c
 struct SimOptions {
     bool serveTcp = true;
     std::uint16_t tcpPort = kDefaultTcpPort;  // 0: any free port
+    bool tcpIpv6 = false;                     // --ipv6
     bool servePty = false;
     SerialPace ptyPace;                         // --baud, --turnaround
     std::string stateFile;                      // empty: none

@@ -58,6 +58,7 @@ bool SimServer::Open(const ServeOptions& options, std::string& error) {
         error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
+    ipv6_ = options.ipv6;
     if (options.tcp && !OpenListener(options.tcpPort, error)) {
         return false;
     }
@@ -73,20 +74,34 @@ bool SimServer::Open(const ServeOptions& options, std::string& error) {
 
 bool SimServer::OpenListener(std::uint16_t port, std::string& error) {
     const auto fail = [&](const char* step) {
-        error = "tcp 127.0.0.1:" + std::to_string(port) + ": " + step + ": " + std::strerror(errno);
+        error = std::string("tcp ") + TcpHost() + ":" + std::to_string(port) + ": " + step + ": " +
+                std::strerror(errno);
         return false;
     };
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    listener_ = socket(ipv6_ ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
     if (listener_ < 0) {
         return fail("socket");
     }
     const int on = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (ipv6_) {
+        sockaddr_in6 loopback{};
+        loopback.sin6_family = AF_INET6;
+        loopback.sin6_port = htons(port);
+        loopback.sin6_addr = in6addr_loopback;
+        std::memcpy(&address, &loopback, sizeof loopback);
+        length = sizeof loopback;
+    } else {
+        sockaddr_in loopback{};
+        loopback.sin_family = AF_INET;
+        loopback.sin_port = htons(port);
+        loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::memcpy(&address, &loopback, sizeof loopback);
+        length = sizeof loopback;
+    }
+    if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
         return fail("bind");
     }
     if (listen(listener_, kListenBacklog) != 0) {
@@ -95,11 +110,19 @@ bool SimServer::OpenListener(std::uint16_t port, std::string& error) {
     if (!MakeNonBlocking(listener_)) {
         return fail("fcntl");
     }
-    socklen_t length = sizeof address;
+    length = sizeof address;
     if (getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         return fail("getsockname");
     }
-    tcpPort_ = ntohs(address.sin_port);
+    if (ipv6_) {
+        sockaddr_in6 bound{};
+        std::memcpy(&bound, &address, sizeof bound);
+        tcpPort_ = ntohs(bound.sin6_port);
+    } else {
+        sockaddr_in bound{};
+        std::memcpy(&bound, &address, sizeof bound);
+        tcpPort_ = ntohs(bound.sin_port);
+    }
     return true;
 }
 

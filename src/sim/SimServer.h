@@ -25,6 +25,7 @@ struct ServeOptions {
     std::uint16_t tcpPort = 0;  // 0: any free port
     bool pty = false;
     SerialPace ptyPace;  // the pace of the pseudo-terminal's line
+    bool ipv6 = false;   // TCP on [::1] instead of 127.0.0.1
 };
 
 // Serves one detector on 127.0.0.1 TCP (any number of connections) and on a pseudo-terminal,
@@ -44,6 +45,8 @@ class SimServer {
     bool Open(const ServeOptions& options, std::string& error);
     // The bound port; 0 when TCP is not served.
     std::uint16_t TcpPort() const { return tcpPort_; }
+    // "127.0.0.1" or "[::1]": where TCP is served.
+    const char* TcpHost() const { return ipv6_ ? "[::1]" : "127.0.0.1"; }
     // The slave path for the tool; empty without a pseudo-terminal.
     const std::string& PtyPath() const { return pty_.SlavePath(); }
 
@@ -68,6 +71,7 @@ class SimServer {
     std::mutex detectorMutex_;
 
     int listener_ = -1;
+    bool ipv6_ = false;
     std::uint16_t tcpPort_ = 0;
     PseudoTerminal pty_;
     std::unique_ptr<LinkChannel> ptyLink_;

@@ -49,6 +49,7 @@ ValueKind KindOf(FieldKind kind) {
 template <std::size_t N>
 std::vector<PatchField> PatchFieldsOf(const std::array<BlockField, N>& fields) {
     std::vector<PatchField> patchFields;
+    patchFields.reserve(N);
     for (const BlockField& field : fields) {
         patchFields.push_back({field.key, field.offset, field.size, KindOf(field.kind)});
     }

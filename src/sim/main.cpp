@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     g_server = &server;
     InstallSignalHandlers();
     if (server.TcpPort() != 0) {
-        std::cout << "tcp 127.0.0.1:" << server.TcpPort() << "\n";
+        std::cout << "tcp " << server.TcpHost() << ':' << server.TcpPort() << "\n";
     }
     if (!server.PtyPath().empty()) {
         std::cout << "pty " << server.PtyPath() << "\n";

@@ -88,7 +88,12 @@ TEST_F(HistoryCertificateCommandTest, TheLatestDayOrTheDayGivenAsJson) {
     EXPECT_EQ(first["date"], earlier);
     EXPECT_EQ(first["channels"][0]["points"][0]["point"], "C1");
 
-    ASSERT_EQ(Run({"history", "certificate", "00012345"}), 0);
+    // --history names the file in place of the settings file's.
+    const std::string moved = (dir_ / "moved.sqlite").string();
+    history_.reset();
+    std::filesystem::rename(dir_ / "history.sqlite", moved);
+    EXPECT_EQ(Run({"history", "certificate", "00012345"}), 3);
+    ASSERT_EQ(Run({"--history", moved, "history", "certificate", "00012345"}), 0) << err_.str();
     EXPECT_NE(out_.str().find("detector: 00012345\n"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("channel 3:"), std::string::npos) << out_.str();
 }

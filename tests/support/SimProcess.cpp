@@ -159,9 +159,9 @@ void SimProcess::ReadUntilReady() {
 }
 
 void SimProcess::TakeLine(const std::string& line) {
-    const std::string tcpPrefix = "tcp 127.0.0.1:";
-    if (line.rfind(tcpPrefix, 0) == 0) {
-        tcpPort_ = static_cast<std::uint16_t>(std::stoi(line.substr(tcpPrefix.size())));
+    const std::size_t colon = line.rfind(':');
+    if (line.rfind("tcp ", 0) == 0 && colon != std::string::npos) {
+        tcpPort_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
     } else if (line.rfind("pty ", 0) == 0) {
         ptyPath_ = line.substr(4);
     } else if (line == "ready") {

@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
         }
     }
+    // The service history of the window program under test goes to a folder of this run's.
+    const QByteArray dataHome =
+        QDir::temp()
+            .filePath(
+                QStringLiteral("kavrim-ui-tests-data-%1").arg(QCoreApplication::applicationPid()))
+            .toLocal8Bit();
+    qputenv("XDG_DATA_HOME", dataHome);
     QApplication application(argc, argv);
     // Qt's own dialogs in the screenshots as the program shows them.
     kavrim::ui::InstallQtTranslations(application);
@@ -30,5 +37,7 @@ int main(int argc, char** argv) {
         screen.remove();
     }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    QDir(QString::fromLocal8Bit(dataHome)).removeRecursively();
+    return result;
 }

@@ -13,7 +13,8 @@ namespace {
 // input moves on by one byte (a lead byte of a broken UTF-8 sequence is skipped on its own).
 std::string Convert(const char* to, const char* from, std::string_view input) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open's failure value is (iconv_t)-1.
+    if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         return std::string(input);
     }
     std::string out;

@@ -143,12 +143,6 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     return value ? *value : std::string(fallback);
 }
 
-std::int64_t IniFile::ReadInt(std::string_view section, std::string_view key,
-                              std::int64_t fallback) const {
-    const auto value = Read(section, key);
-    return value ? LeadingInteger(*value) : fallback;
-}
-
 void IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
     std::string line = std::string(key) + "=" + std::string(value);
     const std::size_t header = FindSection(section);

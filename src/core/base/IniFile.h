@@ -29,9 +29,6 @@ class IniFile {
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view fallback) const;
-    // The key's leading integer (atoi), or the fallback when the key is missing.
-    std::int64_t ReadInt(std::string_view section, std::string_view key,
-                         std::int64_t fallback) const;
 
     // Replaces the first occurrence of the key in the first matching section, or adds it at the
     // end of that section, or adds the section at the end of the text.

@@ -187,6 +187,16 @@ const std::array<MoreloopFamilySpec, kMoreloopFamilyCount> kFamilies = {{
     {"MoreloopTCatpwr", kTCatpwrRows},
 }};
 
+// `series` into the first free slot of `ids`; nothing once all four are taken.
+void AddSeries(int series, GraphModel::SlotIds& ids) {
+    for (int& slot : ids) {
+        if (slot == kNoGraphSeries) {
+            slot = series;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 const MoreloopFamilySpec& MoreloopSpec(MoreloopFamily family) {
@@ -236,14 +246,8 @@ void AddMoreloopSeries(MoreloopFamily family, const MoreloopChoice& choice,
             continue;
         }
         for (int k = 0; k < rows[i].statics; ++k) {
-            if (!choice.graph[i][static_cast<std::size_t>(k)]) {
-                continue;
-            }
-            for (int& slot : ids) {
-                if (slot == kNoGraphSeries) {
-                    slot = rows[i].series[static_cast<std::size_t>(k)];
-                    break;
-                }
+            if (choice.graph[i][static_cast<std::size_t>(k)]) {
+                AddSeries(rows[i].series[static_cast<std::size_t>(k)], ids);
             }
         }
     }

@@ -75,7 +75,9 @@ int AxisY(double value, double axisMinimum, double pixelsPerUnit, const GraphRec
 ValueAxis CentreValueAxis(ValueAxis axis, double minimum, double maximum, const GraphArea& area) {
     const double middle = (minimum + maximum) / 2;
     const double pixelsPerUnit = PixelsPerUnit(area, axis.step);
-    const double threshold = area.inner.Height() / 2 + area.divisionHeight / 2;
+    // Half the inner height in whole pixels (rounded down), plus half a division.
+    const int halfHeight = area.inner.Height() / 2;
+    const double threshold = halfHeight + area.divisionHeight / 2;
     for (int i = 0; i < kMaxCentringSteps; ++i) {
         const int rowOfMiddle = AxisY(middle, axis.minimum, pixelsPerUnit, area.inner);
         const bool sitsLow = rowOfMiddle - area.inner.top > threshold;

@@ -134,14 +134,4 @@ std::string LoadText(const DeviceParameter& parameter, std::string_view stored) 
     return Accepts(parameter.textRule, stored) ? std::string(stored) : TextDefault(parameter);
 }
 
-void ApplyLoadRules(DeviceProfile& profile) {
-    for (const DeviceParameter& parameter : kParameters) {
-        if (parameter.IsText()) {
-            profile.*parameter.text = LoadText(parameter, profile.*parameter.text);
-        } else {
-            profile.*parameter.number = LoadNumber(parameter, profile.*parameter.number);
-        }
-    }
-}
-
 }  // namespace kavrim

@@ -57,6 +57,5 @@ std::string TextDefault(const DeviceParameter& parameter);
 // The load rules: a stored value the parameter does not accept is replaced.
 std::int32_t LoadNumber(const DeviceParameter& parameter, std::int64_t stored);
 std::string LoadText(const DeviceParameter& parameter, std::string_view stored);
-void ApplyLoadRules(DeviceProfile& profile);
 
 }  // namespace kavrim

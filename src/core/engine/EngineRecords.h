@@ -28,6 +28,13 @@ struct ClearJournalChoice {
     bool measurements = false;
 };
 
+// How far a re-read of the sensor has come: exchanges done of those it makes (0 of 0 before the
+// sensor's type, which decides how many, is known).
+struct SensorReadProgress {
+    std::uint32_t done = 0;
+    std::uint32_t total = 0;
+};
+
 // Everything the worker produces and the requests it consumes: guarded by the engine's data
 // lock, read by windows only as copies. Not copyable as a whole, so that nobody keeps it.
 struct EngineRecords {
@@ -61,6 +68,7 @@ struct EngineRecords {
     SensorIntlog intlog;
     std::string terminalCommand;
     SensorTerminalLog terminalLog;
+    SensorReadProgress rereadProgress;
     // the exchange that ended the last failed sequence
     LinkFailure linkFailure;
     // the access passwords of protected commands

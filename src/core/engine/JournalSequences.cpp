@@ -2,6 +2,7 @@
 #include "core/engine/JournalSequences.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -91,12 +92,15 @@ bool SelectPage(WorkerContext& context, std::uint32_t page) {
 }
 
 template <typename ReadState>
-void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout) {
-    using Record = std::decay_t<decltype(std::declval<ReadState>().buffer.At(0))>;
-    const auto progress = [&] { context.Hooks().Notify(layout.progressHook); };
-    const auto state = [&](EngineRecords& records) -> ReadState& { return records.*layout.state; };
-    const JournalReadRequest request = context.Locked([&](EngineRecords& records) {
-        ReadState& journal = state(records);
+ReadState& StateOf(EngineRecords& records, const JournalLayout<ReadState>& layout) {
+    return records.*layout.state;
+}
+
+// The read starts from nothing: no counts, no failure. Returns what the window asked of it.
+template <typename ReadState>
+JournalReadRequest StartRead(WorkerContext& context, const JournalLayout<ReadState>& layout) {
+    JournalReadRequest request = context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
         journal.recordsRead = 0;
         journal.recordsToRead = 0;
         journal.status = kJournalReading;
@@ -104,152 +108,201 @@ void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout)
         journal.continuesArchive = false;
         return records.journalReadRequest;
     });
-    progress();
+    context.Hooks().Notify(layout.progressHook);
+    return request;
+}
 
-    if (!steps::Identify(context, kMandatory) ||
-        (request.readSerialNumber && !steps::ReadSerialNumber(context)) ||
-        !steps::ReadJournalIndexes(context, kMandatory)) {
-        const bool failed = context.LinkState() == kLinkFailed;
-        context.Locked([&](EngineRecords& records) {
-            ReadState& journal = state(records);
-            if (failed) {
-                journal.status = kJournalReadFailed;
-                journal.failure = context.Master().LastExchange();
-            } else {
-                journal.recordsRead = 0;
-                journal.recordsToRead = 0;
-                journal.status = kJournalNotRead;
-            }
-        });
-        progress();
-        return;
-    }
+// The read ends before its last record: failed when the link failed, with the exchange it failed
+// in; otherwise a stop came, and the status is `stoppedStatus`.
+template <typename ReadState>
+void EndEarly(WorkerContext& context, const JournalLayout<ReadState>& layout,
+              std::int32_t stoppedStatus) {
+    const bool failed = context.LinkState() == kLinkFailed;
+    context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
+        journal.status = failed ? kJournalReadFailed : stoppedStatus;
+        if (failed) {
+            journal.failure = context.Master().LastExchange();
+        }
+    });
+    context.Hooks().Notify(layout.progressHook);
+}
 
+// What the index block makes of the read: the ring, and, for a detector read before, how the
+// read continues that one.
+struct ReadPlan {
     JournalGeometry geometry;
     std::optional<ContinuationPlan> continuation;
     JournalContinuation before;
-    const bool usable = context.Locked([&](EngineRecords& records) {
-        ReadState& journal = state(records);
+};
+
+// The plan of the read, the buffer made the ring's; nothing when the index block describes no
+// ring (a position beyond the capacity, or a capacity no detector has): that is a failed read,
+// not something to walk, and the records of the read before belong to a journal that is no more,
+// so they go too.
+template <typename ReadState>
+std::optional<ReadPlan> TakePlan(WorkerContext& context, const JournalLayout<ReadState>& layout,
+                                 const JournalReadRequest& request) {
+    std::optional<ReadPlan> plan = context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
         const auto& indexes = records.device.journalIndexes;
-        geometry = {indexes[layout.oldestIndex], indexes[layout.oldestIndex + 1],
-                    indexes[layout.oldestIndex + 2], layout.pageRecords, layout.maxChunk};
-        // An index block that does not describe a ring (a position beyond the capacity, or a
-        // capacity no detector has) is a failed read, not something to walk; and the records of
-        // the read before belong to a journal that is no more, so they go too.
+        ReadPlan taken;
+        taken.geometry = {indexes[layout.oldestIndex], indexes[layout.oldestIndex + 1],
+                          indexes[layout.oldestIndex + 2], layout.pageRecords, layout.maxChunk};
+        const JournalGeometry& geometry = taken.geometry;
         const bool described =
             (geometry.capacity == 0 || geometry.IsConsistent()) &&
             journal.buffer.Reset(geometry.oldest, geometry.write, geometry.capacity);
+        journal.recordsRead = 0;
         if (!described) {
             journal.buffer.Clear();
+            journal.recordsToRead = 0;
+            journal.status = kJournalReadFailed;
+            journal.failure = context.Master().LastExchange();
+            return std::optional<ReadPlan>();
         }
-        if (described && records.device.serialNumberValid) {
-            for (const JournalContinuation& candidate : request.continuations) {
-                if (candidate.serial == records.device.serialNumber) {
-                    before = candidate;
-                    continuation = PlanContinuation(geometry, candidate, candidate.serial);
-                }
+        for (const JournalContinuation& candidate : request.continuations) {
+            if (records.device.serialNumberValid &&
+                candidate.serial == records.device.serialNumber) {
+                taken.before = candidate;
+                taken.continuation = PlanContinuation(geometry, candidate, candidate.serial);
             }
         }
-        journal.recordsToRead = !described     ? 0
-                                : continuation ? continuation->records
-                                               : geometry.RecordCount();
-        journal.recordsRead = 0;
-        journal.status = described ? kJournalReading : kJournalReadFailed;
-        if (!described) {
-            journal.failure = context.Master().LastExchange();
-        }
-        return described;
+        journal.recordsToRead =
+            taken.continuation ? taken.continuation->records : geometry.RecordCount();
+        journal.status = kJournalReading;
+        return std::optional<ReadPlan>(taken);
     });
-    progress();
-    if (!usable) {
+    context.Hooks().Notify(layout.progressHook);
+    return plan;
+}
+
+// The next run of records the buffer lacks; nothing once it has them all. With `newest`, only
+// the newest that many count: the slots below them are taken as present.
+template <typename ReadState>
+std::optional<JournalChunk> NextChunk(WorkerContext& context,
+                                      const JournalLayout<ReadState>& layout,
+                                      JournalChunkPlanner& planner, const JournalGeometry& geometry,
+                                      const std::optional<std::uint32_t>& newest) {
+    return context.Locked([&](EngineRecords& records) {
+        const auto& buffer = StateOf(records, layout).buffer;
+        return planner.Next([&](std::uint32_t index) {
+            return buffer.IsPresent(index) || (newest && !IsAmongNewest(geometry, index, *newest));
+        });
+    });
+}
+
+// Every new record is there: the ring continues the earlier read when the record at the anchor
+// is the one read there then; otherwise it is to be read whole after all.
+template <typename ReadState>
+bool ContinuesEarlierRead(WorkerContext& context, const JournalLayout<ReadState>& layout,
+                          const ReadPlan& plan) {
+    return context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
+        const std::optional<std::uint32_t>& anchor = plan.continuation->anchor;
+        const bool same = !anchor || (journal.buffer.IsPresent(*anchor) &&
+                                      ContinuesFrom(journal.buffer.At(*anchor), plan.before));
+        journal.continuesArchive = same;
+        if (!same) {
+            journal.recordsToRead = plan.geometry.RecordCount();
+        }
+        return same;
+    });
+}
+
+// The chunk's records from the detector into `image`: its page selected, then one read. False
+// when a stop came first or an exchange failed (the sequence then ends as failed).
+template <typename ReadState>
+bool FetchChunk(WorkerContext& context, const JournalLayout<ReadState>& layout,
+                const JournalChunk& chunk, std::vector<std::uint8_t>& image) {
+    if (context.StopRequested()) {
+        return false;
+    }
+    const std::uint32_t inPage = chunk.lowest % layout.pageRecords;
+    const auto registers = static_cast<std::uint16_t>(chunk.count * layout.registersPerRecord);
+    image.resize(2u * registers);
+    const bool ok = SelectPage(context, chunk.lowest - inPage) &&
+                    context.Master().ReadImage(
+                        context.Unit(), static_cast<std::uint16_t>(layout.recordBase + inPage),
+                        registers, image.data(),
+                        /*retry=*/true) == modbus::kResultSuccess;
+    if (!ok) {
+        context.FailSequence();
+    }
+    return ok;
+}
+
+// The chunk's records into the buffer (a record that does not decode stays missing), then its
+// count; the windows hear of both.
+template <typename ReadState>
+void StoreChunk(WorkerContext& context, const JournalLayout<ReadState>& layout,
+                const JournalChunk& chunk, const std::vector<std::uint8_t>& image) {
+    using Record = std::decay_t<decltype(std::declval<ReadState>().buffer.At(0))>;
+    const std::size_t recordBytes = 2u * layout.registersPerRecord;
+    context.Locked([&](EngineRecords& records) {
+        ReadState& journal = StateOf(records, layout);
+        for (std::uint32_t j = 0; j < chunk.count; ++j) {
+            const auto record = DecodeRecord<Record>(
+                std::span<const std::uint8_t>(image).subspan(j * recordBytes, recordBytes));
+            if (record) {
+                journal.buffer.Store(chunk.lowest + j, *record);
+            }
+        }
+    });
+    context.Hooks().Notify(layout.recordsHook);
+    context.Locked(
+        [&](EngineRecords& records) { StateOf(records, layout).recordsRead += chunk.count; });
+    context.Hooks().Notify(layout.progressHook);
+}
+
+// A journal read: the counters reset; the detector identified (its serial number read when the
+// window keeps an archive) and its journal indexes read; the plan taken from them; then chunk
+// after chunk of the records the buffer lacks: for a continuation only the newest, and the whole
+// ring after all when the anchor record is not the one read before.
+template <typename ReadState>
+void ReadJournal(WorkerContext& context, const JournalLayout<ReadState>& layout) {
+    const JournalReadRequest request = StartRead(context, layout);
+    if (!steps::Identify(context, kMandatory) ||
+        (request.readSerialNumber && !steps::ReadSerialNumber(context)) ||
+        !steps::ReadJournalIndexes(context, kMandatory)) {
+        EndEarly(context, layout, kJournalNotRead);
+        return;
+    }
+    const std::optional<ReadPlan> plan = TakePlan(context, layout, request);
+    if (!plan) {
         context.EndSequence(kLinkFailed);
         return;
     }
-
+    std::optional<std::uint32_t> newest;
+    if (plan->continuation) {
+        newest = plan->continuation->records;
+    }
+    auto planner = std::make_unique<JournalChunkPlanner>(plan->geometry);
     std::vector<std::uint8_t> image;
-    const std::size_t recordBytes = 2u * layout.registersPerRecord;
-    // A continuation reads only the newest records; slots below them count as present.
-    std::optional<std::uint32_t> newest =
-        continuation ? std::optional<std::uint32_t>(continuation->records) : std::nullopt;
-    auto planner = std::make_unique<JournalChunkPlanner>(geometry);
     for (;;) {
-        std::optional<JournalChunk> chunk = context.Locked([&](EngineRecords& records) {
-            const auto& buffer = state(records).buffer;
-            return planner->Next([&](std::uint32_t index) {
-                return buffer.IsPresent(index) ||
-                       (newest && !IsAmongNewest(geometry, index, *newest));
-            });
-        });
+        const std::optional<JournalChunk> chunk =
+            NextChunk(context, layout, *planner, plan->geometry, newest);
         if (!chunk && newest) {
-            // Every new record is there: the ring continues the earlier read when the record at
-            // the anchor is the one read there then; otherwise it is read whole after all.
-            const bool continues = context.Locked([&](EngineRecords& records) {
-                ReadState& journal = state(records);
-                const bool same = !continuation->anchor ||
-                                  (journal.buffer.IsPresent(*continuation->anchor) &&
-                                   ContinuesFrom(journal.buffer.At(*continuation->anchor), before));
-                journal.continuesArchive = same;
-                if (!same) {
-                    journal.recordsToRead = geometry.RecordCount();
-                }
-                return same;
-            });
-            if (continues) {
+            if (ContinuesEarlierRead(context, layout, *plan)) {
                 break;
             }
-            progress();
+            context.Hooks().Notify(layout.progressHook);
             newest.reset();
-            planner = std::make_unique<JournalChunkPlanner>(geometry);
+            planner = std::make_unique<JournalChunkPlanner>(plan->geometry);
             continue;
         }
         if (!chunk) {
             break;
         }
-        bool ok = !context.StopRequested();
-        if (ok) {
-            ok = SelectPage(context, chunk->lowest - chunk->lowest % layout.pageRecords);
-            if (ok) {
-                const auto registers =
-                    static_cast<std::uint16_t>(chunk->count * layout.registersPerRecord);
-                image.resize(chunk->count * recordBytes);
-                ok = context.Master().ReadImage(
-                         context.Unit(),
-                         static_cast<std::uint16_t>(layout.recordBase +
-                                                    chunk->lowest % layout.pageRecords),
-                         registers, image.data(), /*retry=*/true) == modbus::kResultSuccess;
-            }
-            if (!ok) {
-                context.FailSequence();
-            }
-        }
-        if (!ok) {
-            const bool failed = context.LinkState() == kLinkFailed;
-            context.Locked([&](EngineRecords& records) {
-                ReadState& journal = state(records);
-                journal.status = failed ? kJournalReadFailed : kJournalReadFinished;
-                if (failed) {
-                    journal.failure = context.Master().LastExchange();
-                }
-            });
-            progress();
+        if (!FetchChunk(context, layout, *chunk, image)) {
+            EndEarly(context, layout, kJournalReadFinished);
             return;
         }
-        context.Locked([&](EngineRecords& records) {
-            ReadState& journal = state(records);
-            for (std::uint32_t j = 0; j < chunk->count; ++j) {
-                const auto record = DecodeRecord<Record>(
-                    std::span<const std::uint8_t>(image).subspan(j * recordBytes, recordBytes));
-                if (record) {
-                    journal.buffer.Store(chunk->lowest + j, *record);
-                }
-            }
-        });
-        context.Hooks().Notify(layout.recordsHook);
-        context.Locked([&](EngineRecords& records) { state(records).recordsRead += chunk->count; });
-        progress();
+        StoreChunk(context, layout, *chunk, image);
     }
-    context.Locked([&](EngineRecords& records) { state(records).status = kJournalReadFinished; });
-    progress();
+    context.Locked(
+        [&](EngineRecords& records) { StateOf(records, layout).status = kJournalReadFinished; });
+    context.Hooks().Notify(layout.progressHook);
     context.EndSequence(kLinkReady);
 }
 

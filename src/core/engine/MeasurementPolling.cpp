@@ -42,6 +42,21 @@ SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& 
     return point;
 }
 
+// The poll's line into the measurement log while it is open, after the data lock is let go.
+void AppendToLog(WorkerContext& context, const std::string& line) {
+    if (line.empty()) {
+        return;
+    }
+    context.WithFiles([&](EngineFiles& files) {
+        if (files.measurementLog.IsOpen() && !files.measurementLog.WriteLine(line)) {
+            files.measurementLogError = errno;
+            files.measurementLog.Close();
+            LogWarning("the measurement log could not be written: ",
+                       std::strerror(*files.measurementLogError));
+        }
+    });
+}
+
 void RunMeasurements(WorkerContext& context) {
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
     context.Hooks().Notify(Hook::kPointListChanged);
@@ -82,16 +97,7 @@ void RunMeasurements(WorkerContext& context) {
             return IsLoggedMeasurement(point) ? FormatMeasurementLogLine(now, point)
                                               : std::string();
         });
-        if (!logLine.empty()) {
-            context.WithFiles([&](EngineFiles& files) {
-                if (files.measurementLog.IsOpen() && !files.measurementLog.WriteLine(logLine)) {
-                    files.measurementLogError = errno;
-                    files.measurementLog.Close();
-                    LogWarning("the measurement log could not be written: ",
-                               std::strerror(*files.measurementLogError));
-                }
-            });
-        }
+        AppendToLog(context, logLine);
         context.Hooks().Notify(Hook::kPointListChanged);
         if (context.Time().WaitOrStop(kPollPeriodMs)) {
             context.SetLinkState(kLinkReady);

@@ -63,10 +63,6 @@ SensorIntlog SensorModbusInterface::CopyIntlog(std::size_t from) {
     });
 }
 
-ModuleData SensorModbusInterface::CopyModuleData() {
-    return WithRecords([](const EngineRecords& records) { return records.moduleData; });
-}
-
 JournalProgress SensorModbusInterface::CopyEventJournalProgress() {
     return WithRecords(
         [](const EngineRecords& records) { return records.eventJournal.Progress(); });
@@ -208,11 +204,12 @@ bool SensorModbusInterface::OpenLink(const LinkSettings& settings, bool reset,
         opened = master.OpenSerial(path);
     } else if (settings.type == LinkSettings::kTcp) {
         const auto port = static_cast<std::uint16_t>(settings.tcpPort & 0xFFFF);
-        if (settings.ipv4 == 0 || port == 0) {
+        if ((settings.ipv4 == 0 && settings.ipv6.empty()) || port == 0) {
             context_.SetLinkState(kLinkNoPort);
             return false;
         }
-        opened = master.OpenTcp(settings.ipv4, port);
+        opened = settings.ipv6.empty() ? master.OpenTcp(settings.ipv4, port)
+                                       : master.OpenTcp6(settings.ipv6, port);
     } else {
         context_.SetLinkState(kLinkNoPort);
         return false;

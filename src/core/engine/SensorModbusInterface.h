@@ -53,8 +53,6 @@ class SensorModbusInterface : private WorkerHooks {
     std::vector<SensorCalibrationLoopMeasurementsPoint> CopyLastPoints(std::size_t count);
     // The sensor's internal log from record `from` (0: all of it) on.
     SensorIntlog CopyIntlog(std::size_t from = 0);
-    // Serial numbers and values of the module's channels, as the last "@MRDF" brought them.
-    ModuleData CopyModuleData();
     JournalProgress CopyEventJournalProgress();
     JournalProgress CopyMeJournalProgress();
     // The journal records after those a window has taken, at most `max`: a journal page appends

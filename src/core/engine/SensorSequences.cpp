@@ -107,7 +107,11 @@ void RunWriteSensorParameters(WorkerContext& context) {
 }
 
 void RunRereadSensor(WorkerContext& context) {
+    const auto progress = [&](std::uint32_t done, std::uint32_t total) {
+        context.Locked([&](EngineRecords& records) { records.rereadProgress = {done, total}; });
+    };
     context.Locked([](EngineRecords& records) { records.points.Clear(); });
+    progress(0, 0);
     context.Hooks().Notify(Hook::kPointListChanged);
     if (!SelectModule(context, ChannelIndex(context)) ||
         !steps::ReadSensor(context, kSensorTypeRead, kMandatory)) {
@@ -115,9 +119,17 @@ void RunRereadSensor(WorkerContext& context) {
     }
     const SensorType type =
         context.Locked([](const EngineRecords& records) { return records.sensor.Type(); });
-    if (!steps::ReadSensors(context, RereadReads(type))) {
-        return;
+    // The selection and the type, then the type's reads: each read's notification carries the
+    // count of those before it, so that a slow module's re-read shows how far it has come.
+    const std::span<const SensorRead> reads = RereadReads(type);
+    const auto total = static_cast<std::uint32_t>(reads.size() + 2);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        progress(static_cast<std::uint32_t>(i + 2), total);
+        if (!steps::ReadSensor(context, reads[i])) {
+            return;
+        }
     }
+    progress(total, total);
     context.EndSequence(kLinkReady);
 }
 

@@ -466,7 +466,14 @@ void HistoryRecorder::HarvestCalibration() {
     calibration.asFound = CalibrationSide{ValidConcentration(pending.before),
                                           PointValues(pending.before, pending.point)};
     if (calibration.ok) {
-        calibration.asLeft = CalibrationSide{std::nullopt, PointValues(sensor, pending.point)};
+        // As left: what the module answered; the point's other values come with a later read.
+        std::vector<CalibrationValue> answered;
+        for (const CalibrationValue& value : PointValues(sensor, pending.point)) {
+            if (value.name.rfind(pending.point, 0) == 0) {
+                answered.push_back(value);
+            }
+        }
+        calibration.asLeft = CalibrationSide{std::nullopt, std::move(answered)};
     }
     auto id = std::make_shared<std::optional<std::int64_t>>();
     writer_.Post([calibration, id](ServiceHistory& history) {

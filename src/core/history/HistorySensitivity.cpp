@@ -47,6 +47,7 @@ std::optional<double> CalibrationSide::Find(const std::string& name) const {
 
 std::vector<SensorSensitivity> SensitivityOver(const std::vector<CalibrationRecord>& calibrations) {
     std::vector<const CalibrationRecord*> oldestFirst;
+    oldestFirst.reserve(calibrations.size());
     for (const CalibrationRecord& calibration : calibrations) {
         oldestFirst.push_back(&calibration);
     }
@@ -80,6 +81,7 @@ std::vector<SensorSensitivity> SensitivityOver(const std::vector<CalibrationReco
         points.push_back({calibration->id, calibration->time, *sensitivity, *sensitivity - first});
     }
     std::vector<SensorSensitivity> result;
+    result.reserve(sensors.size());
     for (auto& [key, sensor] : sensors) {
         result.push_back(std::move(sensor));
     }

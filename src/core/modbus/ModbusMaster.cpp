@@ -42,6 +42,14 @@ bool ModbusMaster::OpenSerial(const std::string& devicePath) {
 }
 
 bool ModbusMaster::OpenTcp(std::uint32_t ipv4, std::uint16_t port) {
+    return OpenTcpEndpoint(ModbusTcpConnector::Address{ipv4, {}}, port);
+}
+
+bool ModbusMaster::OpenTcp6(const std::string& ipv6, std::uint16_t port) {
+    return !ipv6.empty() && OpenTcpEndpoint(ModbusTcpConnector::Address{0, ipv6}, port);
+}
+
+bool ModbusMaster::OpenTcpEndpoint(const ModbusTcpConnector::Address& address, std::uint16_t port) {
     if (connector_ && connector_->IsSerial()) {
         return false;
     }
@@ -52,11 +60,11 @@ bool ModbusMaster::OpenTcp(std::uint32_t ipv4, std::uint16_t port) {
         connector_->SetStopEvent(pacing_.Time().StopEvent());
     }
     auto* tcp = dynamic_cast<ModbusTcpConnector*>(connector_.get());
-    if (tcp == nullptr || !tcp->AddEndpoint(ipv4, port)) {
+    if (tcp == nullptr || !tcp->AddEndpointForUnit(1, address, port)) {
         return false;
     }
     if (fresh) {
-        LogInfo("TCP link set up to ", ModbusTcpConnector::EndpointText(ipv4, port));
+        LogInfo("TCP link set up to ", ModbusTcpConnector::EndpointText(address, port));
     }
     answerPolls_ = kTcpAnswerPolls;
     return true;

@@ -15,6 +15,7 @@
 #include "core/modbus/LinkObserver.h"
 #include "core/modbus/ModbusFrame.h"
 #include "core/transport/IConnector.h"
+#include "core/transport/ModbusTcpConnector.h"
 
 namespace kavrim {
 
@@ -52,6 +53,8 @@ class ModbusMaster {
     [[nodiscard]] bool OpenSerial(const std::string& devicePath);
     // With a serial connector open: false. Registers the endpoint under unit identifier 1.
     [[nodiscard]] bool OpenTcp(std::uint32_t ipv4, std::uint16_t port);
+    // The same to an IPv6 address in its text form; false when it is not one.
+    [[nodiscard]] bool OpenTcp6(const std::string& ipv6, std::uint16_t port);
     // Takes a connector that is already open (tests, and links made elsewhere).
     void Attach(std::unique_ptr<IConnector> connector);
     void Close();
@@ -144,6 +147,8 @@ class ModbusMaster {
     bool EndFailedAttempt(LinkFraming framing, std::int64_t answerDeadlineMs);
 
   private:
+    bool OpenTcpEndpoint(const ModbusTcpConnector::Address& address, std::uint16_t port);
+
     // One attempt's reading of the answer: the result when the attempt decided the transaction,
     // nothing when another attempt may follow. `answerDeadlineMs`: when the attempt's answer
     // time ends.

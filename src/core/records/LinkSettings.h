@@ -15,6 +15,9 @@ struct LinkSettings {
     std::uint32_t ipv4 = 0;     // first octet most significant
     std::uint32_t tcpPort = 0;  // only the low 16 bits are used
     bool fastExchange = false;  // read answers as soon as they arrive
+    // An IPv6 address ("::1", "fe80::1%eth0") that wins over ipv4 when set; the command-line
+    // tool's, never stored in the settings.
+    std::string ipv6;
 
     friend bool operator==(const LinkSettings&, const LinkSettings&) = default;
 
@@ -28,7 +31,7 @@ struct LinkSettings {
             case kSerial:
                 return !comDevice.empty() || comPort > 0;
             case kTcp:
-                return ipv4 != 0 && tcpPort >= 1 && tcpPort <= 65535;
+                return (ipv4 != 0 || !ipv6.empty()) && tcpPort >= 1 && tcpPort <= 65535;
             default:
                 return true;
         }

@@ -89,8 +89,4 @@ void StoreWrite(SensorState& state, const SensorWrite& write, bool ok, const Sen
     Fill(field, reply.values, WriteTextSlots(write));
 }
 
-void MarkNotValid(SensorState& state, SensorParameter parameter) {
-    ValueFieldOf(state, parameter).SetValid(false);
-}
-
 }  // namespace kavrim

@@ -32,8 +32,4 @@ void StoreWrite(SensorState& state, const SensorWrite& write, bool ok, const Sen
 std::span<const std::size_t> ReadTextSlots(const SensorRead& read);
 std::span<const std::size_t> WriteTextSlots(const SensorWrite& write);
 
-// Clears the flag of the parameter's field and leaves its text (the analyte code and unit writes
-// of WriteSensorParameters).
-void MarkNotValid(SensorState& state, SensorParameter parameter);
-
 }  // namespace kavrim

@@ -41,6 +41,7 @@ constexpr float kOwnLimitFrom = -0.001f;
 
 std::vector<std::string> UnitTexts() {
     std::vector<std::string> texts;
+    texts.reserve(kUnitCount);
     for (int code = 0; code < kUnitCount; ++code) {
         texts.emplace_back(UnitDisplayText(code));
     }

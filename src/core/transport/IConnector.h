@@ -15,24 +15,13 @@ class IConnector : public ReadableSource {
   public:
     virtual ~IConnector() = default;
 
-    virtual void Close() {}
+    virtual void Close() = 0;
     // True when every byte was handed over. `unit` chooses the TCP endpoint; serial ignores it.
     [[nodiscard]] virtual bool Write(std::uint8_t unit, const std::uint8_t* bytes,
-                                     std::size_t count) {
-        (void)unit;
-        (void)bytes;
-        (void)count;
-        return false;
-    }
+                                     std::size_t count) = 0;
     // True when the read succeeded, possibly with 0 bytes; `received` says how many arrived.
     [[nodiscard]] virtual bool Read(std::uint8_t unit, std::uint8_t* buffer, std::size_t capacity,
-                                    std::size_t& received) {
-        (void)unit;
-        (void)buffer;
-        (void)capacity;
-        received = 0;
-        return false;
-    }
+                                    std::size_t& received) = 0;
     // Only what has arrived by now, without waiting for the line to fall silent: for a reader
     // that waits for bytes itself and knows when its answer is whole (a text line's CR LF).
     // Where the link has no such wait, the same as Read.
@@ -40,7 +29,7 @@ class IConnector : public ReadableSource {
                                            std::size_t capacity, std::size_t& received) {
         return Read(unit, buffer, capacity, received);
     }
-    virtual void PurgeInput() {}
+    virtual void PurgeInput() = 0;
 
     virtual bool IsSerial() const = 0;
 

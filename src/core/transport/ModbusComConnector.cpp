@@ -169,12 +169,12 @@ bool ModbusComConnector::Read(std::uint8_t, std::uint8_t* buffer, std::size_t ca
         const ssize_t n = ::read(fd_, buffer + received, capacity - received);
         if (n > 0) {
             received += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            return false;  // hang-up: the device went away
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            break;
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // A hang-up (the device went away), or an error such as the EIO of a
+            // pseudo-terminal whose other side closed.
+            return false;
         } else if (errno != EINTR) {
-            return false;  // a pseudo-terminal whose other side closed reads EIO
+            break;  // nothing more for now
         }
     }
     return true;
@@ -191,12 +191,12 @@ bool ModbusComConnector::ReadArrived(std::uint8_t, std::uint8_t* buffer, std::si
         const ssize_t n = ::read(fd_, buffer + received, capacity - received);
         if (n > 0) {
             received += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            return false;  // readable and nothing: hang-up, the device went away
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            break;
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // Readable and nothing: a hang-up (the device went away); or an error such as the
+            // EIO of a pseudo-terminal whose other side closed.
+            return false;
         } else if (errno != EINTR) {
-            return false;  // a pseudo-terminal whose other side closed reads EIO
+            break;  // nothing more for now
         }
     }
     return true;

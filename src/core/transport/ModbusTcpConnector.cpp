@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -67,26 +68,55 @@ bool PeerHasGone(int socket) {
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
+// The socket address of an endpoint; an IPv6 text that is not an address (or names an unknown
+// interface after "%") gives false.
+bool SocketAddress(const ModbusTcpConnector::Address& endpoint, std::uint16_t port,
+                   sockaddr_storage& address, socklen_t& length) {
+    if (endpoint.ipv6.empty()) {
+        sockaddr_in ipv4{};
+        ipv4.sin_family = AF_INET;
+        ipv4.sin_port = htons(port);
+        ipv4.sin_addr.s_addr = htonl(endpoint.ipv4);
+        std::memcpy(&address, &ipv4, sizeof ipv4);
+        length = sizeof ipv4;
+        return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET6;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(endpoint.ipv6.c_str(), service.c_str(), &hints, &found) != 0 ||
+        found == nullptr) {
+        return false;
+    }
+    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+    length = found->ai_addrlen;
+    ::freeaddrinfo(found);
+    return true;
+}
+
 }  // namespace
 
 ModbusTcpConnector::~ModbusTcpConnector() {
     Close();
 }
 
-bool ModbusTcpConnector::AddEndpointForUnit(std::uint8_t unit, std::uint32_t ipv4,
+bool ModbusTcpConnector::AddEndpointForUnit(std::uint8_t unit, const Address& address,
                                             std::uint16_t port) {
     if (byUnit_.count(unit) != 0) {
         return true;
     }
     Endpoint* found = nullptr;
     for (const auto& endpoint : endpoints_) {
-        if (endpoint->ipv4 == ipv4 && endpoint->port == port) {
+        if (endpoint->address == address && endpoint->port == port) {
             found = endpoint.get();
             break;
         }
     }
     if (found == nullptr) {
-        endpoints_.push_back(std::make_unique<Endpoint>(Endpoint{ipv4, port, -1}));
+        endpoints_.push_back(std::make_unique<Endpoint>(Endpoint{address, port, -1}));
         found = endpoints_.back().get();
     }
     byUnit_[unit] = found;
@@ -110,20 +140,24 @@ bool ModbusTcpConnector::Connect(Endpoint& endpoint) {
     if (endpoint.socket >= 0) {
         return true;
     }
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    sockaddr_storage address{};
+    socklen_t addressLength = 0;
+    if (!SocketAddress(endpoint.address, endpoint.port, address, addressLength)) {
+        LogInfo("cannot connect to ", EndpointText(endpoint.address, endpoint.port),
+                ": not an IPv6 address");
+        errno = EINVAL;
+        return false;
+    }
+    const int s = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (s < 0) {
         return false;
     }
     SetTimeouts(s);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(endpoint.port);
-    address.sin_addr.s_addr = htonl(endpoint.ipv4);
     // Without blocking, so that the wait for the detector's answer can look at the stop event.
     const int flags = fcntl(s, F_GETFL);
     bool connected = flags >= 0 && fcntl(s, F_SETFL, flags | O_NONBLOCK) == 0;
     if (connected) {
-        const int rc = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        const int rc = ::connect(s, reinterpret_cast<const sockaddr*>(&address), addressLength);
         if (rc != 0 && (errno == EINPROGRESS || errno == EINTR)) {
             int error = 0;
             socklen_t length = sizeof error;
@@ -138,7 +172,7 @@ bool ModbusTcpConnector::Connect(Endpoint& endpoint) {
     }
     if (!connected || fcntl(s, F_SETFL, flags) != 0) {
         const int reason = errno;
-        LogInfo("cannot connect to ", EndpointText(endpoint.ipv4, endpoint.port), ": ",
+        LogInfo("cannot connect to ", EndpointText(endpoint.address, endpoint.port), ": ",
                 std::strerror(reason));
         // A fresh socket at the next attempt: a failed connect leaves a socket that not every
         // system lets connect again.
@@ -147,7 +181,7 @@ bool ModbusTcpConnector::Connect(Endpoint& endpoint) {
         return false;
     }
     endpoint.socket = s;
-    LogInfo("connected to ", EndpointText(endpoint.ipv4, endpoint.port));
+    LogInfo("connected to ", EndpointText(endpoint.address, endpoint.port));
     return true;
 }
 
@@ -193,7 +227,7 @@ void ModbusTcpConnector::Close() {
 bool ModbusTcpConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std::size_t count) {
     Endpoint* endpoint = Lookup(unit);
     if (endpoint != nullptr && endpoint->socket >= 0 && PeerHasGone(endpoint->socket)) {
-        LogInfo("the detector at ", EndpointText(endpoint->ipv4, endpoint->port),
+        LogInfo("the detector at ", EndpointText(endpoint->address, endpoint->port),
                 " has closed the connection; connecting again");
         Teardown(*endpoint);
     }
@@ -208,12 +242,11 @@ bool ModbusTcpConnector::Write(std::uint8_t unit, const std::uint8_t* bytes, std
             ::send(endpoint->socket, bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
             continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-                   WaitReady(endpoint->socket, POLLOUT)) {
-            continue;
-        } else {
+        }
+        const bool interrupted = n < 0 && errno == EINTR;
+        const bool full = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (!interrupted && !(full && WaitReady(endpoint->socket, POLLOUT))) {
             Teardown(*endpoint);
             return false;
         }
@@ -245,11 +278,18 @@ bool ModbusTcpConnector::Read(std::uint8_t unit, std::uint8_t* buffer, std::size
         }
         // 0 is an orderly close by the detector: nothing will ever arrive on this socket, so
         // the next attempt must connect again.
-        LogInfo("the detector at ", EndpointText(endpoint->ipv4, endpoint->port),
+        LogInfo("the detector at ", EndpointText(endpoint->address, endpoint->port),
                 n == 0 ? " closed the connection" : " broke the connection");
         Teardown(*endpoint);
         return false;
     }
+}
+
+std::string ModbusTcpConnector::EndpointText(const Address& address, std::uint16_t port) {
+    if (!address.ipv6.empty()) {
+        return "[" + address.ipv6 + "]:" + std::to_string(port);
+    }
+    return EndpointText(address.ipv4, port);
 }
 
 std::string ModbusTcpConnector::EndpointText(std::uint32_t ipv4, std::uint16_t port) {

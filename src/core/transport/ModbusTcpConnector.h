@@ -23,13 +23,24 @@ class ModbusTcpConnector final : public IConnector {
     ModbusTcpConnector(const ModbusTcpConnector&) = delete;
     ModbusTcpConnector& operator=(const ModbusTcpConnector&) = delete;
 
+    // A detector's address: IPv4 with the first octet most significant, or an IPv6 address in
+    // its text form ("::1", "fe80::1%eth0"), which wins when it is set.
+    struct Address {
+        std::uint32_t ipv4 = 0;
+        std::string ipv6;
+        bool operator==(const Address&) const = default;
+    };
+
     // Registers (address, port) under unit identifier 1 unless unit 1 already has an endpoint.
-    // The address is IPv4 with the first octet most significant.
     [[nodiscard]] bool AddEndpoint(std::uint32_t ipv4, std::uint16_t port) {
-        return AddEndpointForUnit(1, ipv4, port);
+        return AddEndpointForUnit(1, Address{ipv4, {}}, port);
     }
     // The same under any unit identifier; unit 0 answers for every unit without its own.
     [[nodiscard]] bool AddEndpointForUnit(std::uint8_t unit, std::uint32_t ipv4,
+                                          std::uint16_t port) {
+        return AddEndpointForUnit(unit, Address{ipv4, {}}, port);
+    }
+    [[nodiscard]] bool AddEndpointForUnit(std::uint8_t unit, const Address& address,
                                           std::uint16_t port);
 
     void Close() override;
@@ -46,12 +57,13 @@ class ModbusTcpConnector final : public IConnector {
 
     bool IsConnected(std::uint8_t unit) const;
 
-    // "192.168.4.100:502", for messages and the log.
+    // "192.168.4.100:502" or "[::1]:5020", for messages and the log.
     static std::string EndpointText(std::uint32_t ipv4, std::uint16_t port);
+    static std::string EndpointText(const Address& address, std::uint16_t port);
 
   private:
     struct Endpoint {
-        std::uint32_t ipv4 = 0;
+        Address address;
         std::uint16_t port = 0;
         int socket = -1;
     };

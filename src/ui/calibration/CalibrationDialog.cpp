@@ -23,9 +23,11 @@ namespace {
 
 using C = CalibrationDialog;
 
-// The graph takes the new room; the two panel places move down with its bottom edge.
-constexpr Resize kPlaceResize{0, 100, 0, 0};
-constexpr Resize kCalibrationPlaceResize{0, 100, 100, 0};
+// The graph takes the new width; the two panel places stay under it and take the new height (a
+// lower page makes them scroll sooner, never moves them over the buttons beside the graph).
+constexpr Resize kGraphResize{0, 0, 100, 0};
+constexpr Resize kPlaceResize{0, 0, 0, 100};
+constexpr Resize kCalibrationPlaceResize{0, 0, 100, 100};
 
 constexpr std::array<ControlSpec, 25> kControls = {{
     {-1, ControlKind::kLabel, "Канал", 7, 10, 24, 8},
@@ -49,7 +51,7 @@ constexpr std::array<ControlSpec, 25> kControls = {{
     {C::kFactoryLoad, ControlKind::kButton, "Загрузить", 7, 177, 56, 14},
     {C::kFactorySave, ControlKind::kButton, "Сохранить", 66, 177, 56, 14},
     {C::kExchangeLog, ControlKind::kButton, "Лог", 160, 177, 74, 14},
-    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kFill},
+    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kGraphResize},
     // Down to the page's bottom edge: the tallest settings panels need the room.
     {C::kDialogPlace, ControlKind::kCustom, "dialog place", 7, 200, 320, 165, kPlaceResize},
     {C::kCalibrationPlace, ControlKind::kCustom, "calibration dialog place", 335, 200, 328, 146,
@@ -302,6 +304,7 @@ void CalibrationDialog::Activate() {
 }
 
 void CalibrationDialog::Deactivate() {
+    SetStatusNote({});
     Engine& engine = GetEngine();
     engine.StopOperation();  // also ends the loop
     engine.CloseExchangeLog();
@@ -326,6 +329,19 @@ void CalibrationDialog::Deactivate() {
     exchangeLog_->setText(Str(205));
 }
 
+// While the page is disabled for a re-read, the status line tells how far it has come.
+void CalibrationDialog::ShowRereadProgress() {
+    if (GetEngine().State() != kEngineRereadSensor) {
+        SetStatusNote({});
+        return;
+    }
+    const SensorReadProgress progress = GetEngine().WithRecords(
+        [](const EngineRecords& records) { return records.rereadProgress; });
+    SetStatusNote(progress.total == 0
+                      ? QString()
+                      : QStringLiteral("Чтение: %1 из %2").arg(progress.done).arg(progress.total));
+}
+
 void CalibrationDialog::OnNotification(const Notification& notification) {
     if (!IsActive()) {
         return;
@@ -335,6 +351,7 @@ void CalibrationDialog::OnNotification(const Notification& notification) {
             const auto previous = static_cast<std::int32_t>(notification.wparam);
             const auto next = static_cast<std::int32_t>(notification.lparam);
             UpdateControlStates();
+            ShowRereadProgress();
             if (previous == kEngineRereadSensor && next == kEngineIdle) {
                 if (reopenExtras_) {
                     OnMore();
@@ -360,6 +377,7 @@ void CalibrationDialog::OnNotification(const Notification& notification) {
             break;
         case kSensorStateChanged:
             OnSensorStateChanged(true);
+            ShowRereadProgress();
             break;
         case kPointListChanged:
             // Points that come in a burst are drawn once.
@@ -387,7 +405,9 @@ void CalibrationDialog::OnSensorStateChanged(bool closeOtherExtras) {
         state.concentration.valid ? QString::fromStdString(state.concentration.text) : QString());
     const SensorType type = state.Type();
     ShowPanels(type);
-    if (!closeOtherExtras) {
+    // While a re-read has not yet brought the type (F2, another channel, the factory settings),
+    // the extras window of the type the sensor had stays where the user put it.
+    if (!closeOtherExtras || !state.sensorType.valid) {
         return;
     }
     MoreloopFamily own{};

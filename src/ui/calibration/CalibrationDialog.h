@@ -98,6 +98,7 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     void OnNotification(const Notification& notification) override;
 
   private:
+    void ShowRereadProgress();
     // What the controls and the open extras dialog choose for the loop.
     LoopChoices Choices() const;
     void UpdateControlStates();

@@ -2,12 +2,14 @@
 // The calibration page's part in the loop: which controls the sensor and the engine allow, the
 // loop request built from the controls and the open extras dialog, the graph's series and points,
 // and the extras dialogs themselves.
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/calibration/LoopRequestBuilder.h"
 #include "ui/calibration/CalibrationDialog.h"
 #include "ui/calibration/MoreloopDlg.h"
 #include "ui/graph/GraphWnd.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/kit/StringTable.h"
 #include "ui/page/Settings.h"
 
@@ -125,7 +127,17 @@ void CalibrationDialog::OnMore() {
                              extrasChoices_[static_cast<std::size_t>(family)], this);
     connect(dialog, &MoreloopDlg::Closed, this,
             [this](MoreloopFamily closed) { extras_[static_cast<std::size_t>(closed)] = nullptr; });
-    dialog->move(graph_->mapToGlobal(QPoint(0, graph_->height())));
+    // Where it covers no control of the page: beside the main window where the screen has room,
+    // else over the lower part of the graph.
+    const QRect free = FreeAreaOf(this);
+    const QSize frame = dialog->size() + FrameReserve(dialog);
+    const QRect main = window()->frameGeometry();
+    const QPoint graphTop = graph_->mapToGlobal(QPoint(0, 0));
+    QPoint corner(main.right() + 1, graphTop.y());
+    if (free.isEmpty() || corner.x() + frame.width() > free.right() + 1) {
+        corner = graph_->mapToGlobal(QPoint(0, std::max(0, graph_->height() - frame.height())));
+    }
+    dialog->move(free.isEmpty() ? corner : InsideArea(corner, frame, free));
     dialog->show();
 }
 

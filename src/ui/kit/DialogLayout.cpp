@@ -46,7 +46,8 @@ int SmallestChange(const Span& span, int dialogLength) {
 // do not come closer than the spacing.
 int SmallestChange(const Span& before, const Span& after) {
     const int gap = after.start - (before.start + before.length);
-    const int percentLost = before.move + before.size - after.move;
+    // While the dialog shrinks, the gap closes by this share of the change.
+    const int percentLost = after.move - before.move - before.size;
     if (gap < 0 || percentLost <= 0) {
         return INT_MIN;
     }

@@ -26,7 +26,8 @@ AccessPasswords ForTheLink(const AccessPasswords& passwords) {
 Settings::Settings(std::unique_ptr<SettingsStore> store, std::unique_ptr<Interaction> interaction)
     : store_(store ? std::move(store) : std::make_unique<SettingsStore>()),
       interaction_(interaction ? std::move(interaction) : std::make_unique<QtInteraction>()),
-      engine_(&poster_) {
+      engine_(&poster_),
+      history_(MakeHistoryLink(engine_, poster_, *store_)) {
     engine_.SetPasswords(ForTheLink(DefaultAccessPasswords()));
 }
 

@@ -8,6 +8,7 @@
 #include "core/settings/SettingsStore.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/QtMessagePoster.h"
+#include "ui/page/HistoryLink.h"
 
 namespace kavrim::ui {
 
@@ -48,12 +49,15 @@ class Settings {
     QtMessagePoster& Poster() { return poster_; }
     Interaction& Ask() { return *interaction_; }
     Engine& GetEngine() { return engine_; }
+    // The service history beside the engine; null when "History"/"Enabled" is 0.
+    HistoryLink* History() { return history_.get(); }
 
   private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Interaction> interaction_;
     QtMessagePoster poster_;
     Engine engine_;
+    std::unique_ptr<HistoryLink> history_;  // goes before the engine
 };
 
 }  // namespace kavrim::ui

@@ -104,15 +104,15 @@ TEST_F(SettingsStoreTest, TheFolderAndTheFileAreTheUsersOnly) {
 TEST_F(SettingsStoreTest, SectionsRoundTrip) {
     {
         SettingsStore store(SettingsFile());
-        WriteConnectionSettings(store,
-                                {LinkSettings::kTcp, 4, "/dev/rfcomm0", 0xC0A80101u, 1502, true});
+        WriteConnectionSettings(
+            store, {LinkSettings::kTcp, 4, "/dev/rfcomm0", 0xC0A80101u, 1502, true, {}});
         WriteDeviceCommonSettings(store, {41, false, true, false});
         WriteAccessPasswords(store, {"device pw", "", "калибровка"});
         ASSERT_TRUE(store.Save());  // makes the Kavrim folder
     }
     const SettingsStore store(SettingsFile());
     EXPECT_EQ(ReadConnectionSettings(store),
-              (LinkSettings{LinkSettings::kTcp, 4, "/dev/rfcomm0", 0xC0A80101u, 1502, true}));
+              (LinkSettings{LinkSettings::kTcp, 4, "/dev/rfcomm0", 0xC0A80101u, 1502, true, {}}));
     EXPECT_EQ(ReadDeviceCommonSettings(store), (DeviceCommonSettings{41, false, true, false}));
     const AccessPasswords words = ReadAccessPasswords(store);
     EXPECT_EQ(words.device, "device pw");

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <tuple>
 
+#include "cli/JsonOutput.h"
 #include "core/journals/JournalTime.h"
 #include "e2e/cli/CliEngineFixture.h"
 
@@ -50,8 +51,8 @@ TEST_P(CliAgainstSim, DeviceReadJsonHasEveryItemAndHidesSecrets) {
                               "module_firmware_version", "serial_number", "dev_eui", "common",
                               "communication", "lorawan", "journal_indexes"}));
     EXPECT_EQ(json["identifier"], 1);
-    EXPECT_EQ(json["clock"], kFixedTime);
-    EXPECT_EQ(json["verification_date"], 1726444800);
+    EXPECT_EQ(json["clock"], cli::IsoTime(kFixedTime));
+    EXPECT_EQ(json["verification_date"], "2024-09-16");
     EXPECT_EQ(json["firmware_version"], "KT-7 1.04.2");
     EXPECT_EQ(json["module_firmware_version"], "KM-3 2.01.0");
     EXPECT_EQ(json["serial_number"], "00000041");

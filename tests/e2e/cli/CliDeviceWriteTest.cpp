@@ -99,7 +99,7 @@ TEST_P(CliAgainstSim, DeviceWriteLandsTheProfileAndLeavesUncheckedGroupsAlone) {
         EXPECT_EQ(after[field.block][field.key], field.value) << field.block << "." << field.key;
     }
     EXPECT_EQ(after["serial_number"], "00000041");
-    EXPECT_EQ(after["verification_date"], 1726444800);
+    EXPECT_EQ(after["verification_date"], "2024-09-16");
     EXPECT_EQ(after["journal_indexes"]["event_write"], 40);
 }
 
@@ -149,7 +149,7 @@ TEST_P(CliAgainstSim, DeviceWriteTakesSerialDateClockAndClearingInWriteOrder) {
     const Json after = ReadOutput(Cli({"device", "read", "--json"}));
     ASSERT_TRUE(after.is_object());
     EXPECT_EQ(after["serial_number"], "00000042");
-    EXPECT_EQ(after["verification_date"], 1740700800);  // 2025-02-28 00:00 UTC
+    EXPECT_EQ(after["verification_date"], "2025-02-28");
     const Json& journals = after["journal_indexes"];
     EXPECT_EQ(journals["event_oldest"], journals["event_write"]);
     EXPECT_EQ(journals["measurement_oldest"], journals["measurement_write"]);

@@ -2,7 +2,10 @@
 // What scripts rely on, against the stand-in detector: --json of every command that reads
 // something, JSON Lines of monitor and loop, the link without options, short device names, the
 // exit codes of an unwritable file and of an interruption, the missing defaults file.
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <regex>
@@ -170,6 +173,55 @@ TEST_P(CliScripting, AMissingDefaultsFileIsNamed) {
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("refused"), std::string::npos) << run.err;
+}
+
+// Whether this machine has IPv6 loopback (some containers have none).
+bool HasIpv6Loopback() {
+    const int s = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (s < 0) {
+        return false;
+    }
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(s);
+    return bound;
+}
+
+TEST_P(CliScripting, ReachesADetectorOnIpv6) {
+    if (!HasIpv6Loopback()) {
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    StartSim({}, {"--ipv6"});
+    const std::string where = "[::1]:" + std::to_string(SimTcpPort());
+    // Through the engine and through the raw master.
+    const ProgramRun identify = CliWithoutLink({"-v", "--tcp", where, "--fast", "identify"}, {});
+    EXPECT_EQ(identify.exitCode, 0) << identify.err;
+    EXPECT_NE(identify.err.find("link tcp " + where + " (from --tcp)"), std::string::npos)
+        << identify.err;
+    const ProgramRun send = CliWithoutLink({"--tcp", where, "send", "@IRID"}, {});
+    EXPECT_EQ(send.exitCode, 0) << send.err;
+    EXPECT_FALSE(send.out.empty());
+    const ProgramRun variable =
+        CliWithoutLink({"--fast", "identify"}, {"KAVRIM_LINK=tcp:" + where});
+    EXPECT_EQ(variable.exitCode, 0) << variable.err;
+    // Nothing listens on the next port: the message names the address as it was given.
+    const std::string closed =
+        "[::1]:" + std::to_string(SimTcpPort() == 65535 ? 1 : SimTcpPort() + 1);
+    const ProgramRun refused = CliWithoutLink({"--tcp", closed, "identify"}, {});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("cannot connect to " + closed), std::string::npos) << refused.err;
+}
+
+// The sample profile of the README writes as it is, into the detector and into a sensor.
+TEST_P(CliScripting, TheSampleProfileWrites) {
+    StartSim();
+    const std::string sample = std::string(KAVRIM_TEST_DATA_DIR) + "/../../data/sample-profile.ini";
+    const ProgramRun device = Cli({"device", "write", sample});
+    EXPECT_EQ(device.exitCode, 0) << device.err;
+    const ProgramRun sensor = Cli({"sensor", "write", "1", sample});
+    EXPECT_EQ(sensor.exitCode, 0) << sensor.err;
 }
 
 class CliScriptingOverPty : public CliAgainstSim {};

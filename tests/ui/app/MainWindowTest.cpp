@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, F2InsideAModalDialogStillReachesTheCurrentPage) {
 
 TEST_F(MainWindowTest, ThePortWarningIsShownOnceUntilTheConnectionDialogRuns) {
     // A sensor read that ended (2 -> 1) on a link whose port cannot be opened.
-    Context().link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false};
+    Context().link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false, {}};
     Context().CopyLinkToEngine();
     Engine().StartMeasurements();
     ASSERT_EQ(Engine().LinkState(), kLinkOpenFailed);
@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, TheStatusLineTellsTheLinkAsItIsNow) {
         << Window().LinkStatus().toStdString();
 
     // Settings that name no port: polling is refused.
-    Context().link = LinkSettings{LinkSettings::kSerial, 0, "", 0, 0, false};
+    Context().link = LinkSettings{LinkSettings::kSerial, 0, "", 0, 0, false, {}};
     Context().CopyLinkToEngine();
     Engine().StopOperation();
     Engine().CloseLink();

@@ -94,7 +94,7 @@ TEST_F(MainWindowOnThisScreen, FitsTheFreeAreaWithNothingCutOff) {
     // failure (a port that is not there).
     Window().SelectTab(CKavrimTekSetupDlg::kMeasurementsTab);
     Window().resize(Window().minimumSize());
-    Context().link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false};
+    Context().link = LinkSettings{LinkSettings::kSerial, 0, "/dev/kavrim-none", 0, 0, false, {}};
     Context().CopyLinkToEngine();
     Engine().StopOperation();
     Engine().CloseLink();

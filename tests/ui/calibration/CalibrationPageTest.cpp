@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "ui/calibration/CalibrationPageFixture.h"
@@ -103,6 +104,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 // A first sensor of no known type shows no settings panel at all.
+// A slow module's re-read tells in the status line how far it has come, counting up, and the
+// count goes when the re-read has ended.
+TEST_F(CalibrationPageTest, ARereadTellsHowFarItHasCome) {
+    UseModules({{1, {{"type", "Elchem"}, {"answer_delay_ms", 40}}}});
+    Open();
+    std::vector<std::pair<int, int>> seen;
+    const QRegularExpression count("Чтение: (\\d+) из (\\d+)");
+    ForwardedKey(ForwardedKeyEvent::kF2);
+    ASSERT_EQ(Engine().State(), kEngineRereadSensor);
+    ASSERT_TRUE(WaitUntil([&] {
+        const QRegularExpressionMatch match = count.match(Window().LinkStatus());
+        if (match.hasMatch()) {
+            const std::pair<int, int> now{match.captured(1).toInt(), match.captured(2).toInt()};
+            if (seen.empty() || seen.back() != now) {
+                seen.push_back(now);
+            }
+        }
+        return Engine().State() != kEngineRereadSensor;
+    }));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_LT(seen.front().first, seen.front().second);
+    DeliverPosted();
+    EXPECT_FALSE(Window().LinkStatus().contains("Чтение:")) << Window().LinkStatus().toStdString();
+}
+
+// However low the window (a laptop screen with a taskbar), the panels never cover the buttons
+// beside the graph: they keep their top and scroll sooner.
+TEST_F(CalibrationPageTest, ALowWindowLeavesEveryButtonUncovered) {
+    Open();
+    for (const int height : {Window().height(), 700, Window().minimumHeight()}) {
+        SCOPED_TRACE(height);
+        Window().resize(Window().width(), height);
+        DeliverPosted();
+        for (const int place : {C::kDialogPlace, C::kCalibrationPlace}) {
+            const QRect panels = Control<QWidget>(place)->geometry();
+            for (const int button : {C::kFactoryLoad, C::kFactorySave, C::kExchangeLog, C::kMore,
+                                     C::kToFile, C::kReread}) {
+                EXPECT_FALSE(panels.intersects(Control<QWidget>(button)->geometry()))
+                    << place << " covers " << button;
+            }
+        }
+    }
+}
+
 TEST_F(CalibrationPageTest, AFirstUnknownTypeShowsNoSettingsPanel) {
     UseModules({{1, {{"type", "Zzz"}}}});
     Open();

@@ -2,6 +2,7 @@
 // "Дополнительные параметры" (what the loop polls and the graph draws) and "Ошибки сенсора".
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPointer>
 #include <algorithm>
 
 #include "core/sensorproto/SensorParameters.h"
@@ -10,6 +11,7 @@
 #include "ui/calibration/DevErrorMessageDlg.h"
 #include "ui/calibration/MoreloopDlg.h"
 #include "ui/graph/GraphWnd.h"
+#include "ui/kit/KeyForwarder.h"
 
 namespace kavrim::ui::test {
 namespace {
@@ -91,6 +93,29 @@ TEST_F(CalibrationPageTest, PidPanelClearsThePagesPolling) {
     EXPECT_FALSE(RequireControl<QCheckBox>(dialog, 1030)->isChecked());
     EXPECT_TRUE(RequireControl<QCheckBox>(dialog, 1059)->isChecked());
     EXPECT_TRUE(Page().BuildLoopRequest().IsEmpty());
+}
+
+// The extras window stays across re-reads (F2, another channel of the same type): the same
+// window, where the user moved it.
+TEST_F(CalibrationPageTest, TheExtrasWindowStaysAcrossRereads) {
+    UseModules({{1, {{"type", "Elchem"}}}, {2, {{"type", "Elchem"}}}});
+    Open();
+    QPointer<MoreloopDlg> dialog = Page().Extras(MoreloopFamily::kElchem);
+    ASSERT_NE(dialog, nullptr);
+    const QPoint moved = dialog->pos() + QPoint(40, 30);
+    dialog->move(moved);
+    const auto expectKept = [&](const char* after) {
+        DeliverPosted();
+        EXPECT_EQ(Page().Extras(MoreloopFamily::kElchem), dialog.data()) << after;
+        ASSERT_NE(dialog, nullptr) << after;
+        EXPECT_EQ(dialog->pos(), moved) << after;
+        EXPECT_TRUE(dialog->isVisible()) << after;
+    };
+    ForwardedKey(ForwardedKeyEvent::kF2);
+    WaitForReread();
+    expectKept("F2");
+    SelectChannel(1);
+    expectKept("another channel of the same type");
 }
 
 class SensorErrorsTest : public CalibrationPageTest {

@@ -3,7 +3,10 @@
 // screen that the test command's Xvfb gives (1366 x 768 at 100 % and at 125 %, 1400 x 1000):
 // each text whole, and a screenshot of each. The offscreen platform lays texts out with other
 // metrics, so only an X display shows what an engineer's laptop shows.
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -88,6 +91,17 @@ TEST_F(OnXDisplay, EveryPageAndWindowShowsEveryTextWhole) {
     WaitForReread();
     if (MoreloopDlg* extras = Page().Extras(MoreloopFamily::kElchem)) {
         ExpectWhole(*extras, "extras");
+        // It covers no control of the page.
+        const QRect covered = extras->frameGeometry();
+        for (const QWidget* control : Page().findChildren<QWidget*>()) {
+            const bool input = qobject_cast<const QAbstractButton*>(control) != nullptr ||
+                               qobject_cast<const QComboBox*>(control) != nullptr ||
+                               qobject_cast<const QLineEdit*>(control) != nullptr;
+            if (input && control->isVisible() && control->window() != extras) {
+                const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
+                EXPECT_FALSE(covered.intersects(place)) << control->objectName().toStdString();
+            }
+        }
     } else {
         ADD_FAILURE() << "no extras window";
     }

@@ -124,5 +124,26 @@ TEST(DialogLayout, TheSmallestSizeKeepsControlsApartAndListsAtHalfTheirSize) {
     EXPECT_FALSE(at(3).intersects(at(1)) || at(3).intersects(at(2)) || at(3).intersects(at(4)));
 }
 
+// A control that follows the bottom edge never comes up over a fixed one above it, nor one that
+// follows the right edge over a fixed one on its left: the smallest size keeps them apart.
+TEST(DialogLayout, AControlThatFollowsAnEdgeNeverComesOverAFixedOne) {
+    constexpr std::array<ControlSpec, 4> kFollowing = {{
+        {1, ControlKind::kButton, "fixed", 5, 5, 40, 13},
+        {2, ControlKind::kButton, "below", 5, 60, 40, 13, kFollowBottom},
+        {3, ControlKind::kButton, "right", 120, 5, 40, 13, Resize{100, 0, 0, 0}},
+        {4, ControlKind::kButton, "corner", 120, 80, 40, 13, kFollowBottomRight},
+    }};
+    QWidget dialog;
+    SetDialogSize(&dialog, 200, 100);
+    BuildControls(&dialog, kFollowing);
+    dialog.resize(dialog.layout()->minimumSize());
+    dialog.show();
+    dialog.layout()->activate();
+    const auto at = [&](int id) { return Control<QWidget>(&dialog, id)->geometry(); };
+    EXPECT_LT(at(1).bottom(), at(2).top());
+    EXPECT_LT(at(1).right(), at(3).left());
+    EXPECT_LT(at(3).bottom(), at(4).top());
+}
+
 }  // namespace
 }  // namespace kavrim::ui
