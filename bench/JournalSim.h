@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "sim/DetectorSetup.h"
@@ -35,6 +36,10 @@ class JournalSim {
     bool Start(std::string& error, const JournalSimSetup& setup = {});
     std::uint16_t Port() const { return port_; }
     const std::string& PtyPath() const { return ptyPath_; }
+    // Runs `action` on the detector between requests (it logs more records, say).
+    bool WithDetector(const std::function<void(sim::SimDetector&)>& action) {
+        return sim_.WithDetector(action);
+    }
 
   private:
     sim::SimThread sim_;

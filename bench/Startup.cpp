@@ -79,6 +79,7 @@ class ConfigHome {
     std::vector<std::string> Environment(const std::string& platform) const {
         return {"QT_QPA_PLATFORM=" + platform, "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
                 "XDG_STATE_HOME=" + (folder_ / "state").string(),
+                "XDG_DATA_HOME=" + (folder_ / "data").string(),
                 "XDG_RUNTIME_DIR=" + folder_.string()};
     }
 

@@ -41,6 +41,8 @@ for _ in $(seq 100); do
 done
 endpoint=$(sed -n 's/^tcp //p' "$work/sim.out")
 [ -n "$endpoint" ] || { echo "the stand-in detector did not start" >&2; exit 1; }
+# The stand-in detector's service history stays out of the user's.
+export XDG_DATA_HOME="$work/data"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "Stand-in detector listening on $endpoint; starting kavrim-setup connected to it"
@@ -68,3 +70,4 @@ echo "\$ $pipeline"
 eval "$pipeline" || true
 cli sensor read 1
 cli loop 1 --values dt,st --period 200 --count 3
+cli history detectors

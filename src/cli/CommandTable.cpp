@@ -127,7 +127,9 @@ const std::vector<Command>& Commands() {
          {{"--events", "", "clear the event journal"},
           {"--measurements", "", "clear the measurement journal"}},
          "clear the chosen journals",
-         "",
+         "With the service history on, the records of the chosen journals that the history\n"
+         "does not hold yet are read into it first (only those); when that fails, nothing is\n"
+         "cleared. --no-history clears without reading.",
          RunJournalClear},
         {{"history", "certificate"},
          {"SERIAL"},

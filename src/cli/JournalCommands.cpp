@@ -245,6 +245,55 @@ int RunJournalMeasurements(CommandContext& context, const CommandArgs& options) 
     return kExitOk;
 }
 
+namespace {
+
+// With the service history on, what the chosen journals hold and the archive does not is read
+// into it before the clear (only those records, as --new reads them). False when that did not
+// work: the journal is then not cleared, since its records would be lost.
+bool ArchiveBeforeClear(CommandContext& context, EngineSession& session, HistoryJournal journal,
+                        int& exit) {
+    JournalReadRequest request;
+    request.readSerialNumber = true;
+    std::string error;
+    if (auto history = ServiceHistory::Open(context.history->File(), error)) {
+        request.continuations = JournalContinuations(*history, journal);
+    }
+    const bool events = journal == HistoryJournal::kEvents;
+    const std::string what =
+        events ? "archiving the event journal" : "archiving the measurement journal";
+    Progress progress(context.err, what);
+    Engine& engine = session.GetEngine();
+    const std::uint32_t progressCode = events ? kEventJournalProgress : kMeJournalProgress;
+    const auto outcome = session.Run(
+        [&](Engine& e) {
+            return events ? e.ReadEventJournal(request) : e.ReadMeasurementJournal(request);
+        },
+        [&](const Notification& notification) {
+            if (notification.code == progressCode) {
+                const JournalProgress state =
+                    events ? engine.CopyEventJournalProgress() : engine.CopyMeJournalProgress();
+                progress.Update(state.recordsRead, state.recordsToRead);
+            }
+            return true;
+        });
+    if (outcome != EngineSession::Outcome::kCompleted) {
+        exit = session.Report(outcome, what);
+        return false;
+    }
+    context.history->Flush();
+    HistoryRecorder* recorder = session.Recorder();
+    if (recorder == nullptr || !recorder->LastJournalAddition()) {
+        PrintError(context.err,
+                   "the service history did not take the journal's records, so it "
+                   "is not cleared (--no-history clears without archiving)");
+        exit = kExitExchangeFailed;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int RunJournalClear(CommandContext& context, const CommandArgs& options) {
     const bool events = options.Has("--events");
     const bool measurements = options.Has("--measurements");
@@ -255,6 +304,14 @@ int RunJournalClear(CommandContext& context, const CommandArgs& options) {
     EngineSession session(context.err);
     if (!session.Open(context.link, context.trace)) {
         return kExitLinkFailed;
+    }
+    if (context.history != nullptr && context.history->Enabled()) {
+        int exit = kExitOk;
+        if ((events && !ArchiveBeforeClear(context, session, HistoryJournal::kEvents, exit)) ||
+            (measurements &&
+             !ArchiveBeforeClear(context, session, HistoryJournal::kMeasurements, exit))) {
+            return exit;
+        }
     }
     const auto outcome =
         session.Run([&](Engine& engine) { return engine.ClearJournals(events, measurements); });

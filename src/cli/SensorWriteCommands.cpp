@@ -28,34 +28,31 @@ std::size_t ValuesOf(const SensorWriteCode& entry) {
     return entry.kind == SensorWriteKind::kCoefficients ? 5 : entry.write.valuesSent;
 }
 
-// Runs WriteSensorValue with `values` and prints what the module answered; exit 3 when any of
-// its writes was not confirmed.
 // What --as-found reads around a calibration: before it the module's type, its concentration
 // and the point's values, after it the concentration and the point's values again.
 std::vector<SensorRead> AsFoundReads(std::int32_t code, bool before) {
     using P = SensorParameter;
-    std::vector<P> parameters;
-    if (before) {
-        parameters.push_back(P::KS);
-    }
-    parameters.push_back(P::DT);
-    switch (code) {
-        case kCalibratePoint1Code:
-            parameters.insert(parameters.end(), {P::V1, P::C1});
-            break;
-        case kCalibratePoint2Code:
-            parameters.insert(parameters.end(), {P::V2, P::C2});
-            break;
-        default:
-            break;
-    }
     std::vector<SensorRead> reads;
-    for (const P parameter : parameters) {
+    reads.reserve(4);
+    const auto read = [&](P parameter) {
         reads.push_back({parameter, 1, InfoOf(parameter).errorAnswer});
+    };
+    if (before) {
+        read(P::KS);
+    }
+    read(P::DT);
+    if (code == kCalibratePoint1Code) {
+        read(P::V1);
+        read(P::C1);
+    } else if (code == kCalibratePoint2Code) {
+        read(P::V2);
+        read(P::C2);
     }
     return reads;
 }
 
+// Runs WriteSensorValue with `values` and prints what the module answered; exit 3 when any of
+// its writes was not confirmed.
 int WriteAndPrint(CommandContext& context, const SensorArguments& args, std::int32_t code,
                   const std::vector<std::string>& values, const std::string& what) {
     SensorWriteRequest request;

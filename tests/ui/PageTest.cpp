@@ -4,14 +4,18 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTimer>
 
+#include "core/settings/HistorySettings.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/KeyForwarder.h"
 #include "ui/kit/QtMessagePoster.h"
@@ -97,6 +101,17 @@ std::vector<QString> CutOffTexts(const QWidget& root) {
                     }
                 }
             }
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+            // The chosen item in the field beside the arrow.
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            option.currentText = combo->currentText();
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            if (combo->fontMetrics().horizontalAdvance(combo->currentText()) > field.width()) {
+                note(combo, combo->currentText());
+            }
         } else if (const auto* tabs = qobject_cast<const QTabBar*>(control)) {
             for (int tab = 0; tab < tabs->count(); ++tab) {
                 const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab));
@@ -114,6 +129,15 @@ PageTest::PageTest() {
     EXPECT_TRUE(sim_.Start(kavrim::test::InProcessSim::DefaultOptions(), &failure)) << failure;
     auto interaction = std::make_unique<ScriptedInteraction>();
     interaction_ = interaction.get();
+    // A service history of the test's own, in its folder, so that tests in one process never
+    // see each other's recordings; the application context opens it as it is made.
+    {
+        SettingsStore initial(folder_.Path() / "kavrim-setup.ini");
+        HistorySettings history = ReadHistorySettings(initial);
+        history.database = (folder_.Path() / "history.sqlite").string();
+        WriteHistorySettings(initial, history);
+        EXPECT_TRUE(initial.Save());
+    }
     settings_ = std::make_unique<Settings>(
         std::make_unique<SettingsStore>(folder_.Path() / "kavrim-setup.ini"),
         std::move(interaction));

@@ -45,7 +45,8 @@ void DeliverPosted();
 // Saves what `widget` shows as build/tests/output/<name>.png for a person to look at; the path.
 QString Screenshot(QWidget& widget, const QString& name);
 // The texts that a visible control of `root` does not show whole (a button, check box or label
-// too small for its text, a tab caption cut short, a list cell in sight narrower than its text),
+// too small for its text, a tab caption cut short, the chosen item of a drop-down list cut under
+// its arrow, a list cell in sight narrower than its text),
 // each with the control's id; empty when every text can be read.
 std::vector<QString> CutOffTexts(const QWidget& root);
 

@@ -31,11 +31,12 @@ GraphPoint LabelCorner(int slot, int row, const GraphRect& inner, const TextExte
     return {x, y};
 }
 
-// The legend line's entries, left to right: what the value labels must keep clear of.
-std::vector<GraphRect> LegendBoxes(const GraphPictureInput& input,
-                                   const GraphTextMeasurer& measurer) {
+// The legend line, from the pane's left edge to just past its last entry: what the value labels
+// must keep clear of (a label beside the title on its line reads as part of it).
+std::optional<GraphRect> LegendBand(const GraphPictureInput& input,
+                                    const GraphTextMeasurer& measurer) {
     const GraphFont font = input.singleColour ? GraphFont::kBold : GraphFont::kNormal;
-    std::vector<GraphRect> boxes;
+    std::optional<GraphRect> band;
     int x = kLegendStart.x;
     for (const GraphSeries& series : input.series) {
         if (!series.drawn) {
@@ -43,11 +44,12 @@ std::vector<GraphRect> LegendBoxes(const GraphPictureInput& input,
         }
         const TextExtent extent = measurer.Measure(series.legend, font);
         if (!series.legend.empty()) {
-            boxes.push_back({x, kLegendStart.y, x + extent.width, kLegendStart.y + extent.height});
+            band = GraphRect{input.area.inner.left, kLegendStart.y, x + extent.width + kLegendGap,
+                             kLegendStart.y + extent.height};
         }
         x += extent.width + kLegendGap;
     }
-    return boxes;
+    return band;
 }
 
 bool Overlap(const GraphRect& a, const GraphRect& b) {
@@ -73,7 +75,7 @@ void AddGridAndLabels(const GraphPictureInput& input, const GraphTextMeasurer& m
                       GraphPicture& picture) {
     const GraphRect& inner = input.area.inner;
     const int step = LabelledRowStep(input, measurer.Measure("0", GraphFont::kNormal).height);
-    const std::vector<GraphRect> legend = LegendBoxes(input, measurer);
+    const std::optional<GraphRect> legend = LegendBand(input, measurer);
     for (int a = 1; a < GraphArea::kDivisions; ++a) {
         const int row = inner.top + IntegerPart(a * input.area.divisionHeight);
         picture.steps.emplace_back(
@@ -93,9 +95,7 @@ void AddGridAndLabels(const GraphPictureInput& input, const GraphTextMeasurer& m
                                 corner.y + extent.height};
             // Inside the frame, and clear of the legend line.
             const bool inside = box.top > inner.top && box.bottom < inner.bottom;
-            const bool clear =
-                std::none_of(legend.begin(), legend.end(),
-                             [&](const GraphRect& entry) { return Overlap(box, entry); });
+            const bool clear = !legend || !Overlap(box, *legend);
             if (inside && clear) {
                 picture.steps.emplace_back(
                     GraphText{corner, text, GraphFont::kNormal,

@@ -124,7 +124,7 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
                         area.height() - header.height());
     DialogLayout::Of(this)->Add(tabBar_, header, kWiden);
     pagePlace_ = display;
-    // The pages out of sight are half the start: they wait until the window has been shown.
+    // Building the six pages out of sight took half the start: they come once the window shows.
     PageAt(0);
     AfterFirstPaint(*this, [this] { BuildPagesFrom(1); });
     FitIntoScreen(this);

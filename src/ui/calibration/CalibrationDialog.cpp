@@ -23,11 +23,12 @@ namespace {
 
 using C = CalibrationDialog;
 
-// The graph takes the new width; the two panel places stay under it and take the new height (a
-// lower page makes them scroll sooner, never moves them over the buttons beside the graph).
-constexpr Resize kGraphResize{0, 0, 100, 0};
+// The graph takes the new room. The calibration panels' place, under the graph only, moves with
+// its bottom edge; the settings panels' place, under the buttons left of the graph as well, keeps
+// its top and takes the new height: a lower page makes it scroll sooner, never moves it over
+// those buttons.
 constexpr Resize kPlaceResize{0, 0, 0, 100};
-constexpr Resize kCalibrationPlaceResize{0, 0, 100, 100};
+constexpr Resize kCalibrationPlaceResize{0, 100, 100, 0};
 
 constexpr std::array<ControlSpec, 25> kControls = {{
     {-1, ControlKind::kLabel, "Канал", 7, 10, 24, 8},
@@ -51,7 +52,7 @@ constexpr std::array<ControlSpec, 25> kControls = {{
     {C::kFactoryLoad, ControlKind::kButton, "Загрузить", 7, 177, 56, 14},
     {C::kFactorySave, ControlKind::kButton, "Сохранить", 66, 177, 56, 14},
     {C::kExchangeLog, ControlKind::kButton, "Лог", 160, 177, 74, 14},
-    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kGraphResize},
+    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kFill},
     // Down to the page's bottom edge: the tallest settings panels need the room.
     {C::kDialogPlace, ControlKind::kCustom, "dialog place", 7, 200, 320, 165, kPlaceResize},
     {C::kCalibrationPlace, ControlKind::kCustom, "calibration dialog place", 335, 200, 328, 146,
@@ -337,7 +338,8 @@ void CalibrationDialog::ShowRereadProgress() {
     }
     const SensorReadProgress progress = GetEngine().WithRecords(
         [](const EngineRecords& records) { return records.rereadProgress; });
-    SetStatusNote(progress.total == 0
+    // A count that is complete belongs to the re-read before this one, until this one counts.
+    SetStatusNote(progress.done >= progress.total
                       ? QString()
                       : QStringLiteral("Чтение: %1 из %2").arg(progress.done).arg(progress.total));
 }

@@ -31,9 +31,13 @@
 namespace kavrim::ui {
 namespace {
 
-std::filesystem::path HistoryFile(const HistorySettings& settings) {
-    return settings.database.empty() ? ServiceHistory::DefaultPath()
-                                     : std::filesystem::path(settings.database);
+// The file the program records into, or with the history off the one its settings name.
+std::filesystem::path HistoryFileOf(Settings& settings, const HistorySettings& history) {
+    if (settings.History() != nullptr) {
+        return settings.History()->File();
+    }
+    return history.database.empty() ? ServiceHistory::DefaultPath()
+                                    : std::filesystem::path(history.database);
 }
 
 HistoryTime Now() {
@@ -57,7 +61,7 @@ HistoryWindow::HistoryWindow(Settings& settings, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       historySettings_(ReadHistorySettings(settings.Store())),
-      watch_(new HistoryWatch(HistoryFile(historySettings_), this)),
+      watch_(new HistoryWatch(HistoryFileOf(settings, historySettings_), this)),
       filter_(new QLineEdit(this)),
       detectors_(new HistoryList(this)),
       tabs_(new QTabWidget(this)),
@@ -204,9 +208,18 @@ bool HistoryWindow::ChooseDetector(const std::string& serial) {
 }
 
 void HistoryWindow::ChooseConnected() {
-    const DeviceState state = settings_.GetEngine().CopyDeviceState();
-    // The serial as the recorder keys the detector: the text the detector sent.
-    if (state.serialNumberValid && ChooseDetector(state.serialNumber)) {
+    // The detector the recorder knows on the link, else the one the last device read saw.
+    std::string serial;
+    if (settings_.History() != nullptr) {
+        serial = settings_.History()->Recorder().KnownSerial();
+    }
+    if (serial.empty()) {
+        const DeviceState state = settings_.GetEngine().CopyDeviceState();
+        if (state.serialNumberValid) {
+            serial = state.serialNumber;
+        }
+    }
+    if (!serial.empty() && ChooseDetector(serial)) {
         connectedChosen_ = true;
     }
 }

@@ -2,6 +2,8 @@
 #include "ui/journals/MeJournalListCtrl.h"
 
 #include <QFontMetrics>
+#include <QResizeEvent>
+#include <algorithm>
 #include <vector>
 
 #include "core/journals/JournalRecords.h"
@@ -59,6 +61,26 @@ MeJournalListCtrl::MeJournalListCtrl(QWidget* parent)
           [this](const IndexRecord& row, int column) { return Cell(row, column); }, this) {
     SetCellMargin(1.2);
     SetJournal(&model_);
+    Clear();
+}
+
+void MeJournalListCtrl::resizeEvent(QResizeEvent* event) {
+    JournalList::resizeEvent(event);
+    FitChannelColumns();
+}
+
+void MeJournalListCtrl::FitChannelColumns() {
+    int fixed = columnWidth(kTimeColumn) + columnWidth(kCoordinatesColumn);
+    for (const int width : needed_) {
+        fixed += width;
+    }
+    const int spare = std::max(0, viewport()->width() - fixed);
+    for (int channel = 0; channel < kMeJournalChannels; ++channel) {
+        // The first columns take the pixels that do not divide evenly.
+        const int share = spare / kMeJournalChannels + (channel < spare % kMeJournalChannels);
+        setColumnWidth(kFirstChannelColumn + channel,
+                       needed_[static_cast<std::size_t>(channel)] + share);
+    }
 }
 
 void MeJournalListCtrl::Append(std::span<const ModbusMeJournalRecord> records) {
@@ -92,21 +114,20 @@ void MeJournalListCtrl::Append(std::span<const ModbusMeJournalRecord> records) {
                 continue;
             }
             const QString text = QString::fromStdString(MeJournalChannelCell(record, slot, false));
-            const int column = kFirstChannelColumn + channel;
-            const int width = FittingWidth(metrics, text);
-            if (width > columnWidth(column)) {
-                setColumnWidth(column, width);
-            }
+            int& needed = needed_[static_cast<std::size_t>(channel)];
+            needed = std::max(needed, FittingWidth(metrics, text));
         }
     }
+    FitChannelColumns();
 }
 
 void MeJournalListCtrl::Clear() {
     model_.Clear();
     const QFontMetrics metrics = fontMetrics();
     for (int channel = 1; channel <= kMeJournalChannels; ++channel) {
-        setColumnWidth(kFirstChannelColumn + channel - 1, EmptyChannelWidth(metrics, channel));
+        needed_[static_cast<std::size_t>(channel - 1)] = EmptyChannelWidth(metrics, channel);
     }
+    FitChannelColumns();
 }
 
 JournalOrder MeJournalListCtrl::ExportOrder() const {

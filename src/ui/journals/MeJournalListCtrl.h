@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -49,11 +50,18 @@ class MeJournalListCtrl final : public JournalList {
 
     QString CellText(int row, int column) const;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     QString Cell(const IndexRecord& row, int column) const;
+    // Each channel column as wide as it needs; the room the list has beyond that, shared out
+    // among them, so that no blank band stays right of the coordinates.
+    void FitChannelColumns();
 
     JournalModel<IndexRecord> model_;
     bool thresholdsOnly_ = false;
+    std::array<int, kMeJournalChannels> needed_{};  // the channel columns' own widths
 };
 
 }  // namespace kavrim::ui

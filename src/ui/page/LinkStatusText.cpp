@@ -2,6 +2,8 @@
 #include "ui/page/LinkStatusText.h"
 
 #include <array>
+#include <set>
+#include <string>
 
 #include "core/engine/EngineStates.h"
 #include "core/modbus/DetectorRegisters.h"
@@ -65,11 +67,18 @@ QString FailureText(const QString& text, const QTime& time) {
 }
 
 QString LongestLinkStatus(const QFontMetrics& metrics) {
-    QString now;
-    QString failure;
-    const auto keepLonger = [&](QString& longest, const QString& text) {
-        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest)) {
-            longest = text;
+    // Each text measured once: the window measures this at its start, and most of the failed
+    // exchanges' results below read alike.
+    struct Longest {
+        QString text;
+        int width = -1;
+    };
+    Longest now;
+    Longest failure;
+    const auto keepLonger = [&](Longest& longest, const QString& text) {
+        const int width = metrics.horizontalAdvance(text);
+        if (width > longest.width) {
+            longest = {text, width};
         }
     };
     for (std::int32_t state = kLinkClosed; state <= kLastSequence; ++state) {
@@ -77,6 +86,7 @@ QString LongestLinkStatus(const QFontMetrics& metrics) {
         keepLonger(IsLinkFailure(link) ? failure : now, LinkStateText(link));
     }
     // Every result a failed exchange can have, the refused unlock among them.
+    std::set<std::string> failures;
     for (int result = 0; result <= 0xFF; ++result) {
         for (const std::uint16_t address : {std::uint16_t{0}, detector::kAccess}) {
             ExchangeRecord exchange;
@@ -84,12 +94,15 @@ QString LongestLinkStatus(const QFontMetrics& metrics) {
             exchange.function = modbus::kWriteMultipleRegisters;
             exchange.address = address;
             exchange.result = static_cast<std::uint8_t>(result);
-            keepLonger(failure, QString::fromStdString(LinkFailureText(exchange)));
+            failures.insert(LinkFailureText(exchange));
         }
+    }
+    for (const std::string& text : failures) {
+        keepLonger(failure, QString::fromStdString(text));
     }
     // The retry note stands where "reading" stands: polling waits, or it runs.
     keepLonger(now, PollRetryNote(MaxRetrySeconds()));
-    return now + QLatin1Char('\n') + FailureText(failure, QTime(0, 0));
+    return now.text + QLatin1Char('\n') + FailureText(failure.text, QTime(0, 0));
 }
 
 }  // namespace kavrim::ui

@@ -259,7 +259,8 @@ TEST_F(GraphPictureTest, SingleColourStyleIsGreyWithABoldLegend) {
 }
 
 // Low panes (a laptop screen at 125 %) label fewer rows: no two labels overlap, none reaches
-// into the legend line or out of the frame, and a pane with room for none has none.
+// into the legend line (nor stands beside the title on it) or out of the frame, and a pane with
+// room for none has none.
 TEST_F(GraphPictureTest, LowPanesLabelFewerRowsAndNoLabelTouchesAnother) {
     const struct {
         int height;
@@ -295,6 +296,10 @@ TEST_F(GraphPictureTest, LowPanesLabelFewerRowsAndNoLabelTouchesAnother) {
             }
             for (const GraphRect& entry : legend) {
                 EXPECT_FALSE(overlap(labels[i], entry)) << i;
+            }
+            // Nor beside the title on its line.
+            if (!legend.empty() && labels[i].left < legend.front().left) {
+                EXPECT_GT(labels[i].top, legend.front().bottom) << i;
             }
         }
     }

@@ -162,7 +162,8 @@ TEST(SetupProcess, PollsFromTheStartAndClosesTheLinkBeforeItEnds) {
     kavrim::test::ChildProcess setup(
         KAVRIM_SETUP_PATH, {},
         {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + configHome.string(),
-         "XDG_STATE_HOME=" + stateHome.string(), "XDG_RUNTIME_DIR=" + folder.Path().string()});
+         "XDG_STATE_HOME=" + stateHome.string(), "XDG_RUNTIME_DIR=" + folder.Path().string(),
+         "XDG_DATA_HOME=" + (folder.Path() / "data").string()});
     ASSERT_TRUE(setup.Running());
     watch.Watch(setup.Pid());
     EXPECT_TRUE(

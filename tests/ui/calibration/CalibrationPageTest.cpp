@@ -109,29 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CalibrationPageTest, ARereadTellsHowFarItHasCome) {
     UseModules({{1, {{"type", "Elchem"}, {"answer_delay_ms", 40}}}});
     Open();
+    // Every note as the page gives it to the status line, however fast they come.
     std::vector<std::pair<int, int>> seen;
-    const QRegularExpression count("Чтение: (\\d+) из (\\d+)");
+    const QRegularExpression count("^Чтение: (\\d+) из (\\d+)$");
+    QObject::connect(&Page(), &Page::StatusNoteChanged, [&] {
+        const QRegularExpressionMatch match = count.match(Page().StatusNote());
+        if (match.hasMatch()) {
+            seen.emplace_back(match.captured(1).toInt(), match.captured(2).toInt());
+        }
+    });
     ForwardedKey(ForwardedKeyEvent::kF2);
     ASSERT_EQ(Engine().State(), kEngineRereadSensor);
-    ASSERT_TRUE(WaitUntil([&] {
-        const QRegularExpressionMatch match = count.match(Window().LinkStatus());
-        if (match.hasMatch()) {
-            const std::pair<int, int> now{match.captured(1).toInt(), match.captured(2).toInt()};
-            if (seen.empty() || seen.back() != now) {
-                seen.push_back(now);
-            }
-        }
-        return Engine().State() != kEngineRereadSensor;
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return Engine().State() != kEngineRereadSensor; }));
+    DeliverPosted();
     ASSERT_GE(seen.size(), 2u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_LT(seen.front().first, seen.front().second);
-    DeliverPosted();
     EXPECT_FALSE(Window().LinkStatus().contains("Чтение:")) << Window().LinkStatus().toStdString();
 }
 
-// However low the window (a laptop screen with a taskbar), the panels never cover the buttons
-// beside the graph: they keep their top and scroll sooner.
 TEST_F(CalibrationPageTest, ALowWindowLeavesEveryButtonUncovered) {
     Open();
     for (const int height : {Window().height(), 700, Window().minimumHeight()}) {

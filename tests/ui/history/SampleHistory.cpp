@@ -17,11 +17,14 @@ HistoryTime Now() {
 }
 
 std::unique_ptr<ServiceHistory> UseHistoryFile(Settings& context, const std::string& path) {
+    // The program records into the file its context opened; the window reads that one.
+    const std::string file =
+        context.History() != nullptr ? context.History()->File().string() : path;
     HistorySettings settings = ReadHistorySettings(context.Store());
-    settings.database = path;
+    settings.database = file;
     WriteHistorySettings(context.Store(), settings);
     std::string error;
-    std::unique_ptr<ServiceHistory> history = ServiceHistory::Open(path, error);
+    std::unique_ptr<ServiceHistory> history = ServiceHistory::Open(file, error);
     EXPECT_TRUE(history) << error;
     return history;
 }

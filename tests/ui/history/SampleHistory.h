@@ -17,8 +17,9 @@ namespace kavrim::ui::test {
 inline constexpr HistoryTime kDay = 24 * 3600;
 HistoryTime Now();
 
-// The application's history file set to `path` in its settings, and a connection of the test's
-// own to it; null (with a test failure) when it cannot be opened.
+// A connection of the test's own to the history file the application records into (`path`
+// when its history is off, set in its settings); null (with a test failure) when it cannot be
+// opened.
 std::unique_ptr<ServiceHistory> UseHistoryFile(Settings& context, const std::string& path);
 
 // A detector last seen a minute ago with a parameter snapshot, verified `verifiedAgo` seconds

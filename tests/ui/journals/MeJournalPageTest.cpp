@@ -59,6 +59,32 @@ class MeJournalPageTest : public PageTest {
     }
 };
 
+// The channel columns share the width the list has: no blank band right of "Координаты",
+// empty or read, at the page's size and in a wider window; every text stays whole.
+TEST_F(MeJournalPageTest, TheChannelColumnsShareTheWidthThereIs) {
+    UseTheDetector();
+    MakeWindow();
+    ASSERT_TRUE(Window().Initialise());
+    Window().show();
+    const auto columnsFill = [&] {
+        int width = 0;
+        for (int column = 0; column <= L::kCoordinatesColumn; ++column) {
+            width += List().columnWidth(column);
+        }
+        return width >= List().viewport()->width();
+    };
+    Window().SelectTab(W::kMeJournalTab);
+    Window().SelectTab(W::kMeasurementsTab);  // the read stopped at once: an empty list
+    Window().SelectTab(W::kMeJournalTab);
+    EXPECT_TRUE(columnsFill());
+    WaitForRead();
+    EXPECT_TRUE(columnsFill());
+    Window().resize(Window().width() + 300, Window().height());
+    DeliverPosted();
+    EXPECT_TRUE(columnsFill());
+    EXPECT_EQ(CutOffTexts(Page()), std::vector<QString>{});
+}
+
 TEST_F(MeJournalPageTest, ShowsOneRowPerInstantAndTheFilterKeepsOnlyMarkedCells) {
     StartOn(W::kMeJournalTab);
     WaitForRead();

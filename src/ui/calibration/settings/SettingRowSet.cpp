@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/settings/SettingRowSet.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/sensorproto/SensorStateFields.h"
 
 namespace kavrim::ui {
@@ -19,6 +22,29 @@ constexpr int kControlHeight = 12;
 constexpr int kSubLabelIndent = 12;
 constexpr int kLine = SettingRowPlaces::kLineHeight;
 
+// A drop-down list needs about 4 units a character of its longest item (a dialog unit is a
+// quarter of the dialog font's average character) and room for its arrow.
+constexpr int kUnitsPerCharacter = 4;
+constexpr int kArrowUnits = 14;
+
+int CodePoints(std::string_view utf8) {
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The editors' column of a panel: as wide as its longest list item needs, never narrower than
+// its starting width; the write buttons move along.
+int EditorWidth(std::span<const SettingRow> rows) {
+    int width = kEditorWidth;
+    for (const SettingRow& row : rows) {
+        for (const SettingItem& item : row.items) {
+            width = std::max(width, kUnitsPerCharacter * CodePoints(item.text) + kArrowUnits);
+        }
+    }
+    return width;
+}
+
 // Controls stand 2 units below the line's top, so that a two-line label beside them is centred.
 constexpr int kControlOffset = 2;
 
@@ -30,10 +56,16 @@ void MakeValueStatic(QLabel* label) {
     label->setAlignment(Qt::AlignCenter);
 }
 
+int SettingRowSet::RowsWidth(std::span<const SettingRow> rows) {
+    return SettingRowPlaces::kWidth + EditorWidth(rows) - kEditorWidth;
+}
+
 int SettingRowSet::AppendControls(std::span<const SettingRow> rows, const SettingRowPlaces& places,
                                   std::vector<ControlSpec>& controls) {
     const int x = places.left;
     int y = places.top;
+    const int editorWidth = EditorWidth(rows);
+    const int writeX = kWriteX + editorWidth - kEditorWidth;
     const auto add = [&](int id, ControlKind kind, const char* text, int left, int top, int width,
                          int height) {
         controls.push_back({id, kind, text, x + left, top, width, height});
@@ -63,7 +95,7 @@ int SettingRowSet::AppendControls(std::span<const SettingRow> rows, const Settin
                 kControlHeight);
             if (row.editor == SettingEditor::kEdits) {
                 add(row.editorIds[index], ControlKind::kEdit, row.initialTexts[index], kEditorX,
-                    top, kEditorWidth, kControlHeight);
+                    top, editorWidth, kControlHeight);
             }
         }
         if (row.readId != 0) {
@@ -71,14 +103,14 @@ int SettingRowSet::AppendControls(std::span<const SettingRow> rows, const Settin
                 kControlHeight);
         }
         if (row.editor == SettingEditor::kList) {
-            add(row.editorIds[0], ControlKind::kComboList, "", kEditorX, controlsTop, kEditorWidth,
+            add(row.editorIds[0], ControlKind::kComboList, "", kEditorX, controlsTop, editorWidth,
                 0);
         }
         if (row.writeId != 0) {
             // A command without an editor takes the editor's place as well.
             const bool wide = row.editor == SettingEditor::kNone;
-            add(row.writeId, ControlKind::kButton, row.writeText, wide ? kEditorX : kWriteX,
-                controlsTop, wide ? kWriteX + kButtonWidth - kEditorX : kButtonWidth,
+            add(row.writeId, ControlKind::kButton, row.writeText, wide ? kEditorX : writeX,
+                controlsTop, wide ? writeX + kButtonWidth - kEditorX : kButtonWidth,
                 kControlHeight);
         }
         y += kLine * std::max(values, 1);

@@ -28,6 +28,9 @@ struct SettingRowPlaces {
 // for the button states on its notifications.
 class SettingRowSet {
   public:
+    // From the label's left to the right of "Записать" for these rows: SettingRowPlaces::kWidth,
+    // or more where a drop-down list needs a wider editor column.
+    static int RowsWidth(std::span<const SettingRow> rows);
     // The control table of the rows, appended to `controls`; the y (dialog units) under the last.
     static int AppendControls(std::span<const SettingRow> rows, const SettingRowPlaces& places,
                               std::vector<ControlSpec>& controls);

@@ -31,7 +31,7 @@ SettingRowsPanel::SettingRowsPanel(Settings& context, CalibrationPageHost* host,
         controls.push_back(control);
     }
     bottom = extraBottom + kBottomMargin;
-    const int width = places.left + SettingRowPlaces::kWidth + kMargin + 6;
+    const int width = places.left + SettingRowSet::RowsWidth(rows) + kMargin + 6;
     controls[0].width = width - 2 * kMargin;
     controls[0].height = bottom - 2;
     QWidget* content = ScrolledContent(this);

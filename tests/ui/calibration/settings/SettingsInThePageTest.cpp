@@ -72,5 +72,19 @@ TEST_F(SettingsInThePageTest, PolynomialDialogClosesWithAnotherSensorType) {
     EXPECT_TRUE(WaitUntil([&] { return panel->PolynomialDialog() == nullptr; }));
 }
 
+// Every item of a settings list stays whole once chosen, the longest oxygen gain among them.
+TEST_F(SettingsInThePageTest, AChosenListItemIsNotCutUnderTheArrow) {
+    UseModules({{1, {{"type", "Oksik"}}}});
+    Open();
+    SettingsPanel* panel = Page().SettingsPanelAt(1);
+    ASSERT_NE(panel, nullptr);
+    auto* gain = RequireControl<QComboBox>(panel, 1053);
+    for (int item = 0; item < gain->count(); ++item) {
+        gain->setCurrentIndex(item);
+        EXPECT_EQ(CutOffTexts(*panel), std::vector<QString>{}) << item;
+    }
+    EXPECT_EQ(gain->currentText(), "5 - КУ = 20,25");
+}
+
 }  // namespace
 }  // namespace kavrim::ui::test
