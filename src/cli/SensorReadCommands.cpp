@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "sensor read", "sensor reread", "sensor get" and "sensor log": what a sensor module reports,
 // read as the sensor parameter page, the calibration page and the sensor-type panels read it.
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/CommandTable.h"
@@ -11,6 +13,7 @@
 #include "cli/SensorSession.h"
 #include "cli/SensorStart.h"
 #include "cli/SensorText.h"
+#include "core/base/AtomicFile.h"
 #include "core/base/Cp1251.h"
 #include "core/base/NumberText.h"
 #include "core/calibration/IntlogFile.h"
@@ -172,7 +175,16 @@ int RunSensorGet(CommandContext& context, const CommandArgs& args) {
 
 int RunSensorLog(CommandContext& context, const CommandArgs& args) {
     SensorStart start;
-    if (const int exit = start.Open(context, args)) {
+    if (const int exit = start.Parse(context, args)) {
+        return exit;
+    }
+    // Found before the log is read, not after.
+    if (const auto csv = start.Parsed()->options.Value("--csv");
+        csv && !CanWriteFileAtomically(*csv)) {
+        PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
+        return kExitFileNotWritten;
+    }
+    if (const int exit = start.OpenSession(context)) {
         return exit;
     }
     const auto& parsed = start.Parsed();
@@ -210,7 +222,7 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
     }
     if (const auto csv = parsed->options.Value("--csv");
         csv && !WriteIntlogFile(*csv, log, state)) {
-        PrintError(context.err, "cannot write '" + *csv + "'");
+        PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
         return kExitFileNotWritten;
     }
     if (parsed->options.Has("--json")) {
