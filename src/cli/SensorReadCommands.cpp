@@ -173,6 +173,43 @@ int RunSensorGet(CommandContext& context, const CommandArgs& args) {
     return kExitOk;
 }
 
+namespace {
+
+// The internal log as --json prints it: the channel, the logged quantities' names (null where
+// a quantity has none) and each record's values.
+Json IntlogJson(std::int32_t channelNumber, const std::vector<std::string_view>& nameList,
+                const SensorIntlog& log) {
+    Json json = {{json_key::kChannel, channelNumber}};
+    Json columns = Json::array();
+    for (const std::string_view name : nameList) {
+        columns.push_back(name.empty() ? Json(nullptr) : Json(name));
+    }
+    json["names"] = columns;
+    Json records = Json::array();
+    for (const auto& record : log) {
+        Json values = Json::array();
+        for (const std::string& text : record.texts) {
+            values.push_back(TextValueJson(Cp1251ToUtf8(text)));
+        }
+        records.push_back(values);
+    }
+    json[json_key::kRecords] = records;
+    return json;
+}
+
+// One line a record: its number, then its values.
+void PrintIntlogRecords(std::ostream& out, const SensorIntlog& log) {
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        out << i + 1;
+        for (const std::string& text : log[i].texts) {
+            out << ';' << Cp1251ToUtf8(text);
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace
+
 int RunSensorLog(CommandContext& context, const CommandArgs& args) {
     SensorStart start;
     if (const int exit = start.Parse(context, args)) {
@@ -226,34 +263,13 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
         return kExitFileNotWritten;
     }
     if (parsed->options.Has("--json")) {
-        Json json = {{json_key::kChannel, parsed->channel + 1}};
-        Json columns = Json::array();
-        for (const std::string_view name : nameList) {
-            columns.push_back(name.empty() ? Json(nullptr) : Json(name));
-        }
-        json["names"] = columns;
-        Json records = Json::array();
-        for (const auto& record : log) {
-            Json values = Json::array();
-            for (const std::string& text : record.texts) {
-                values.push_back(TextValueJson(Cp1251ToUtf8(text)));
-            }
-            records.push_back(values);
-        }
-        json[json_key::kRecords] = records;
-        PrintJson(context.out, json);
+        PrintJson(context.out, IntlogJson(parsed->channel + 1, nameList, log));
         return kExitOk;
     }
     if (named) {
         context.out << names << '\n';
     }
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        context.out << i + 1;
-        for (const std::string& text : log[i].texts) {
-            context.out << ';' << Cp1251ToUtf8(text);
-        }
-        context.out << '\n';
-    }
+    PrintIntlogRecords(context.out, log);
     return kExitOk;
 }
 
