@@ -46,7 +46,8 @@ void DeliverPosted();
 QString Screenshot(QWidget& widget, const QString& name);
 // The texts that a visible control of `root` does not show whole (a button, check box or label
 // too small for its text, a tab caption cut short, the chosen item of a drop-down list cut under
-// its arrow, a list cell in sight narrower than its text),
+// its arrow, a list cell in sight narrower than its text, a control partly outside what its
+// parents show and cannot be scrolled to),
 // each with the control's id; empty when every text can be read.
 std::vector<QString> CutOffTexts(const QWidget& root);
 
