@@ -14,6 +14,7 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTimer>
+#include <fstream>
 
 #include "core/settings/HistorySettings.h"
 #include "ui/kit/ControlTable.h"
@@ -124,7 +125,7 @@ std::vector<QString> CutOffTexts(const QWidget& root) {
     return cut;
 }
 
-PageTest::PageTest() {
+PageTest::PageTest(TestHistory testHistory) {
     std::string failure;
     EXPECT_TRUE(sim_.Start(kavrim::test::InProcessSim::DefaultOptions(), &failure)) << failure;
     auto interaction = std::make_unique<ScriptedInteraction>();
@@ -135,6 +136,12 @@ PageTest::PageTest() {
         SettingsStore initial(folder_.Path() / "kavrim-setup.ini");
         HistorySettings history = ReadHistorySettings(initial);
         history.database = (folder_.Path() / "history.sqlite").string();
+        history.enabled = testHistory != TestHistory::kOff;
+        if (testHistory == TestHistory::kUnusable) {
+            // Under a plain file, where no folder can be made.
+            std::ofstream(folder_.Path() / "plain-file") << "x";
+            history.database = (folder_.Path() / "plain-file" / "history.sqlite").string();
+        }
         WriteHistorySettings(initial, history);
         EXPECT_TRUE(initial.Save());
     }
