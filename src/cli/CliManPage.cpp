@@ -51,7 +51,7 @@ ManPage CliManPage() {
     }
     page.sections = {options,
                      commands,
-                     {"Notes", {}, std::string(UsageNotes()), true},
+                     {"Notes", {}, std::string(UsageNotes()), false},
                      {"See also", {}, "kavrim-setup(1), kavrim-sim(1)", false}};
     return page;
 }

@@ -77,6 +77,22 @@ std::optional<std::uint32_t> ParseNumber(const std::string& text, std::uint32_t 
     return static_cast<std::uint32_t>(value);
 }
 
+namespace {
+
+// --tcp or --serial with its value; false for a --tcp value that is no address.
+bool TakeLinkOption(const std::string& option, const std::string& value, LinkOptions& link) {
+    link.origin = option;
+    if (option == "--tcp") {
+        link.kind = LinkOptions::Kind::kTcp;
+        return ParseHostPort(value, link);
+    }
+    link.kind = LinkOptions::Kind::kSerial;
+    link.device = SerialDevicePath(value);
+    return true;
+}
+
+}  // namespace
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
                                    const CommandOwnsOption& commandOwns) {
     CommandLine commandLine;
@@ -85,7 +101,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
         const std::string& arg = args[i];
         if (optionsEnded || (commandOwns && commandOwns(commandLine.words, arg))) {
             commandLine.words.push_back(arg);
-        } else if (arg == "--") {
+            continue;
+        }
+        if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             commandLine.help = true;
@@ -117,17 +135,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
                 return {std::nullopt, arg + " needs a value"};
             }
             const std::string& value = args[++i];
-            if (arg == "--tcp") {
-                commandLine.link.kind = LinkOptions::Kind::kTcp;
-                if (!ParseHostPort(value, commandLine.link)) {
-                    return {std::nullopt,
-                            "--tcp takes HOST, HOST:PORT or [IPV6]:PORT, not '" + value + "'"};
-                }
-            } else {
-                commandLine.link.kind = LinkOptions::Kind::kSerial;
-                commandLine.link.device = SerialDevicePath(value);
+            if (!TakeLinkOption(arg, value, commandLine.link)) {
+                return {std::nullopt,
+                        "--tcp takes HOST, HOST:PORT or [IPV6]:PORT, not '" + value + "'"};
             }
-            commandLine.link.origin = arg;
         } else {
             commandLine.words.push_back(arg);
         }

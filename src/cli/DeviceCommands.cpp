@@ -52,6 +52,18 @@ void PrintReadable(std::ostream& out, const Json& json, const std::string& prefi
     }
 }
 
+// --json carries the times as ISO 8601: the clock in local time with its offset, the
+// verification date as a date.
+Json WithIsoTimes(Json json) {
+    if (json["clock"].is_number()) {
+        json["clock"] = TimeJson(json["clock"].get<std::time_t>());
+    }
+    if (json["verification_date"].is_number()) {
+        json["verification_date"] = IsoDate(json["verification_date"].get<std::time_t>());
+    }
+    return json;
+}
+
 // What was read as a profile in the page's format, every detector group checked and no sensor
 // write asked for: written back with "device write", it leaves the detector as it was.
 bool SaveReadProfile(CommandContext& context, const std::string& path, const DeviceState& state) {
@@ -65,18 +77,6 @@ bool SaveReadProfile(CommandContext& context, const std::string& path, const Dev
         return false;
     }
     return true;
-}
-
-// --json carries the times as ISO 8601: the clock in local time with its offset, the
-// verification date as a date.
-Json WithIsoTimes(Json json) {
-    if (json["clock"].is_number()) {
-        json["clock"] = TimeJson(json["clock"].get<std::time_t>());
-    }
-    if (json["verification_date"].is_number()) {
-        json["verification_date"] = IsoDate(json["verification_date"].get<std::time_t>());
-    }
-    return json;
 }
 
 }  // namespace

@@ -134,20 +134,24 @@ std::string UnlockFailureText(const DeviceWriteResult& result) {
     }
 }
 
+// "common, lorawan": the items the detector did not take.
+std::string FailedNames(const std::vector<ItemOutcome>& outcomes) {
+    std::string failed;
+    for (const ItemOutcome& item : outcomes) {
+        if (item.status == kWriteFailed) {
+            failed += failed.empty() ? item.name : ", " + item.name;
+        }
+    }
+    return failed;
+}
+
 // One line on stderr that says why the write did not fully succeed.
 void ReportFailure(EngineSession& session, std::ostream& err, EngineSession::Outcome outcome,
                    const std::vector<ItemOutcome>& outcomes) {
     switch (outcome) {
-        case EngineSession::Outcome::kCompleted: {
-            std::string failed;
-            for (const ItemOutcome& item : outcomes) {
-                if (item.status == kWriteFailed) {
-                    failed += failed.empty() ? item.name : ", " + item.name;
-                }
-            }
-            PrintError(err, "the detector refused or did not confirm: " + failed);
+        case EngineSession::Outcome::kCompleted:
+            PrintError(err, "the detector refused or did not confirm: " + FailedNames(outcomes));
             break;
-        }
         case EngineSession::Outcome::kFailed:
             // The write identifies the detector again before it unlocks it.
             if (const std::string note = MissingDefaultsNote();

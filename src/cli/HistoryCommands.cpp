@@ -273,7 +273,9 @@ int RunHistoryExport(CommandContext& context, const CommandArgs& options) {
     }
     const std::string& path = options.Positional().at(0);
     // Replaced in one step: a failed export never leaves half a file in place of a good one.
-    if (!WriteFileAtomically(path, Json{{"detectors", detectors}}.dump(2) + "\n")) {
+    if (!WriteFileAtomically(path, Json{{"detectors", detectors}}.dump(
+                                       2, ' ', false, Json::error_handler_t::replace) +
+                                       "\n")) {
         PrintError(context.err, "cannot write '" + path + "'");
         return kExitFileNotWritten;
     }

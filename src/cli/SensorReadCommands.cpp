@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "sensor read", "sensor reread", "sensor get" and "sensor log": what a sensor module reports,
 // read as the sensor parameter page, the calibration page and the sensor-type panels read it.
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/CommandTable.h"
@@ -9,7 +11,9 @@
 #include "cli/SensorAnswerJson.h"
 #include "cli/SensorArguments.h"
 #include "cli/SensorSession.h"
+#include "cli/SensorStart.h"
 #include "cli/SensorText.h"
+#include "core/base/AtomicFile.h"
 #include "core/base/Cp1251.h"
 #include "core/base/NumberText.h"
 #include "core/calibration/IntlogFile.h"
@@ -49,14 +53,12 @@ Json OutcomeJson(const ReadOutcome& outcome) {
 }  // namespace
 
 int RunSensorRead(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
-    }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    SensorStart start;
+    if (const int exit = start.Open(context, args)) {
         return exit;
     }
+    const auto& parsed = start.Parsed();
+    SensorSession& sensor = start.Sensor();
     const std::int32_t channel = parsed->channel;
     const auto outcome = sensor.Session().Run(
         [channel](Engine& engine) { return engine.ReadSensorParameters(channel); });
@@ -90,14 +92,12 @@ int RunSensorRead(CommandContext& context, const CommandArgs& args) {
 }
 
 int RunSensorReread(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
-    }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    SensorStart start;
+    if (const int exit = start.Open(context, args)) {
         return exit;
     }
+    const auto& parsed = start.Parsed();
+    SensorSession& sensor = start.Sensor();
     const std::int32_t channel = parsed->channel;
     const auto outcome =
         sensor.Session().Run([channel](Engine& engine) { return engine.RereadSensor(channel); });
@@ -129,20 +129,21 @@ int RunSensorReread(CommandContext& context, const CommandArgs& args) {
 }
 
 int RunSensorGet(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
+    SensorStart start;
+    if (const int exit = start.Parse(context, args)) {
+        return exit;
     }
+    const auto& parsed = start.Parsed();
     const std::string& code = parsed->words.front();
     const std::vector<SensorRead> reads = ReadsOfTypedCode(code);
     if (reads.empty()) {
         PrintError(context.err, "'" + code + "' is no parameter code that a module reads");
         return kExitUsage;
     }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    if (const int exit = start.OpenSession(context)) {
         return exit;
     }
+    SensorSession& sensor = start.Sensor();
     const auto outcome =
         sensor.Session().Run([&](Engine& engine) { return engine.ReadSensorValues(reads); });
     if (outcome != EngineSession::Outcome::kCompleted) {
@@ -173,14 +174,21 @@ int RunSensorGet(CommandContext& context, const CommandArgs& args) {
 }
 
 int RunSensorLog(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
-    }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    SensorStart start;
+    if (const int exit = start.Parse(context, args)) {
         return exit;
     }
+    // Found before the log is read, not after.
+    if (const auto csv = start.Parsed()->options.Value("--csv");
+        csv && !CanWriteFileAtomically(*csv)) {
+        PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
+        return kExitFileNotWritten;
+    }
+    if (const int exit = start.OpenSession(context)) {
+        return exit;
+    }
+    const auto& parsed = start.Parsed();
+    SensorSession& sensor = start.Sensor();
     // What the file's first lines name: the type, the PID coefficients, the logged quantities.
     const std::vector<SensorRead> header = {{SensorParameter::KS, 1, false},
                                             {SensorParameter::PI, 3, false},
@@ -214,7 +222,7 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
     }
     if (const auto csv = parsed->options.Value("--csv");
         csv && !WriteIntlogFile(*csv, log, state)) {
-        PrintError(context.err, "cannot write '" + *csv + "'");
+        PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
         return kExitFileNotWritten;
     }
     if (parsed->options.Has("--json")) {

@@ -35,7 +35,25 @@ void WriteText(std::ostream& out, const std::string& text, bool preformatted) {
         return;
     }
     if (!preformatted) {
-        out << Paragraph(text) << '\n';
+        // A blank line starts a new paragraph; the lines of one are filled by man.
+        std::string paragraph;
+        std::istringstream lines(text);
+        bool first = true;
+        const auto flush = [&] {
+            if (!paragraph.empty()) {
+                out << (first ? "" : ".PP\n") << Paragraph(paragraph) << '\n';
+                first = false;
+                paragraph.clear();
+            }
+        };
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) {
+                flush();
+            } else {
+                paragraph += line + '\n';
+            }
+        }
+        flush();
         return;
     }
     out << ".PP\n.nf\n";

@@ -18,7 +18,7 @@ struct ManPage {
     struct Section {
         std::string title;  // "COMMANDS"
         std::vector<Entry> entries;
-        std::string text;           // a paragraph before the entries, or the section's whole text
+        std::string text;           // paragraphs (a blank line between) before the entries
         bool preformatted = false;  // the text is kept line by line (a table, a sample file)
     };
 

@@ -349,8 +349,11 @@ void HistoryRecorder::HarvestClear() {
         if (choice.measurements && known_->measurementRecords) {
             clear.measurementsCleared = *known_->measurementRecords;
         }
-        if (clear.ok) {
-            (choice.events ? known_->eventRecords : known_->measurementRecords) = 0;
+        if (clear.ok && choice.events) {
+            known_->eventRecords = 0;
+        }
+        if (clear.ok && choice.measurements) {
+            known_->measurementRecords = 0;
         }
     }
     writer_.Post([clear](ServiceHistory& history) { return history.RecordJournalClear(clear); });
@@ -360,12 +363,19 @@ void HistoryRecorder::HarvestDeviceWrite() {
     const auto [device, request, result] = engine_.WithRecords([](const EngineRecords& records) {
         return std::tuple(records.device, records.deviceWriteRequest, records.writeResult);
     });
-    const std::string serial = SerialFor(device);
+    // The write belongs to the detector as it was before it: the serial known for the link
+    // comes before the one the write may have just given it.
+    const bool knownHere = known_ && known_->link == engine_.Link() &&
+                           (!device.identifierValid || device.identifier == known_->unit);
+    const std::string serial = knownHere ? known_->serial : SerialFor(device);
     DeviceWriteHistory write;
     write.time = Now();
     write.technician = options_.technician;
+    // The clear command has no status of its own: it went as the sequence went.
+    const std::int32_t sequenceStatus = engine_.LinkState() == kLinkReady ? kWritten : kWriteFailed;
     for (const DeviceWriteItem& item : RequestedDeviceWriteItems(request)) {
-        const std::int32_t status = item.resultSlot ? result.status[*item.resultSlot] : kWritten;
+        const std::int32_t status =
+            item.resultSlot ? result.status[*item.resultSlot] : sequenceStatus;
         write.items.push_back({item.name, std::string(WriteStatusText(status))});
     }
     const bool serialWritten =

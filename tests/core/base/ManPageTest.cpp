@@ -26,7 +26,7 @@ TEST(ManPage, WrappedHelpLinesBecomeOneParagraphAndSamplesKeepTheirLines) {
     page.name = "kavrim-x";
     page.summary = "a program";
     page.synopsis = {"[OPTIONS]"};
-    page.description = "first line\nsecond line";
+    page.description = "first line\nsecond line\n\nanother paragraph";
     page.sections = {
         {"Options", {{"--count N", "stop after\nN polls", {{"--inner", "x", {}}}}}, {}, false},
         {"Sample", {}, "a = 1\n\n.b = 2", true}};
@@ -36,7 +36,7 @@ TEST(ManPage, WrappedHelpLinesBecomeOneParagraphAndSamplesKeepTheirLines) {
               ".TH KAVRIM-X 1 \"\" \"kavrim-x 1.0\" \"User Commands\"\n"
               ".SH NAME\nkavrim\\-x \\- a program\n"
               ".SH SYNOPSIS\n.B kavrim\\-x\n[OPTIONS]\n"
-              ".SH DESCRIPTION\nfirst line second line\n"
+              ".SH DESCRIPTION\nfirst line second line\n.PP\nanother paragraph\n"
               ".SH OPTIONS\n.TP\n.B \\-\\-count N\nstop after N polls\n"
               ".RS\n.TP\n.B \\-\\-inner\nx\n.RE\n"
               ".SH SAMPLE\n.PP\n.nf\na = 1\n\\&\n\\&.b = 2\n.fi\n");

@@ -108,6 +108,18 @@ TEST_F(CliHistoryTest, NewReadsTakeExactlyTheRecordsTheArchiveDoesNotHold) {
     EXPECT_EQ(Lines({"history", "journal", "00000041"}).size(), 300u + 5 + 37 + 3);
 }
 
+TEST_F(CliHistoryTest, TheMeasurementJournalToo) {
+    const auto whole = Lines({"journal", "measurements"}, false);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(Lines({"journal", "measurements", "--new"}), whole);
+    EXPECT_TRUE(Lines({"journal", "measurements", "--new"}).empty());
+    EXPECT_EQ(Lines({"history", "journal", "00000041", "--measurements"}), whole);
+    // Without the history there is nothing to compare with.
+    const ProgramRun off = Cli({"journal", "measurements", "--new"}, false);
+    EXPECT_EQ(off.exitCode, 1);
+    EXPECT_NE(off.err.find("--new needs the service history"), std::string::npos) << off.err;
+}
+
 TEST_F(CliHistoryTest, ACalibrationWithItsSidesIsShownByTheHistoryCommands) {
     ASSERT_EQ(Cli({"sensor", "calibrate", "1", "C1", "20", "--as-found"}).exitCode, 0);
     const ProgramRun calibrations = Cli({"history", "calibrations", "--json"});

@@ -131,6 +131,26 @@ TEST_F(HistoryRecorderTest, AClearIsRecordedWithItsCountsAndLosesNoArchivedRecor
     EXPECT_EQ(history.ArchiveCounts(kSerial).events, 40);
 }
 
+TEST_F(HistoryRecorderTest, ADeviceWriteIsRecordedItemByItem) {
+    StartWith();
+    Run([](Engine& e) { return e.ReadDeviceParameters(); });
+    DeviceWriteRequest request;
+    request.setClock = true;
+    request.serialNumber = "00000099";
+    request.writeSerialNumber = true;
+    Run([&](Engine& e) { return e.WriteDeviceParameters(request); });
+
+    ServiceHistory& history = Flushed();
+    // Recorded under the serial the detector had; the next reads go under the new one.
+    const auto writes = history.DeviceWrites(kSerial);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_TRUE(writes[0].clockSet);
+    EXPECT_EQ(writes[0].serialGiven, "00000099");
+    EXPECT_EQ(writes[0].items,
+              (std::vector<WrittenItem>{{"clock", "written"}, {"serial_number", "written"}}));
+    EXPECT_EQ(recorder_->KnownSerial(), "00000099");
+}
+
 // A C1 calibration handed to the running cyclic loop: as found the concentration and the point
 // values held before it, as left the module's answer and the concentration of the cycle's read.
 TEST_F(HistoryRecorderTest, TheLoopGivesTheCalibrationBothSides) {
