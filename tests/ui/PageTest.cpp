@@ -18,6 +18,7 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTimer>
+#include <fstream>
 
 #include "core/settings/HistorySettings.h"
 #include "ui/kit/ControlTable.h"
@@ -189,7 +190,7 @@ std::vector<QString> CutOffTexts(const QWidget& root) {
     return cut;
 }
 
-PageTest::PageTest() {
+PageTest::PageTest(TestHistory testHistory) {
     std::string failure;
     EXPECT_TRUE(sim_.Start(kavrim::test::InProcessSim::DefaultOptions(), &failure)) << failure;
     auto interaction = std::make_unique<ScriptedInteraction>();
@@ -200,6 +201,12 @@ PageTest::PageTest() {
         SettingsStore initial(folder_.Path() / "kavrim-setup.ini");
         HistorySettings history = ReadHistorySettings(initial);
         history.database = (folder_.Path() / "history.sqlite").string();
+        history.enabled = testHistory != TestHistory::kOff;
+        if (testHistory == TestHistory::kUnusable) {
+            // Under a plain file, where no folder can be made.
+            std::ofstream(folder_.Path() / "plain-file") << "x";
+            history.database = (folder_.Path() / "plain-file" / "history.sqlite").string();
+        }
         WriteHistorySettings(initial, history);
         EXPECT_TRUE(initial.Save());
     }

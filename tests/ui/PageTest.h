@@ -53,7 +53,10 @@ std::vector<QString> CutOffTexts(const QWidget& root);
 
 class PageTest : public ::testing::Test {
   protected:
-    PageTest();
+    // The service history the program runs with: a file of the test's own, none (off), or one
+    // it cannot open.
+    enum class TestHistory { kOwnFile, kOff, kUnusable };
+    explicit PageTest(TestHistory history = TestHistory::kOwnFile);
     ~PageTest() override;
 
     // Starts the main window as the program does (link settings to the detector, Initialise,
