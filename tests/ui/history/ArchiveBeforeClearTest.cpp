@@ -58,6 +58,10 @@ class ArchiveBeforeClearTest : public DevicePageTest {
             if (!note.isEmpty()) {
                 notes_.push_back(note);
             }
+            if (note.startsWith("Сохранение журнала измерений") && !shot_) {
+                shot_ = true;
+                Screenshot("archive-before-clear-status-line");
+            }
         });
     }
     // The clear dialog answered with both journals checked.
@@ -80,6 +84,7 @@ class ArchiveBeforeClearTest : public DevicePageTest {
     }
 
     std::vector<QString> notes_;
+    bool shot_ = false;
 };
 
 TEST_F(ArchiveBeforeClearTest, F1ReadsTheUnarchivedRecordsIntoTheHistoryAndThenClears) {
