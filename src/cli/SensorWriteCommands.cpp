@@ -163,6 +163,59 @@ struct ItemOutcome {
     std::int32_t status = kNotAttempted;
 };
 
+// The items the write asked for, each with the status it came back with.
+std::vector<ItemOutcome> WrittenItems(const SensorWriteBuild& build,
+                                      const DeviceWriteResult& result, std::int32_t channel) {
+    std::vector<ItemOutcome> items;
+    if (build.record.items[kAnalyteCodeItem].write) {
+        items.push_back({"analyte_code", result.status[kAnalyteCodeItem]});
+    }
+    if (build.record.items[kMeasurementUnitItem].write) {
+        items.push_back({"measurement_unit", result.status[kMeasurementUnitItem]});
+    }
+    const auto slot = static_cast<std::size_t>(channel);
+    if (build.request.writeChannelRecord[slot]) {
+        items.push_back({"channel_record", result.status[kItemChannelRecord0 + slot]});
+    }
+    return items;
+}
+
+void PrintWrittenItems(CommandContext& context, const std::vector<ItemOutcome>& items, bool ok,
+                       bool json) {
+    if (json) {
+        Json list = Json::array();
+        for (const ItemOutcome& item : items) {
+            list.push_back({{"name", item.name}, {"outcome", WriteStatusText(item.status)}});
+        }
+        context.out << Json{{"ok", ok}, {"items", list}}.dump(2) << '\n';
+        return;
+    }
+    for (const ItemOutcome& item : items) {
+        context.out << item.name << ": " << WriteStatusText(item.status) << '\n';
+    }
+}
+
+// The exit code of a sensor write, with the error that tells why it failed.
+int WriteExit(CommandContext& context, EngineSession& session, const SensorArguments& parsed,
+              EngineSession::Outcome outcome, bool ok) {
+    if (outcome == EngineSession::Outcome::kFailed) {
+        PrintError(context.err,
+                   "the detector did not answer the identification or refused the "
+                   "device password (KAVRIM_DEVICE_PASSWORD)");
+        return kExitExchangeFailed;
+    }
+    if (outcome != EngineSession::Outcome::kCompleted) {
+        return session.Report(outcome, "writing " + ModuleOfChannel(parsed));
+    }
+    if (!ok) {
+        PrintError(context.err,
+                   "the sensor module or the detector refused or did not confirm an "
+                   "item");
+        return kExitExchangeFailed;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunSensorSet(CommandContext& context, const CommandArgs& args) {
@@ -263,49 +316,13 @@ int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
     outcome = sensor.Session().Run(
         [&](Engine& e) { return e.WriteSensorParameters(channel, build.record, build.request); });
 
-    const DeviceWriteResult result = engine.CopyWriteResult();
-    std::vector<ItemOutcome> items;
-    if (build.record.items[kAnalyteCodeItem].write) {
-        items.push_back({"analyte_code", result.status[kAnalyteCodeItem]});
-    }
-    if (build.record.items[kMeasurementUnitItem].write) {
-        items.push_back({"measurement_unit", result.status[kMeasurementUnitItem]});
-    }
-    const auto slot = static_cast<std::size_t>(channel);
-    if (build.request.writeChannelRecord[slot]) {
-        items.push_back({"channel_record", result.status[kItemChannelRecord0 + slot]});
-    }
+    const std::vector<ItemOutcome> items = WrittenItems(build, engine.CopyWriteResult(), channel);
     bool ok = outcome == EngineSession::Outcome::kCompleted;
     for (const ItemOutcome& item : items) {
         ok = ok && item.status == kWritten;
     }
-    if (parsed->options.Has("--json")) {
-        Json list = Json::array();
-        for (const ItemOutcome& item : items) {
-            list.push_back({{"name", item.name}, {"outcome", WriteStatusText(item.status)}});
-        }
-        context.out << Json{{"ok", ok}, {"items", list}}.dump(2) << '\n';
-    } else {
-        for (const ItemOutcome& item : items) {
-            context.out << item.name << ": " << WriteStatusText(item.status) << '\n';
-        }
-    }
-    if (outcome == EngineSession::Outcome::kFailed) {
-        PrintError(context.err,
-                   "the detector did not answer the identification or refused the "
-                   "device password (KAVRIM_DEVICE_PASSWORD)");
-        return kExitExchangeFailed;
-    }
-    if (outcome != EngineSession::Outcome::kCompleted) {
-        return sensor.Session().Report(outcome, "writing " + ModuleOfChannel(*parsed));
-    }
-    if (!ok) {
-        PrintError(context.err,
-                   "the sensor module or the detector refused or did not confirm an "
-                   "item");
-        return kExitExchangeFailed;
-    }
-    return kExitOk;
+    PrintWrittenItems(context, items, ok, parsed->options.Has("--json"));
+    return WriteExit(context, sensor.Session(), *parsed, outcome, ok);
 }
 
 int RunSensorFactoryLoad(CommandContext& context, const CommandArgs& args) {
