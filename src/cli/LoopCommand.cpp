@@ -14,6 +14,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/LoopOptions.h"
 #include "cli/SensorSession.h"
+#include "cli/SensorStart.h"
 #include "core/base/LocalTime.h"
 #include "core/calibration/LoopLog.h"
 #include "core/sensorproto/SensorReadCodes.h"
@@ -103,110 +104,58 @@ bool CalibrationConfirmed(Engine& engine, const LoopOptions& options) {
         .valid;
 }
 
-// One run of the loop: its points on stdout, and how it ended.
-class LoopRun {
-  public:
-    LoopRun(CommandContext& context, const LoopOptions& options, Engine& engine, bool json)
-        : context_(context),
-          options_(options),
-          engine_(engine),
-          json_(json),
-          // Three cycles without a point (and the selection and a calibration): the module
-          // gives nothing.
-          stallSteps_(3 * StepsPerCycle(options) + 2) {}
-
-    // Sets the loop going, with the calibration asked for; false when it did not start.
-    bool Start(Engine& e) {
-        if (!e.SetLoopRequest(options_.request)) {
-            return false;
-        }
-        createError_ = errno;
-        fileFailed_ = options_.request.writeToFile && !e.IsLoopFileOpen();
-        return !options_.calibration || e.WriteSensorValue(*options_.calibration);
-    }
-
-    // Prints each new point; false when the loop is to stop.
-    bool OnNotification(const Notification& notification) {
-        if (fileFailed_) {
-            return false;
-        }
-        if (notification.code == kSensorStateChanged && ++stepsSincePoint_ > stallSteps_) {
-            stalled_ = true;
-            return false;
-        }
-        if (notification.code != kPointListChanged) {
-            return true;
-        }
-        const auto last = engine_.CopyLastPoints(1);
-        if (last.empty()) {
-            return true;
-        }
-        stepsSincePoint_ = 0;
-        ReportLogFailure();
-        if (json_) {
-            PrintJsonLine(context_.out, PointJson(options_, last.front()));
-        } else {
-            context_.out << PointLine(options_, last.front()) << std::endl;
-        }
-        return !options_.count || ++points_ < *options_.count;
-    }
-
-    // Closes the loop file; the exit code of the run.
-    int Finish(EngineSession& session, EngineSession::Outcome outcome) {
-        ReportLogFailure();
-        engine_.StopLoopFile();
-        if (fileFailed_) {
-            PrintError(context_.err, "cannot create '" + options_.request.filePath +
-                                         "': " + std::strerror(createError_));
-            return kExitFileNotWritten;
-        }
-        if (stalled_) {
-            PrintError(context_.err, "the sensor module of channel " + options_.channelText +
-                                         " gives no values (no answer, or only error answers)");
-            return kExitExchangeFailed;
-        }
-        // Ctrl-C or SIGTERM is how a loop without --count ends: no error.
-        if (outcome == EngineSession::Outcome::kInterrupted) {
-            EndInterruptedLine(context_.err);
-            return logFailed_ ? kExitFileNotWritten : kExitOk;
-        }
-        if (outcome != EngineSession::Outcome::kCompleted) {
-            return ReportSensorOutcome(session, outcome, "the calibration loop");
-        }
-        if (!CalibrationConfirmed(engine_, options_)) {
-            PrintError(context_.err, "the sensor module did not confirm the calibration");
-            return kExitExchangeFailed;
-        }
-        return logFailed_ ? kExitFileNotWritten : kExitOk;
-    }
-
-  private:
-    // A log line that cannot be written (a full disk) is said once; the loop goes on without
-    // the file and the exit code tells of it at the end.
-    void ReportLogFailure() {
-        if (!options_.request.writeToFile || logFailed_) {
-            return;
-        }
-        if (const std::optional<int> writeError = engine_.LoopFileError()) {
-            logFailed_ = true;
-            PrintError(context_.err, "cannot write '" + options_.request.filePath +
-                                         "': " + std::strerror(*writeError) +
-                                         "; the loop goes on without the file");
-        }
-    }
-
-    CommandContext& context_;
-    const LoopOptions& options_;
-    Engine& engine_;
-    const bool json_;
-    const std::size_t stallSteps_;
-    long points_ = 0;
-    std::size_t stepsSincePoint_ = 0;
-    bool fileFailed_ = false;
-    int createError_ = 0;
-    bool stalled_ = false;
-    bool logFailed_ = false;
+// What a loop run has seen so far, for its end.
+struct LoopRun {
+    long points = 0;
+    std::size_t stepsSincePoint = 0;
+    bool fileFailed = false;
+    int createError = 0;
+    bool stalled = false;
+    bool logFailed = false;
 };
+
+// A log line that cannot be written (a full disk) is said once; the loop goes on without the
+// file and the exit code tells of it at the end.
+void ReportLogFailure(CommandContext& context, Engine& engine, const LoopOptions& options,
+                      LoopRun& run) {
+    if (!options.request.writeToFile || run.logFailed) {
+        return;
+    }
+    if (const std::optional<int> writeError = engine.LoopFileError()) {
+        run.logFailed = true;
+        PrintError(context.err, "cannot write '" + options.request.filePath +
+                                    "': " + std::strerror(*writeError) +
+                                    "; the loop goes on without the file");
+    }
+}
+
+// The exit code of a loop that has ended, with its error line.
+int LoopExit(CommandContext& context, SensorSession& sensor, const LoopOptions& options,
+             const LoopRun& run, EngineSession::Outcome outcome) {
+    if (run.fileFailed) {
+        PrintError(context.err, "cannot create '" + options.request.filePath +
+                                    "': " + std::strerror(run.createError));
+        return kExitFileNotWritten;
+    }
+    if (run.stalled) {
+        PrintError(context.err, "the sensor module of channel " + options.channelText +
+                                    " gives no values (no answer, or only error answers)");
+        return kExitExchangeFailed;
+    }
+    // Ctrl-C or SIGTERM is how a loop without --count ends: no error.
+    if (outcome == EngineSession::Outcome::kInterrupted) {
+        EndInterruptedLine(context.err);
+        return run.logFailed ? kExitFileNotWritten : kExitOk;
+    }
+    if (outcome != EngineSession::Outcome::kCompleted) {
+        return ReportSensorOutcome(sensor.Session(), outcome, "the calibration loop");
+    }
+    if (!CalibrationConfirmed(sensor.GetEngine(), options)) {
+        PrintError(context.err, "the sensor module did not confirm the calibration");
+        return kExitExchangeFailed;
+    }
+    return run.logFailed ? kExitFileNotWritten : kExitOk;
+}
 
 }  // namespace
 
@@ -217,18 +166,56 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
         PrintError(context.err, error);
         return kExitUsage;
     }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, options.channel)) {
+    SensorStart start;
+    if (const int exit = start.OpenSession(context, options.channel)) {
         return exit;
     }
+    SensorSession& sensor = start.Sensor();
+    Engine& engine = sensor.GetEngine();
     if (const int exit = ApplySensorRules(context, sensor, options)) {
         return exit;
     }
-    LoopRun loop(context, options, sensor.GetEngine(), args.Has("--json"));
+    const bool json = args.Has("--json");
+    // Three cycles without a point (and the selection and a calibration): the module gives
+    // nothing.
+    const std::size_t stallSteps = 3 * StepsPerCycle(options) + 2;
+    LoopRun run;
     const auto outcome = sensor.Session().Run(
-        [&](Engine& e) { return loop.Start(e); },
-        [&](const Notification& notification) { return loop.OnNotification(notification); });
-    return loop.Finish(sensor.Session(), outcome);
+        [&](Engine& e) {
+            if (!e.SetLoopRequest(options.request)) {
+                return false;
+            }
+            run.createError = errno;
+            run.fileFailed = options.request.writeToFile && !e.IsLoopFileOpen();
+            return !options.calibration || e.WriteSensorValue(*options.calibration);
+        },
+        [&](const Notification& notification) {
+            if (run.fileFailed) {
+                return false;
+            }
+            if (notification.code == kSensorStateChanged && ++run.stepsSincePoint > stallSteps) {
+                run.stalled = true;
+                return false;
+            }
+            if (notification.code != kPointListChanged) {
+                return true;
+            }
+            const auto last = engine.CopyLastPoints(1);
+            if (last.empty()) {
+                return true;
+            }
+            run.stepsSincePoint = 0;
+            ReportLogFailure(context, engine, options, run);
+            if (json) {
+                PrintJsonLine(context.out, PointJson(options, last.front()));
+            } else {
+                context.out << PointLine(options, last.front()) << std::endl;
+            }
+            return !options.count || ++run.points < *options.count;
+        });
+    ReportLogFailure(context, engine, options, run);
+    engine.StopLoopFile();
+    return LoopExit(context, sensor, options, run, outcome);
 }
 
 }  // namespace kavrim::cli
