@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/CliHistory.h"
@@ -7,6 +9,7 @@
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
 #include "cli/Progress.h"
+#include "core/base/AtomicFile.h"
 #include "core/history/HistoryContinuations.h"
 #include "core/journals/EventMessages.h"
 #include "core/journals/JournalContent.h"
@@ -130,6 +133,17 @@ Json MeasurementsJson(const SensorMeJournalContent& content, bool thresholdsOnly
     return records;
 }
 
+// A --csv file that cannot be written is found before the read, which takes minutes over
+// Bluetooth, and not after it.
+bool OutputWritable(CommandContext& context, const CommandArgs& options) {
+    const auto csv = options.Value("--csv");
+    if (csv && !CanWriteFileAtomically(*csv)) {
+        PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunJournalEvents(CommandContext& context, const CommandArgs& options) {
@@ -137,6 +151,9 @@ int RunJournalEvents(CommandContext& context, const CommandArgs& options) {
     int exit = kExitOk;
     if (!PlanJournalRead(context, options, HistoryJournal::kEvents, request, exit)) {
         return exit;
+    }
+    if (!OutputWritable(context, options)) {
+        return kExitFileNotWritten;
     }
     EngineSession session(context.err);
     const bool read = ReadJournal(
@@ -160,7 +177,7 @@ int RunJournalEvents(CommandContext& context, const CommandArgs& options) {
     }
     if (const auto csv = options.Value("--csv")) {
         if (!SaveEventJournalCsv(*csv, content, JournalOrder::NewestFirst)) {
-            PrintError(context.err, "cannot write '" + *csv + "'");
+            PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
             return kExitFileNotWritten;
         }
         return kExitOk;
@@ -181,6 +198,9 @@ int RunJournalMeasurements(CommandContext& context, const CommandArgs& options) 
     int exit = kExitOk;
     if (!PlanJournalRead(context, options, HistoryJournal::kMeasurements, request, exit)) {
         return exit;
+    }
+    if (!OutputWritable(context, options)) {
+        return kExitFileNotWritten;
     }
     EngineSession session(context.err);
     const bool read = ReadJournal(
@@ -206,7 +226,7 @@ int RunJournalMeasurements(CommandContext& context, const CommandArgs& options) 
     }
     if (const auto csv = options.Value("--csv")) {
         if (!SaveMeJournalCsv(*csv, content, thresholdsOnly, JournalOrder::NewestFirst)) {
-            PrintError(context.err, "cannot write '" + *csv + "'");
+            PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
             return kExitFileNotWritten;
         }
         return kExitOk;

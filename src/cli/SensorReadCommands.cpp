@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "sensor read", "sensor reread", "sensor get" and "sensor log": what a sensor module reports,
 // read as the sensor parameter page, the calibration page and the sensor-type panels read it.
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/CommandTable.h"
@@ -10,6 +12,7 @@
 #include "cli/SensorArguments.h"
 #include "cli/SensorSession.h"
 #include "cli/SensorText.h"
+#include "core/base/AtomicFile.h"
 #include "core/base/Cp1251.h"
 #include "core/base/NumberText.h"
 #include "core/calibration/IntlogFile.h"
@@ -177,6 +180,11 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
     if (!parsed) {
         return kExitUsage;
     }
+    // Found before the log is read, not after.
+    if (const auto csv = parsed->options.Value("--csv"); csv && !CanWriteFileAtomically(*csv)) {
+        PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
+        return kExitFileNotWritten;
+    }
     SensorSession sensor(context.err);
     if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
         return exit;
@@ -214,7 +222,7 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
     }
     if (const auto csv = parsed->options.Value("--csv");
         csv && !WriteIntlogFile(*csv, log, state)) {
-        PrintError(context.err, "cannot write '" + *csv + "'");
+        PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
         return kExitFileNotWritten;
     }
     if (parsed->options.Has("--json")) {

@@ -56,6 +56,32 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path) {
     return current;
 }
 
+bool CanWriteFileAtomically(const std::filesystem::path& path) {
+    if (path.empty() || !path.has_filename()) {
+        errno = EINVAL;
+        return false;
+    }
+    const std::filesystem::path target = FollowLinks(path);
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::filesystem::path probe = TemporaryName(target);
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          FileAccess access) {
     if (path.empty() || !path.has_filename()) {

@@ -20,6 +20,11 @@ enum class FileAccess {
 [[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                        FileAccess access = FileAccess::kShared);
 
+// Whether WriteFileAtomically could write `path` now: a new file can be made in its folder and
+// the path is no folder. For a check before long work whose result goes there; false with
+// errno telling why.
+[[nodiscard]] bool CanWriteFileAtomically(const std::filesystem::path& path);
+
 // The file a path names once its symbolic links are followed (at most 40 of them); the path
 // itself when it is no link.
 std::filesystem::path FollowLinks(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/base/LocalTime.h"
 #include "core/base/NumberText.h"
@@ -44,7 +45,8 @@ constexpr std::array<LoopLogField, 30> kFields = {{
 std::string LoopValueText(const SensorCalibrationLoopMeasurementsPoint& point, std::size_t slot) {
     const auto field = std::find_if(kFields.begin(), kFields.end(),
                                     [slot](const LoopLogField& f) { return f.slot == slot; });
-    if (field == kFields.end() || !point.valid[slot]) {
+    // A NaN or an infinity is no measurement: empty, as an invalid value.
+    if (field == kFields.end() || !point.valid[slot] || !std::isfinite(point.Float(slot))) {
         return {};
     }
     return FormatFixed(point.Float(slot), field->decimals);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/measurements/MeasurementLog.h"
 
+#include <cmath>
+
 #include "core/base/Cp1251.h"
 #include "core/base/LocalTime.h"
 #include "core/base/NumberText.h"
@@ -14,7 +16,8 @@ constexpr int kLoggedChannels = 7;
 void AppendFloat(std::string& line, const SensorCalibrationLoopMeasurementsPoint& point,
                  std::size_t slot, int decimals) {
     line += ';';
-    if (point.valid[slot]) {
+    // A NaN or an infinity is no measurement: its field stays empty, as for an invalid value.
+    if (point.valid[slot] && std::isfinite(point.Float(slot))) {
         line += FormatFixed(point.Float(slot), decimals);
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "core/base/LocalTime.h"
 #include "core/calibration/LoopLog.h"
@@ -33,6 +34,20 @@ TEST(LoopLogTest, EveryFieldInItsFormat) {
               ";2,8750;3,0000;3,1250"
               ";3,5000;3,6250;3,7500;3,8750;4,0000;4,1250;4,2500;4,3750;4,5000;4,6250;4,7500"
               ";-2,2500");
+}
+
+// A NaN or an infinity that a module sends is no value: its field stays empty.
+TEST(LoopLogTest, ValuesThatAreNoNumbersLeaveTheirFieldEmpty) {
+    for (const float odd :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
+        SensorCalibrationLoopMeasurementsPoint point;
+        point.SetFloat(0, odd);
+        point.SetFloat(1, 2.5f);
+        EXPECT_EQ(FormatLoopLogLine(kWhen, point),
+                  LocalTimeText(kWhen) + ";;2,5" + std::string(28, ';'));
+        EXPECT_EQ(LoopValueText(point, 0), "");
+    }
 }
 
 TEST(LoopLogTest, TheFileHasOneCrLfLinePerPoint) {

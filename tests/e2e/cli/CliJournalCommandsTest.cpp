@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavrim-cli's journal commands against the stand-in detector.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -126,6 +127,27 @@ TEST_P(CliAgainstSim, JournalMeasurementsSavesWhatItPrintsAndCanKeepOnlyThreshol
             }
         }
     }
+}
+
+// A --csv path that cannot be written is found before the read (minutes over Bluetooth), with
+// the system's reason, and nothing is asked of the detector; a symbolic link is written
+// through to the file it names.
+TEST_P(CliAgainstSim, AJournalCsvThatCannotBeWrittenStopsBeforeTheRead) {
+    StartSim();
+    for (const char* journal : {"events", "measurements"}) {
+        SCOPED_TRACE(journal);
+        const std::size_t before = ReadRequestTrace(File("trace.jsonl")).size();
+        const ProgramRun run = Cli({"journal", journal, "--csv", File("missing/x.csv")});
+        EXPECT_EQ(run.exitCode, 4);
+        EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadRequestTrace(File("trace.jsonl")).size(), before);
+    }
+
+    WriteFile(File("kept.csv"), "old");
+    std::filesystem::create_symlink("kept.csv", File("link.csv"));
+    ASSERT_EQ(Cli({"journal", "events", "--csv", File("link.csv")}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(File("link.csv")));
+    EXPECT_NE(ReadFile(File("kept.csv")), "old");
 }
 
 TEST_P(CliAgainstSim, JournalClearEventsEmptiesTheEventJournalOnly) {
