@@ -188,7 +188,10 @@ const std::vector<Command>& Commands() {
          RunHistoryExport},
         {{"sensor", "read"},
          {"CHANNEL"},
-         {{"--json", "", "print one JSON object instead of \"name: text\" lines"}},
+         {{"--json", "", "print one JSON object instead of \"name: text\" lines"},
+          {"--save-profile", "FILE",
+           "also save what was read as a profile for \"sensor write\" (mode 0600, as every "
+           "profile)"}},
          "read the sensor module's parameters and the channel record",
          "",
          RunSensorRead},

@@ -39,9 +39,6 @@ struct ProfileUse {
     bool allowDefaults = false;
 };
 
-// A profile file larger than this is no profile.
-inline constexpr std::uintmax_t kMaxProfileFileBytes = 1 << 20;
-
 // Reads the profile file with the profile rules. False with a one-line `error` when the file is
 // missing, cannot be read, is too large or lacks a section `use` needs: a batch run must not
 // write defaults in place of a profile that was meant.

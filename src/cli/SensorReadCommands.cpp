@@ -21,6 +21,8 @@
 #include "core/sensorproto/SensorCommandText.h"
 #include "core/sensorproto/SensorFaults.h"
 #include "core/sensorproto/SensorReadCodes.h"
+#include "core/settings/ProfileFile.h"
+#include "core/settings/SensorProfileFromRead.h"
 
 namespace kavrim::cli {
 namespace {
@@ -50,6 +52,24 @@ Json OutcomeJson(const ReadOutcome& outcome) {
     return {{"fault", flags}, {"messages", messages}};
 }
 
+// What was read of the channel as a profile in the page's format, both sensor groups checked and
+// no detector group: written back with "sensor write", it leaves the module and the channel
+// record as they were.
+bool SaveReadProfile(CommandContext& context, const std::string& path, const SensorState& sensor,
+                     const DeviceState& device, std::int32_t channel) {
+    ParameterProfile profile;
+    profile.wrSensor = true;
+    profile.wrModbus = true;
+    profile.deviceGroups.fill(false);
+    profile.sensors[static_cast<std::size_t>(channel)] =
+        SensorProfileFromRead(sensor, device, channel);
+    if (!SaveProfileFile(path, profile)) {
+        PrintError(context.err, "cannot write '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunSensorRead(CommandContext& context, const CommandArgs& args) {
@@ -75,6 +95,11 @@ int RunSensorRead(CommandContext& context, const CommandArgs& args) {
     }
     const auto slot = static_cast<std::size_t>(channel);
     const bool recordValid = device.channelRecordValid[slot];
+    if (const auto path = parsed->options.Value("--save-profile")) {
+        if (!SaveReadProfile(context, *path, state, device, channel)) {
+            return kExitFileNotWritten;
+        }
+    }
     if (parsed->options.Has("--json")) {
         const Json json = {
             {"channel", channel + 1},

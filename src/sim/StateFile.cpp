@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string>
 
 #include "sim/StateJson.h"
 
@@ -189,6 +190,10 @@ std::optional<std::string> ReadFileText(const std::string& path, std::string& te
 }  // namespace
 
 std::optional<std::string> ReadState(std::string_view json, DetectorSetup& setup) {
+    // The JSON reader takes a NUL byte for the end of its input and would ignore what follows.
+    if (const std::size_t nul = json.find('\0'); nul != std::string_view::npos) {
+        return "not valid JSON (a NUL byte at offset " + std::to_string(nul) + ")";
+    }
     try {
         return ReadParsed(Json::parse(json), setup);
     } catch (const Json::parse_error& e) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "SimTestSupport.h"
 #include "core/base/ByteOrder.h"
 #include "core/modbus/DetectorRegisters.h"
@@ -126,7 +128,7 @@ TEST(StateFileTest, StoredRegistersWinOverTheModelAndTakeWritesWhenAsked) {
 
 struct DamagedCase {
     const char* name;
-    const char* json;
+    std::string_view json;
     const char* says;  // part of the one-line problem
 };
 
@@ -145,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"NotJson", R"({"modbus_address": )", "not valid JSON"},
         DamagedCase{"Empty", "", "not valid JSON"},
+        // What follows a NUL byte is not left unread.
+        DamagedCase{"BytesAfterANul", std::string_view("{}\0{\"seed\": -1}", 15),
+                    "a NUL byte at offset 2"},
         DamagedCase{"NotAnObject", "[1, 2]", "JSON object"},
         DamagedCase{"UnknownKey", R"({"modbus_adress": 1})", "unknown key 'modbus_adress'"},
         DamagedCase{"AddressZero", R"({"modbus_address": 0})", "modbus_address: must be 1..247"},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/IniFile.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -56,14 +57,25 @@ std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::strin
 
 }  // namespace
 
-IniFile IniFile::Load(const std::filesystem::path& path) {
+IniFile IniFile::Load(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return IniFile();
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return IniFile(content.str());
+    if (maxBytes == kNoSizeLimit) {
+        std::ostringstream content;
+        content << in.rdbuf();
+        return IniFile(content.str());
+    }
+    // One byte past the limit tells a file that is too large, whatever its kind (a pipe or a
+    // device has no size to ask for).
+    std::string content;
+    char buffer[4096];
+    while (in && content.size() <= maxBytes) {
+        in.read(buffer, sizeof buffer);
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    return content.size() > maxBytes ? IniFile() : IniFile(content);
 }
 
 bool IniFile::Save(const std::filesystem::path& path, FileAccess access) const {

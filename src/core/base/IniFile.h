@@ -20,8 +20,10 @@ class IniFile {
     IniFile() = default;
     explicit IniFile(std::string_view text) { Parse(text); }
 
-    // A file that is missing or unreadable loads as empty (every key then takes its default).
-    static IniFile Load(const std::filesystem::path& path);
+    // A file that is missing or unreadable loads as empty (every key then takes its default);
+    // so does one larger than `maxBytes`, of which no more than that is read.
+    static constexpr std::uintmax_t kNoSizeLimit = UINTMAX_MAX;
+    static IniFile Load(const std::filesystem::path& path, std::uintmax_t maxBytes = kNoSizeLimit);
     // Replaces the file in one step (see WriteFileAtomically); false when it cannot be written.
     [[nodiscard]] bool Save(const std::filesystem::path& path,
                             FileAccess access = FileAccess::kShared) const;

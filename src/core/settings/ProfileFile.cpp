@@ -39,7 +39,7 @@ void ProfileFileValues::PutSecret(std::string_view section, std::string_view key
 }
 
 ParameterProfile LoadProfileFile(const std::filesystem::path& path) {
-    IniFile ini = IniFile::Load(path);
+    IniFile ini = IniFile::Load(path, kMaxProfileFileBytes);
     return ReadParameterProfile(ProfileFileValues(ini));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "core/base/IniFile.h"
@@ -30,7 +31,10 @@ class ProfileFileValues final : public KeyValueStore {
     IniFile& ini_;
 };
 
-// A file that is missing or unreadable gives the defaults.
+// A profile file larger than this is no profile.
+inline constexpr std::uintmax_t kMaxProfileFileBytes = 1 << 20;
+
+// A file that is missing, unreadable or larger than kMaxProfileFileBytes gives the defaults.
 ParameterProfile LoadProfileFile(const std::filesystem::path& path);
 // Writes every profile key into the file, keeping whatever else it holds, and replaces it in one
 // step; false when it cannot be written.

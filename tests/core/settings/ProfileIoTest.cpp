@@ -310,6 +310,21 @@ TEST_F(ProfileRoundTripTest, FileThatCannotBeWrittenOrRead) {
     EXPECT_EQ(LoadProfileFile(dir_), ReadText(""));  // a folder
 }
 
+// A file past the limit is no profile, however it is made: a regular file one byte too long, or
+// a device that never ends.
+TEST_F(ProfileRoundTripTest, AFileLargerThanTheLimitGivesTheDefaults) {
+    const std::string profile = "[Device]\r\nMqttQos=1\r\n";
+    const auto path = dir_ / "profile.ini";
+    const auto padded = [&](std::size_t size) {
+        return profile + ";" + std::string(size - profile.size() - 3, 'x') + "\r\n";
+    };
+    test::WriteFile(path, padded(kMaxProfileFileBytes));
+    EXPECT_EQ(LoadProfileFile(path).device.mqttQos, 1);
+    test::WriteFile(path, padded(kMaxProfileFileBytes + 1));
+    EXPECT_EQ(LoadProfileFile(path), ReadText(""));
+    EXPECT_EQ(LoadProfileFile("/dev/zero"), ReadText(""));
+}
+
 TEST_F(ProfileRoundTripTest, LineBreaksInTextsStayOnTheirLine) {
     ParameterProfile profile;
     profile.device.mqttTopic = "a\r\n[Device]\r\nMqttQos=2";

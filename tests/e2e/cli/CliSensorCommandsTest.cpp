@@ -3,6 +3,7 @@
 // each prints, the files they write, and one clear error line (exit 3) for a module that refuses,
 // answers garbage, answers late or is not there.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -201,6 +202,32 @@ TEST_P(CliSensors, WriteFromAProfile) {
     ASSERT_TRUE(json.is_object()) << run.out;
     EXPECT_EQ(json["ok"], false);
     EXPECT_EQ(json["items"][2]["outcome"], "not attempted");
+}
+
+// A profile saved from what was read brings the module and the channel record back to it after
+// another profile changed them; it is written as every profile, for its owner only.
+TEST_P(CliSensors, ASavedSensorProfileWrittenBackRestoresTheChannel) {
+    StartSensors();
+    const std::string before = Cli({"sensor", "read", "2", "--json"}).out;
+    const ProgramRun save = Cli({"sensor", "read", "2", "--save-profile", File("saved.ini")});
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    struct stat saved {};
+    ASSERT_EQ(::stat(File("saved.ini").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0600u);
+    EXPECT_NE(ReadFile(File("saved.ini")).find("[ProfileSensor_1]"), std::string::npos);
+
+    ASSERT_EQ(
+        Cli({"sensor", "write", "2", KAVRIM_TEST_DATA_DIR "/sensor-write-profile.ini"}).exitCode,
+        0);
+    ASSERT_NE(Cli({"sensor", "read", "2", "--json"}).out, before);
+    const ProgramRun restore = Cli({"sensor", "write", "2", File("saved.ini")});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(Cli({"sensor", "read", "2", "--json"}).out, before);
+
+    const ProgramRun unwritable =
+        Cli({"sensor", "read", "2", "--save-profile", File("missing/saved.ini")});
+    EXPECT_EQ(unwritable.exitCode, 4);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
 TEST_P(CliSensors, InternalLogAndItsFile) {
