@@ -145,7 +145,8 @@ QString JournalArchiver::ProgressText() const {
     const bool events = *reading_ == HistoryJournal::kEvents;
     const JournalProgress progress =
         events ? engine_.CopyEventJournalProgress() : engine_.CopyMeJournalProgress();
-    if (progress.status != kJournalReading) {
+    // Until the read knows how many records it takes, "0/0" would tell nothing.
+    if (progress.status != kJournalReading || progress.recordsToRead == 0) {
         return {};
     }
     return QStringLiteral("Сохранение %1 в историю: %2/%3")

@@ -3,6 +3,7 @@
 // journals' clear checked, the clear dialog of the journal pages) first reads into the history
 // what the journals hold and it does not, and asks nothing; only when that fails is the clear
 // asked about.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -71,6 +72,12 @@ class ArchiveBeforeClearTest : public DevicePageTest {
             RequireControl<QCheckBox>(&dialog, ClearJournalsDlg::kMeJournal)->setChecked(true);
             RequireControl<QPushButton>(&dialog, 1)->click();
         });
+        // The page enables the button when it has taken the end of its read, a turn of the
+        // event loop after the engine went idle.
+        EXPECT_TRUE(WaitUntil([&] {
+            return RequireControl<QAbstractButton>(&CurrentPage(), JournalPageBase::kClear)
+                ->isEnabled();
+        }));
         Click(JournalPageBase::kClear);
     }
     std::vector<QString> JournalQuestions() const {
