@@ -96,6 +96,62 @@ void PrintCard(std::ostream& out, const DetectorCard& card, const HistorySetting
     }
 }
 
+// The archived measurement journal of a detector: to a CSV file, as JSON or as text lines.
+int ShowArchivedMeasurements(CommandContext& context, ServiceHistory& history,
+                             const std::string& serial, bool json,
+                             const std::optional<std::string>& csv) {
+    SensorMeJournalContent content;
+    Json list = Json::array();
+    for (const ArchivedMeasurement& m : history.ArchivedMeasurements(serial)) {
+        if (ShownInMeJournal(m.record, false)) {
+            content.push_back(m.record);
+            list.push_back(MeasurementRecordJson(m));
+        }
+    }
+    if (csv) {
+        if (!SaveMeJournalCsv(*csv, content, false, JournalOrder::NewestFirst)) {
+            PrintError(context.err, "cannot write '" + *csv + "'");
+            return kExitFileNotWritten;
+        }
+    } else if (json) {
+        PrintJson(context.out, list);
+    } else {
+        for (const MeJournalRow& row : BuildMeJournalRows(content, false)) {
+            context.out << FormatJournalTime(row.time);
+            for (const std::string& cell : row.channels) {
+                context.out << ';' << cell;
+            }
+            context.out << ';' << row.coordinates << '\n';
+        }
+    }
+    return kExitOk;
+}
+
+// The archived event journal of a detector: to a CSV file, as JSON or as text lines.
+int ShowArchivedEvents(CommandContext& context, ServiceHistory& history, const std::string& serial,
+                       bool json, const std::optional<std::string>& csv) {
+    SensorJournalContent content;
+    Json list = Json::array();
+    for (const ArchivedEvent& event : history.ArchivedEvents(serial)) {
+        content.push_back(event.record);
+        list.push_back(EventRecordJson(event));
+    }
+    if (csv) {
+        if (!SaveEventJournalCsv(*csv, content, JournalOrder::NewestFirst)) {
+            PrintError(context.err, "cannot write '" + *csv + "'");
+            return kExitFileNotWritten;
+        }
+    } else if (json) {
+        PrintJson(context.out, list);
+    } else {
+        for (const ModbusJournalRecord& record : content) {
+            context.out << EventJournalTimeText(record) << ';' << EventJournalMessage(record)
+                        << '\n';
+        }
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunHistoryDetectors(CommandContext& context, const CommandArgs& options) {
@@ -198,52 +254,9 @@ int RunHistoryJournal(CommandContext& context, const CommandArgs& options) {
     const bool json = options.Has("--json");
     const auto csv = options.Value("--csv");
     if (options.Has("--measurements")) {
-        SensorMeJournalContent content;
-        Json list = Json::array();
-        for (const ArchivedMeasurement& m : history->ArchivedMeasurements(serial)) {
-            if (ShownInMeJournal(m.record, false)) {
-                content.push_back(m.record);
-                list.push_back(MeasurementRecordJson(m));
-            }
-        }
-        if (csv) {
-            if (!SaveMeJournalCsv(*csv, content, false, JournalOrder::NewestFirst)) {
-                PrintError(context.err, "cannot write '" + *csv + "'");
-                return kExitFileNotWritten;
-            }
-        } else if (json) {
-            PrintJson(context.out, list);
-        } else {
-            for (const MeJournalRow& row : BuildMeJournalRows(content, false)) {
-                context.out << FormatJournalTime(row.time);
-                for (const std::string& cell : row.channels) {
-                    context.out << ';' << cell;
-                }
-                context.out << ';' << row.coordinates << '\n';
-            }
-        }
-        return kExitOk;
+        return ShowArchivedMeasurements(context, *history, serial, json, csv);
     }
-    SensorJournalContent content;
-    Json list = Json::array();
-    for (const ArchivedEvent& event : history->ArchivedEvents(serial)) {
-        content.push_back(event.record);
-        list.push_back(EventRecordJson(event));
-    }
-    if (csv) {
-        if (!SaveEventJournalCsv(*csv, content, JournalOrder::NewestFirst)) {
-            PrintError(context.err, "cannot write '" + *csv + "'");
-            return kExitFileNotWritten;
-        }
-    } else if (json) {
-        PrintJson(context.out, list);
-    } else {
-        for (const ModbusJournalRecord& record : content) {
-            context.out << EventJournalTimeText(record) << ';' << EventJournalMessage(record)
-                        << '\n';
-        }
-    }
-    return kExitOk;
+    return ShowArchivedEvents(context, *history, serial, json, csv);
 }
 
 int RunHistoryExport(CommandContext& context, const CommandArgs& options) {

@@ -133,6 +133,42 @@ Json MeasurementsJson(const SensorMeJournalContent& content, bool thresholdsOnly
     return records;
 }
 
+// The records of `measurements` the measurement journal shows.
+SensorMeJournalContent ShownMeasurements(const std::vector<ArchivedMeasurement>& measurements,
+                                         bool thresholdsOnly) {
+    SensorMeJournalContent content;
+    for (const ArchivedMeasurement& m : measurements) {
+        if (ShownInMeJournal(m.record, thresholdsOnly)) {
+            content.push_back(m.record);
+        }
+    }
+    return content;
+}
+
+// The measurement journal read: to a CSV file (--csv), as JSON (--json) or as text lines.
+int ShowMeasurements(CommandContext& context, const CommandArgs& options,
+                     const SensorMeJournalContent& content, bool thresholdsOnly) {
+    if (const auto csv = options.Value("--csv")) {
+        if (!SaveMeJournalCsv(*csv, content, thresholdsOnly, JournalOrder::NewestFirst)) {
+            PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
+            return kExitFileNotWritten;
+        }
+        return kExitOk;
+    }
+    if (options.Has("--json")) {
+        PrintJson(context.out, MeasurementsJson(content, thresholdsOnly));
+        return kExitOk;
+    }
+    for (const MeJournalRow& row : BuildMeJournalRows(content, thresholdsOnly)) {
+        context.out << FormatJournalTime(row.time);
+        for (const std::string& cell : row.channels) {
+            context.out << ';' << cell;
+        }
+        context.out << ';' << row.coordinates << '\n';
+    }
+    return kExitOk;
+}
+
 // A --csv file that cannot be written is found before the read, which takes minutes over
 // Bluetooth, and not after it.
 bool OutputWritable(CommandContext& context, const CommandArgs& options) {
@@ -216,33 +252,10 @@ int RunJournalMeasurements(CommandContext& context, const CommandArgs& options) 
         });
     if (options.Has("--new")) {
         if (const auto addition = NewRecords(context, session)) {
-            content.clear();
-            for (const ArchivedMeasurement& m : addition->measurements) {
-                if (ShownInMeJournal(m.record, thresholdsOnly)) {
-                    content.push_back(m.record);
-                }
-            }
+            content = ShownMeasurements(addition->measurements, thresholdsOnly);
         }
     }
-    if (const auto csv = options.Value("--csv")) {
-        if (!SaveMeJournalCsv(*csv, content, thresholdsOnly, JournalOrder::NewestFirst)) {
-            PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
-            return kExitFileNotWritten;
-        }
-        return kExitOk;
-    }
-    if (options.Has("--json")) {
-        PrintJson(context.out, MeasurementsJson(content, thresholdsOnly));
-        return kExitOk;
-    }
-    for (const MeJournalRow& row : BuildMeJournalRows(content, thresholdsOnly)) {
-        context.out << FormatJournalTime(row.time);
-        for (const std::string& cell : row.channels) {
-            context.out << ';' << cell;
-        }
-        context.out << ';' << row.coordinates << '\n';
-    }
-    return kExitOk;
+    return ShowMeasurements(context, options, content, thresholdsOnly);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/LoopOptions.h"
 #include "cli/SensorSession.h"
+#include "cli/SensorStart.h"
 #include "core/base/LocalTime.h"
 #include "core/calibration/LoopLog.h"
 #include "core/sensorproto/SensorReadCodes.h"
@@ -103,6 +104,59 @@ bool CalibrationConfirmed(Engine& engine, const LoopOptions& options) {
         .valid;
 }
 
+// What a loop run has seen so far, for its end.
+struct LoopRun {
+    long points = 0;
+    std::size_t stepsSincePoint = 0;
+    bool fileFailed = false;
+    int createError = 0;
+    bool stalled = false;
+    bool logFailed = false;
+};
+
+// A log line that cannot be written (a full disk) is said once; the loop goes on without the
+// file and the exit code tells of it at the end.
+void ReportLogFailure(CommandContext& context, Engine& engine, const LoopOptions& options,
+                      LoopRun& run) {
+    if (!options.request.writeToFile || run.logFailed) {
+        return;
+    }
+    if (const std::optional<int> writeError = engine.LoopFileError()) {
+        run.logFailed = true;
+        PrintError(context.err, "cannot write '" + options.request.filePath +
+                                    "': " + std::strerror(*writeError) +
+                                    "; the loop goes on without the file");
+    }
+}
+
+// The exit code of a loop that has ended, with its error line.
+int LoopExit(CommandContext& context, SensorSession& sensor, const LoopOptions& options,
+             const LoopRun& run, EngineSession::Outcome outcome) {
+    if (run.fileFailed) {
+        PrintError(context.err, "cannot create '" + options.request.filePath +
+                                    "': " + std::strerror(run.createError));
+        return kExitFileNotWritten;
+    }
+    if (run.stalled) {
+        PrintError(context.err, "the sensor module of channel " + options.channelText +
+                                    " gives no values (no answer, or only error answers)");
+        return kExitExchangeFailed;
+    }
+    // Ctrl-C or SIGTERM is how a loop without --count ends: no error.
+    if (outcome == EngineSession::Outcome::kInterrupted) {
+        EndInterruptedLine(context.err);
+        return run.logFailed ? kExitFileNotWritten : kExitOk;
+    }
+    if (outcome != EngineSession::Outcome::kCompleted) {
+        return ReportSensorOutcome(sensor.Session(), outcome, "the calibration loop");
+    }
+    if (!CalibrationConfirmed(sensor.GetEngine(), options)) {
+        PrintError(context.err, "the sensor module did not confirm the calibration");
+        return kExitExchangeFailed;
+    }
+    return run.logFailed ? kExitFileNotWritten : kExitOk;
+}
+
 }  // namespace
 
 int RunLoop(CommandContext& context, const CommandArgs& args) {
@@ -112,10 +166,11 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
         PrintError(context.err, error);
         return kExitUsage;
     }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, options.channel)) {
+    SensorStart start;
+    if (const int exit = start.OpenSession(context, options.channel)) {
         return exit;
     }
+    SensorSession& sensor = start.Sensor();
     Engine& engine = sensor.GetEngine();
     if (const int exit = ApplySensorRules(context, sensor, options)) {
         return exit;
@@ -124,39 +179,22 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
     // Three cycles without a point (and the selection and a calibration): the module gives
     // nothing.
     const std::size_t stallSteps = 3 * StepsPerCycle(options) + 2;
-    long points = 0;
-    std::size_t stepsSincePoint = 0;
-    bool fileFailed = false;
-    int createError = 0;
-    bool stalled = false;
-    // A log line that cannot be written (a full disk) is said once; the loop goes on without
-    // the file and the exit code tells of it at the end.
-    bool logFailed = false;
-    const auto reportLogFailure = [&] {
-        if (options.request.writeToFile && !logFailed) {
-            if (const std::optional<int> writeError = engine.LoopFileError()) {
-                logFailed = true;
-                PrintError(context.err, "cannot write '" + options.request.filePath +
-                                            "': " + std::strerror(*writeError) +
-                                            "; the loop goes on without the file");
-            }
-        }
-    };
+    LoopRun run;
     const auto outcome = sensor.Session().Run(
         [&](Engine& e) {
             if (!e.SetLoopRequest(options.request)) {
                 return false;
             }
-            createError = errno;
-            fileFailed = options.request.writeToFile && !e.IsLoopFileOpen();
+            run.createError = errno;
+            run.fileFailed = options.request.writeToFile && !e.IsLoopFileOpen();
             return !options.calibration || e.WriteSensorValue(*options.calibration);
         },
         [&](const Notification& notification) {
-            if (fileFailed) {
+            if (run.fileFailed) {
                 return false;
             }
-            if (notification.code == kSensorStateChanged && ++stepsSincePoint > stallSteps) {
-                stalled = true;
+            if (notification.code == kSensorStateChanged && ++run.stepsSincePoint > stallSteps) {
+                run.stalled = true;
                 return false;
             }
             if (notification.code != kPointListChanged) {
@@ -166,40 +204,18 @@ int RunLoop(CommandContext& context, const CommandArgs& args) {
             if (last.empty()) {
                 return true;
             }
-            stepsSincePoint = 0;
-            reportLogFailure();
+            run.stepsSincePoint = 0;
+            ReportLogFailure(context, engine, options, run);
             if (json) {
                 PrintJsonLine(context.out, PointJson(options, last.front()));
             } else {
                 context.out << PointLine(options, last.front()) << std::endl;
             }
-            return !options.count || ++points < *options.count;
+            return !options.count || ++run.points < *options.count;
         });
-    reportLogFailure();
+    ReportLogFailure(context, engine, options, run);
     engine.StopLoopFile();
-    if (fileFailed) {
-        PrintError(context.err, "cannot create '" + options.request.filePath +
-                                    "': " + std::strerror(createError));
-        return kExitFileNotWritten;
-    }
-    if (stalled) {
-        PrintError(context.err, "the sensor module of channel " + options.channelText +
-                                    " gives no values (no answer, or only error answers)");
-        return kExitExchangeFailed;
-    }
-    // Ctrl-C or SIGTERM is how a loop without --count ends: no error.
-    if (outcome == EngineSession::Outcome::kInterrupted) {
-        EndInterruptedLine(context.err);
-        return logFailed ? kExitFileNotWritten : kExitOk;
-    }
-    if (outcome != EngineSession::Outcome::kCompleted) {
-        return ReportSensorOutcome(sensor.Session(), outcome, "the calibration loop");
-    }
-    if (!CalibrationConfirmed(engine, options)) {
-        PrintError(context.err, "the sensor module did not confirm the calibration");
-        return kExitExchangeFailed;
-    }
-    return logFailed ? kExitFileNotWritten : kExitOk;
+    return LoopExit(context, sensor, options, run, outcome);
 }
 
 }  // namespace kavrim::cli

@@ -11,6 +11,7 @@
 #include "cli/SensorAnswerJson.h"
 #include "cli/SensorArguments.h"
 #include "cli/SensorSession.h"
+#include "cli/SensorStart.h"
 #include "cli/SensorText.h"
 #include "core/base/AtomicFile.h"
 #include "core/base/Cp1251.h"
@@ -72,14 +73,12 @@ bool SaveReadProfile(CommandContext& context, const std::string& path, const Sen
 }  // namespace
 
 int RunSensorRead(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
-    }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    SensorStart start;
+    if (const int exit = start.Open(context, args)) {
         return exit;
     }
+    const auto& parsed = start.Parsed();
+    SensorSession& sensor = start.Sensor();
     const std::int32_t channel = parsed->channel;
     const auto outcome = sensor.Session().Run(
         [channel](Engine& engine) { return engine.ReadSensorParameters(channel); });
@@ -118,14 +117,12 @@ int RunSensorRead(CommandContext& context, const CommandArgs& args) {
 }
 
 int RunSensorReread(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
-    }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    SensorStart start;
+    if (const int exit = start.Open(context, args)) {
         return exit;
     }
+    const auto& parsed = start.Parsed();
+    SensorSession& sensor = start.Sensor();
     const std::int32_t channel = parsed->channel;
     const auto outcome =
         sensor.Session().Run([channel](Engine& engine) { return engine.RereadSensor(channel); });
@@ -157,20 +154,21 @@ int RunSensorReread(CommandContext& context, const CommandArgs& args) {
 }
 
 int RunSensorGet(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
+    SensorStart start;
+    if (const int exit = start.Parse(context, args)) {
+        return exit;
     }
+    const auto& parsed = start.Parsed();
     const std::string& code = parsed->words.front();
     const std::vector<SensorRead> reads = ReadsOfTypedCode(code);
     if (reads.empty()) {
         PrintError(context.err, "'" + code + "' is no parameter code that a module reads");
         return kExitUsage;
     }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    if (const int exit = start.OpenSession(context)) {
         return exit;
     }
+    SensorSession& sensor = start.Sensor();
     const auto outcome =
         sensor.Session().Run([&](Engine& engine) { return engine.ReadSensorValues(reads); });
     if (outcome != EngineSession::Outcome::kCompleted) {
@@ -200,20 +198,59 @@ int RunSensorGet(CommandContext& context, const CommandArgs& args) {
     return kExitOk;
 }
 
+namespace {
+
+// The internal log as --json prints it: the channel, the logged quantities' names (null where
+// a quantity has none) and each record's values.
+Json IntlogJson(std::int32_t channelNumber, const std::vector<std::string_view>& nameList,
+                const SensorIntlog& log) {
+    Json json = {{json_key::kChannel, channelNumber}};
+    Json columns = Json::array();
+    for (const std::string_view name : nameList) {
+        columns.push_back(name.empty() ? Json(nullptr) : Json(name));
+    }
+    json["names"] = columns;
+    Json records = Json::array();
+    for (const auto& record : log) {
+        Json values = Json::array();
+        for (const std::string& text : record.texts) {
+            values.push_back(TextValueJson(Cp1251ToUtf8(text)));
+        }
+        records.push_back(values);
+    }
+    json[json_key::kRecords] = records;
+    return json;
+}
+
+// One line a record: its number, then its values.
+void PrintIntlogRecords(std::ostream& out, const SensorIntlog& log) {
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        out << i + 1;
+        for (const std::string& text : log[i].texts) {
+            out << ';' << Cp1251ToUtf8(text);
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace
+
 int RunSensorLog(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
+    SensorStart start;
+    if (const int exit = start.Parse(context, args)) {
+        return exit;
     }
     // Found before the log is read, not after.
-    if (const auto csv = parsed->options.Value("--csv"); csv && !CanWriteFileAtomically(*csv)) {
+    if (const auto csv = start.Parsed()->options.Value("--csv");
+        csv && !CanWriteFileAtomically(*csv)) {
         PrintError(context.err, "cannot write '" + *csv + "': " + std::strerror(errno));
         return kExitFileNotWritten;
     }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    if (const int exit = start.OpenSession(context)) {
         return exit;
     }
+    const auto& parsed = start.Parsed();
+    SensorSession& sensor = start.Sensor();
     // What the file's first lines name: the type, the PID coefficients, the logged quantities.
     const std::vector<SensorRead> header = {{SensorParameter::KS, 1, false},
                                             {SensorParameter::PI, 3, false},
@@ -251,34 +288,13 @@ int RunSensorLog(CommandContext& context, const CommandArgs& args) {
         return kExitFileNotWritten;
     }
     if (parsed->options.Has("--json")) {
-        Json json = {{json_key::kChannel, parsed->channel + 1}};
-        Json columns = Json::array();
-        for (const std::string_view name : nameList) {
-            columns.push_back(name.empty() ? Json(nullptr) : Json(name));
-        }
-        json["names"] = columns;
-        Json records = Json::array();
-        for (const auto& record : log) {
-            Json values = Json::array();
-            for (const std::string& text : record.texts) {
-                values.push_back(TextValueJson(Cp1251ToUtf8(text)));
-            }
-            records.push_back(values);
-        }
-        json[json_key::kRecords] = records;
-        PrintJson(context.out, json);
+        PrintJson(context.out, IntlogJson(parsed->channel + 1, nameList, log));
         return kExitOk;
     }
     if (named) {
         context.out << names << '\n';
     }
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        context.out << i + 1;
-        for (const std::string& text : log[i].texts) {
-            context.out << ';' << Cp1251ToUtf8(text);
-        }
-        context.out << '\n';
-    }
+    PrintIntlogRecords(context.out, log);
     return kExitOk;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/SensorAnswerJson.h"
 #include "cli/SensorArguments.h"
 #include "cli/SensorSession.h"
+#include "cli/SensorStart.h"
 #include "cli/SensorText.h"
 #include "core/base/Cp1251.h"
 #include "core/device/DeviceWriteItems.h"
@@ -131,14 +132,12 @@ int WriteAndPrint(CommandContext& context, const SensorArguments& args, std::int
 // Loads or saves the module's factory settings; a module that does not take the password is a
 // failure.
 int RunFactoryCommand(CommandContext& context, const CommandArgs& args, bool load) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
-    }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    SensorStart start;
+    if (const int exit = start.Open(context, args)) {
         return exit;
     }
+    const auto& parsed = start.Parsed();
+    SensorSession& sensor = start.Sensor();
     const std::int32_t channel = parsed->channel;
     const auto outcome = sensor.Session().Run([channel, load](Engine& engine) {
         return load ? engine.LoadFactorySettings(channel) : engine.SaveFactorySettings(channel);
@@ -166,10 +165,11 @@ struct ItemOutcome {
 }  // namespace
 
 int RunSensorSet(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
+    SensorStart start;
+    if (const int exit = start.Parse(context, args)) {
+        return exit;
     }
+    const auto& parsed = start.Parsed();
     const std::string& code = parsed->words.front();
     const std::optional<std::int32_t> writeCode = WriteCodeOfTypedCode(code);
     const SensorWriteCode* entry = writeCode ? FindSensorWriteCode(*writeCode) : nullptr;
@@ -186,10 +186,11 @@ int RunSensorSet(CommandContext& context, const CommandArgs& args) {
 }
 
 int RunSensorCalibrate(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
+    SensorStart start;
+    if (const int exit = start.Parse(context, args)) {
+        return exit;
     }
+    const auto& parsed = start.Parsed();
     struct Calibration {
         std::string_view point;
         std::int32_t code;
@@ -215,11 +216,44 @@ int RunSensorCalibrate(CommandContext& context, const CommandArgs& args) {
     return kExitUsage;
 }
 
-int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
-    const auto parsed = ParseSensorArguments(args, context.err);
-    if (!parsed) {
-        return kExitUsage;
+// What the write asked for, each with its outcome.
+std::vector<ItemOutcome> WrittenItems(const SensorWriteBuild& build,
+                                      const DeviceWriteResult& result, std::size_t slot) {
+    std::vector<ItemOutcome> items;
+    if (build.record.items[kAnalyteCodeItem].write) {
+        items.push_back({"analyte_code", result.status[kAnalyteCodeItem]});
     }
+    if (build.record.items[kMeasurementUnitItem].write) {
+        items.push_back({"measurement_unit", result.status[kMeasurementUnitItem]});
+    }
+    if (build.request.writeChannelRecord[slot]) {
+        items.push_back({"channel_record", result.status[kItemChannelRecord0 + slot]});
+    }
+    return items;
+}
+
+// One line per item, or with `json` one object: {"ok": ..., "items": [{"name", "outcome"}]}.
+void PrintWrittenItems(std::ostream& out, const std::vector<ItemOutcome>& items, bool ok,
+                       bool json) {
+    if (json) {
+        Json list = Json::array();
+        for (const ItemOutcome& item : items) {
+            list.push_back({{"name", item.name}, {"outcome", WriteStatusText(item.status)}});
+        }
+        out << Json{{"ok", ok}, {"items", list}}.dump(2) << '\n';
+        return;
+    }
+    for (const ItemOutcome& item : items) {
+        out << item.name << ": " << WriteStatusText(item.status) << '\n';
+    }
+}
+
+int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
+    SensorStart start;
+    if (const int exit = start.Parse(context, args)) {
+        return exit;
+    }
+    const auto& parsed = start.Parsed();
     ParameterProfile profile;
     std::string error;
     const ProfileUse use{false, static_cast<std::size_t>(parsed->channel),
@@ -228,10 +262,10 @@ int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
         PrintError(context.err, error);
         return kExitUsage;
     }
-    SensorSession sensor(context.err);
-    if (const int exit = sensor.Open(context.link, context.trace, parsed->channel)) {
+    if (const int exit = start.OpenSession(context)) {
         return exit;
     }
+    SensorSession& sensor = start.Sensor();
     const std::int32_t channel = parsed->channel;
     Engine& engine = sensor.GetEngine();
     // As the page does: the write is built on what the read of the channel brought, a read that
@@ -263,33 +297,13 @@ int RunSensorWrite(CommandContext& context, const CommandArgs& args) {
     outcome = sensor.Session().Run(
         [&](Engine& e) { return e.WriteSensorParameters(channel, build.record, build.request); });
 
-    const DeviceWriteResult result = engine.CopyWriteResult();
-    std::vector<ItemOutcome> items;
-    if (build.record.items[kAnalyteCodeItem].write) {
-        items.push_back({"analyte_code", result.status[kAnalyteCodeItem]});
-    }
-    if (build.record.items[kMeasurementUnitItem].write) {
-        items.push_back({"measurement_unit", result.status[kMeasurementUnitItem]});
-    }
-    const auto slot = static_cast<std::size_t>(channel);
-    if (build.request.writeChannelRecord[slot]) {
-        items.push_back({"channel_record", result.status[kItemChannelRecord0 + slot]});
-    }
+    const std::vector<ItemOutcome> items =
+        WrittenItems(build, engine.CopyWriteResult(), static_cast<std::size_t>(channel));
     bool ok = outcome == EngineSession::Outcome::kCompleted;
     for (const ItemOutcome& item : items) {
         ok = ok && item.status == kWritten;
     }
-    if (parsed->options.Has("--json")) {
-        Json list = Json::array();
-        for (const ItemOutcome& item : items) {
-            list.push_back({{"name", item.name}, {"outcome", WriteStatusText(item.status)}});
-        }
-        context.out << Json{{"ok", ok}, {"items", list}}.dump(2) << '\n';
-    } else {
-        for (const ItemOutcome& item : items) {
-            context.out << item.name << ": " << WriteStatusText(item.status) << '\n';
-        }
-    }
+    PrintWrittenItems(context.out, items, ok, parsed->options.Has("--json"));
     if (outcome == EngineSession::Outcome::kFailed) {
         PrintError(context.err,
                    "the detector did not answer the identification or refused the "

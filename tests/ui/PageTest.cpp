@@ -3,17 +3,22 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTimer>
+#include <fstream>
 
 #include "core/settings/HistorySettings.h"
 #include "ui/kit/ControlTable.h"
@@ -58,13 +63,74 @@ QString Screenshot(QWidget& widget, const QString& name) {
     return file;
 }
 
+namespace {
+
+// A control of its own, not a part of a compound one (the line edit of a spin box, the scroll
+// buttons of a tab bar), which its owner places as it likes.
+bool IsControl(const QWidget* widget) {
+    const bool kind = qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+                      qobject_cast<const QLabel*>(widget) != nullptr ||
+                      qobject_cast<const QComboBox*>(widget) != nullptr ||
+                      qobject_cast<const QLineEdit*>(widget) != nullptr ||
+                      qobject_cast<const QAbstractItemView*>(widget) != nullptr ||
+                      qobject_cast<const QTabBar*>(widget) != nullptr;
+    const QWidget* owner = widget->parentWidget();
+    const bool part =
+        owner != nullptr && (qobject_cast<const QAbstractSpinBox*>(owner) != nullptr ||
+                             qobject_cast<const QComboBox*>(owner) != nullptr ||
+                             qobject_cast<const QTabBar*>(owner) != nullptr);
+    return kind && !part;
+}
+
+// Whether some of `control` lies outside what its parents show, up to its window or `root`. What
+// a scroll area's viewport hides counts only in a direction in which the area cannot scroll to
+// it: from there on the control is as far in sight as the viewport is.
+bool ClippedByParents(const QWidget& root, const QWidget& control) {
+    QRect own(control.mapTo(control.window(), QPoint(0, 0)), control.size());
+    for (const QWidget* parent = control.parentWidget(); parent != nullptr;
+         parent = parent->parentWidget()) {
+        const QRect shown(parent->mapTo(control.window(), QPoint(0, 0)), parent->size());
+        const auto* scroll = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        if (scroll != nullptr && scroll->viewport() == parent) {
+            const auto reaches = [](const QScrollBar* bar, Qt::ScrollBarPolicy policy) {
+                return policy != Qt::ScrollBarAlwaysOff && bar->maximum() > 0;
+            };
+            if (reaches(scroll->horizontalScrollBar(), scroll->horizontalScrollBarPolicy()) &&
+                own.width() <= shown.width()) {
+                own.moveLeft(shown.left());
+            }
+            if (reaches(scroll->verticalScrollBar(), scroll->verticalScrollBarPolicy()) &&
+                own.height() <= shown.height()) {
+                own.moveTop(shown.top());
+            }
+        }
+        if (!shown.contains(own)) {
+            return true;
+        }
+        if (parent == &root || parent->isWindow()) {
+            break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<QString> CutOffTexts(const QWidget& root) {
     std::vector<QString> cut;
     const auto note = [&](const QWidget* control, const QString& text) {
         cut.push_back(control->objectName() + QStringLiteral(": ") + text);
     };
     for (const QWidget* control : root.findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(&root) || control->width() == 0) {
+        if (!control->isVisibleTo(&root) || control->width() == 0 || control->isWindow()) {
+            continue;
+        }
+        if (IsControl(control) && ClippedByParents(root, *control)) {
+            const auto* button = qobject_cast<const QAbstractButton*>(control);
+            const auto* label = qobject_cast<const QLabel*>(control);
+            note(control, button != nullptr  ? button->text()
+                          : label != nullptr ? label->text()
+                                             : QStringLiteral("(clipped by its parent)"));
             continue;
         }
         if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
@@ -124,7 +190,7 @@ std::vector<QString> CutOffTexts(const QWidget& root) {
     return cut;
 }
 
-PageTest::PageTest() {
+PageTest::PageTest(TestHistory testHistory) {
     std::string failure;
     EXPECT_TRUE(sim_.Start(kavrim::test::InProcessSim::DefaultOptions(), &failure)) << failure;
     auto interaction = std::make_unique<ScriptedInteraction>();
@@ -135,6 +201,12 @@ PageTest::PageTest() {
         SettingsStore initial(folder_.Path() / "kavrim-setup.ini");
         HistorySettings history = ReadHistorySettings(initial);
         history.database = (folder_.Path() / "history.sqlite").string();
+        history.enabled = testHistory != TestHistory::kOff;
+        if (testHistory == TestHistory::kUnusable) {
+            // Under a plain file, where no folder can be made.
+            std::ofstream(folder_.Path() / "plain-file") << "x";
+            history.database = (folder_.Path() / "plain-file" / "history.sqlite").string();
+        }
         WriteHistorySettings(initial, history);
         EXPECT_TRUE(initial.Save());
     }

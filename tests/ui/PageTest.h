@@ -46,13 +46,17 @@ void DeliverPosted();
 QString Screenshot(QWidget& widget, const QString& name);
 // The texts that a visible control of `root` does not show whole (a button, check box or label
 // too small for its text, a tab caption cut short, the chosen item of a drop-down list cut under
-// its arrow, a list cell in sight narrower than its text),
+// its arrow, a list cell in sight narrower than its text, a control partly outside what its
+// parents show and cannot be scrolled to),
 // each with the control's id; empty when every text can be read.
 std::vector<QString> CutOffTexts(const QWidget& root);
 
 class PageTest : public ::testing::Test {
   protected:
-    PageTest();
+    // The service history the program runs with: a file of the test's own, none (off), or one
+    // it cannot open.
+    enum class TestHistory { kOwnFile, kOff, kUnusable };
+    explicit PageTest(TestHistory history = TestHistory::kOwnFile);
     ~PageTest() override;
 
     // Starts the main window as the program does (link settings to the detector, Initialise,

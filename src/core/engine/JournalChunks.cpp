@@ -3,6 +3,28 @@
 
 namespace kavrim {
 
+namespace {
+
+// The chunk that starts at the missing slot and reaches down over the missing records below it,
+// as far as the chunk size, index 0, the oldest record (its position is bottom) and the page allow.
+JournalChunk GrowDown(const JournalGeometry& g, std::uint64_t bottom, std::uint32_t slot,
+                      const std::function<bool(std::uint32_t)>& isPresent) {
+    JournalChunk chunk{slot, 1};
+    while (chunk.count < g.maxChunk && chunk.lowest > 0) {
+        const std::uint32_t next = chunk.lowest - 1;
+        const bool belowOldest = static_cast<std::uint64_t>(next) + 1 == bottom;
+        const bool otherPage = next / g.pageRecords != chunk.lowest / g.pageRecords;
+        if (belowOldest || otherPage || isPresent(next)) {
+            break;
+        }
+        chunk.lowest = next;
+        ++chunk.count;
+    }
+    return chunk;
+}
+
+}  // namespace
+
 std::uint32_t JournalGeometry::RecordCount() const {
     if (!IsConsistent()) {
         return 0;
@@ -31,18 +53,7 @@ std::optional<JournalChunk> JournalChunkPlanner::Next(
         }
         const auto slot = static_cast<std::uint32_t>(position_ - 1);
         if (!isPresent(slot)) {
-            JournalChunk chunk{slot, 1};
-            while (chunk.count < g.maxChunk && chunk.lowest > 0) {
-                const std::uint32_t next = chunk.lowest - 1;
-                const bool belowOldest = static_cast<std::uint64_t>(next) + 1 == bottom;
-                const bool otherPage = next / g.pageRecords != chunk.lowest / g.pageRecords;
-                if (belowOldest || otherPage || isPresent(next)) {
-                    break;
-                }
-                chunk.lowest = next;
-                ++chunk.count;
-            }
-            return chunk;
+            return GrowDown(g, bottom, slot, isPresent);
         }
         position_ = slot == 0 ? g.capacity : slot;
     }

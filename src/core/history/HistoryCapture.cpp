@@ -133,6 +133,31 @@ std::optional<double> Number(const std::string& text) {
     return ParseDouble(TrimSpace(text));
 }
 
+// The reference resistances that read as numbers, under their names.
+std::vector<CalibrationValue> ResistanceValues(const SensorState& state) {
+    std::vector<CalibrationValue> values;
+    if (!state.referenceResistances.valid) {
+        return values;
+    }
+    for (std::size_t i = 0; i < state.referenceResistances.texts.size(); ++i) {
+        if (const auto number = Number(state.referenceResistances.texts[i])) {
+            values.push_back({kResistanceNames[i], *number});
+        }
+    }
+    return values;
+}
+
+// The fields of one calibration point that were answered and read as numbers.
+void AppendFieldValues(const SensorState& state, const PointFields& entry,
+                       std::vector<CalibrationValue>& values) {
+    for (const PointField& field : entry.fields) {
+        const SensorValue& value = state.*field.value;
+        if (const auto number = value.valid ? Number(value.text) : std::nullopt) {
+            values.push_back({field.name, *number});
+        }
+    }
+}
+
 }  // namespace
 
 HistoryDetector DetectorFromState(const DeviceState& state, HistoryTime now) {
@@ -179,26 +204,13 @@ std::optional<std::string> CalibrationPointOf(std::int32_t writeCode) {
 }
 
 std::vector<CalibrationValue> PointValues(const SensorState& state, const std::string& point) {
-    std::vector<CalibrationValue> values;
     if (point == "R0") {
-        if (state.referenceResistances.valid) {
-            for (std::size_t i = 0; i < state.referenceResistances.texts.size(); ++i) {
-                if (const auto number = Number(state.referenceResistances.texts[i])) {
-                    values.push_back({kResistanceNames[i], *number});
-                }
-            }
-        }
-        return values;
+        return ResistanceValues(state);
     }
+    std::vector<CalibrationValue> values;
     for (const PointFields& entry : PointTable()) {
-        if (point != entry.point) {
-            continue;
-        }
-        for (const PointField& field : entry.fields) {
-            const SensorValue& value = state.*field.value;
-            if (const auto number = value.valid ? Number(value.text) : std::nullopt) {
-                values.push_back({field.name, *number});
-            }
+        if (point == entry.point) {
+            AppendFieldValues(state, entry, values);
         }
     }
     return values;

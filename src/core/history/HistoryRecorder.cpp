@@ -33,6 +33,63 @@ std::optional<std::size_t> ChannelSlot(const DeviceState& device, std::int32_t i
     return static_cast<std::size_t>(number - 1);
 }
 
+// A journal read's results, copied out of the engine's records.
+struct JournalCopy {
+    DeviceState device;
+    std::vector<ArchivedEvent> events;
+    std::vector<ArchivedMeasurement> measurements;
+    std::optional<JournalRing> ring;
+    std::uint32_t count = 0;
+    bool valid = false;
+};
+
+JournalCopy CopyJournal(const EngineRecords& records, bool events) {
+    JournalCopy c;
+    c.device = records.device;
+    if (events) {
+        c.events = ReadEvents(records.eventJournal);
+        c.ring = WholeRingOf(records.eventJournal);
+        c.count = records.eventJournal.buffer.RecordCount();
+        c.valid = records.eventJournal.buffer.IsValid();
+    } else {
+        c.measurements = ReadMeasurements(records.meJournal);
+        c.ring = WholeRingOf(records.meJournal);
+        c.count = records.meJournal.buffer.RecordCount();
+        c.valid = records.meJournal.buffer.IsValid();
+    }
+    return c;
+}
+
+// Archives the copied journal; the records it added, or nullopt when the archive failed.
+std::optional<HistoryRecorder::JournalAddition> ArchiveCopy(ServiceHistory& history,
+                                                            HistoryJournal journal,
+                                                            const std::string& serial,
+                                                            const JournalCopy& copy,
+                                                            HistoryTime now) {
+    HistoryRecorder::JournalAddition addition;
+    addition.journal = journal;
+    if (journal == HistoryJournal::kEvents) {
+        const std::optional<ArchiveOutcome> outcome =
+            history.ArchiveEvents(serial, copy.events, copy.ring, now);
+        if (!outcome) {
+            return std::nullopt;
+        }
+        for (const std::size_t i : outcome->addedIndexes) {
+            addition.events.push_back(copy.events[i]);
+        }
+    } else {
+        const std::optional<ArchiveOutcome> outcome =
+            history.ArchiveMeasurements(serial, copy.measurements, copy.ring, now);
+        if (!outcome) {
+            return std::nullopt;
+        }
+        for (const std::size_t i : outcome->addedIndexes) {
+            addition.measurements.push_back(copy.measurements[i]);
+        }
+    }
+    return addition;
+}
+
 }  // namespace
 
 HistoryRecorder::HistoryRecorder(Engine& engine, HistoryWriter& writer,
@@ -105,43 +162,51 @@ void HistoryRecorder::OnOperationStarted(Operation operation, bool started) {
 void HistoryRecorder::OnNotification(const Notification& notification) {
     switch (notification.code) {
         case kEngineStateChanged:
-            if (notification.lparam == kEngineIdle && running_ &&
-                static_cast<std::int32_t>(notification.wparam) ==
-                    OperationRowOf(*running_).engineState) {
-                Harvest();
-            }
-            if (notification.lparam == kEngineLinkClosed) {
-                Harvest();
-                known_.reset();
-            }
+            OnEngineStateChanged(notification);
             break;
         case kSequenceEnded:
-            // The running cyclic loop sent a queued calibration (the loop may have ended since).
-            if (pending_ && pending_->queued &&
-                engine_.WithRecords([](const EngineRecords& records) {
-                    return records.queuedCalibration.code == 0;
-                })) {
-                HarvestCalibration();
-            }
+            OnSequenceEnded();
             break;
-        case kPointListChanged: {
-            const auto [state, data, concentrationAsked] =
-                engine_.WithRecords([](const EngineRecords& records) {
-                    return std::tuple(records.sensor, records.moduleData,
-                                      records.loopRequest.concentration);
-                });
-            if (!data.serials[0].empty()) {
-                moduleSerials_[engine_.WithRecords([](const EngineRecords& records) {
-                    return records.operationArgument;
-                })] = data.serials[0];
-            }
-            if (concentrationAsked) {
-                CompleteAsLeft(state);
-            }
+        case kPointListChanged:
+            OnPointListChanged();
             break;
-        }
         default:
             break;
+    }
+}
+
+void HistoryRecorder::OnEngineStateChanged(const Notification& notification) {
+    if (notification.lparam == kEngineIdle && running_ &&
+        static_cast<std::int32_t>(notification.wparam) == OperationRowOf(*running_).engineState) {
+        Harvest();
+    }
+    if (notification.lparam == kEngineLinkClosed) {
+        Harvest();
+        known_.reset();
+    }
+}
+
+void HistoryRecorder::OnSequenceEnded() {
+    // The running cyclic loop sent a queued calibration (the loop may have ended since).
+    if (pending_ && pending_->queued && engine_.WithRecords([](const EngineRecords& records) {
+            return records.queuedCalibration.code == 0;
+        })) {
+        HarvestCalibration();
+    }
+}
+
+void HistoryRecorder::OnPointListChanged() {
+    const auto [state, data,
+                concentrationAsked] = engine_.WithRecords([](const EngineRecords& records) {
+        return std::tuple(records.sensor, records.moduleData, records.loopRequest.concentration);
+    });
+    if (!data.serials[0].empty()) {
+        moduleSerials_[engine_.WithRecords([](const EngineRecords& records) {
+            return records.operationArgument;
+        })] = data.serials[0];
+    }
+    if (concentrationAsked) {
+        CompleteAsLeft(state);
     }
 }
 
@@ -252,32 +317,10 @@ void HistoryRecorder::HarvestDeviceRead() {
 template <typename ReadState>
 void HistoryRecorder::HarvestJournal(HistoryJournal journal) {
     const bool events = journal == HistoryJournal::kEvents;
-    struct Copy {
-        DeviceState device;
-        std::vector<ArchivedEvent> events;
-        std::vector<ArchivedMeasurement> measurements;
-        std::optional<JournalRing> ring;
-        std::uint32_t count = 0;
-        bool valid = false;
-    };
     // The journal's records are copied here, on the window thread: a 12288-record journal is
     // a few hundred kilobytes, which takes far less than a millisecond.
-    Copy copy = engine_.WithRecords([events](const EngineRecords& records) {
-        Copy c;
-        c.device = records.device;
-        if (events) {
-            c.events = ReadEvents(records.eventJournal);
-            c.ring = WholeRingOf(records.eventJournal);
-            c.count = records.eventJournal.buffer.RecordCount();
-            c.valid = records.eventJournal.buffer.IsValid();
-        } else {
-            c.measurements = ReadMeasurements(records.meJournal);
-            c.ring = WholeRingOf(records.meJournal);
-            c.count = records.meJournal.buffer.RecordCount();
-            c.valid = records.meJournal.buffer.IsValid();
-        }
-        return c;
-    });
+    JournalCopy copy = engine_.WithRecords(
+        [events](const EngineRecords& records) { return CopyJournal(records, events); });
     {
         std::lock_guard lock(addition_->mutex);
         addition_->addition.reset();
@@ -301,25 +344,8 @@ void HistoryRecorder::HarvestJournal(HistoryJournal journal) {
         if (!history.RecordDetector(detector)) {
             return false;
         }
-        JournalAddition addition;
-        addition.journal = journal;
-        std::optional<ArchiveOutcome> outcome;
-        if (journal == HistoryJournal::kEvents) {
-            outcome = history.ArchiveEvents(serial, copy.events, copy.ring, now);
-            if (outcome) {
-                for (const std::size_t i : outcome->addedIndexes) {
-                    addition.events.push_back(copy.events[i]);
-                }
-            }
-        } else {
-            outcome = history.ArchiveMeasurements(serial, copy.measurements, copy.ring, now);
-            if (outcome) {
-                for (const std::size_t i : outcome->addedIndexes) {
-                    addition.measurements.push_back(copy.measurements[i]);
-                }
-            }
-        }
-        if (!outcome) {
+        std::optional<JournalAddition> addition = ArchiveCopy(history, journal, serial, copy, now);
+        if (!addition) {
             return false;
         }
         std::lock_guard lock(slot->mutex);

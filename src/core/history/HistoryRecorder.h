@@ -96,6 +96,9 @@ class HistoryRecorder final : public OperationObserver {
     };
 
     HistoryTime Now() const;
+    void OnEngineStateChanged(const Notification& notification);
+    void OnSequenceEnded();
+    void OnPointListChanged();
     // The running operation's results, once: at its end, or before the next one starts.
     void Harvest();
     void HarvestDeviceRead();

@@ -52,6 +52,32 @@ void HistoryWriter::Flush() {
     idle_.wait(lock, [this] { return queue_.empty() && !running_; });
 }
 
+std::unique_ptr<ServiceHistory> HistoryWriter::OpenHistory(std::chrono::milliseconds busyTimeout) {
+    std::string error;
+    std::unique_ptr<ServiceHistory> history = ServiceHistory::Open(file_, error);
+    if (history) {
+        history->SetBusyTimeout(busyTimeout);
+        return history;
+    }
+    usable_ = false;
+    LogWarning("service history not kept: ", error);
+    if (report_) {
+        report_("service history not kept: " + error);
+    }
+    return history;
+}
+
+void HistoryWriter::RunJob(ServiceHistory& history, const Job& job) {
+    if (job(history)) {
+        return;
+    }
+    const std::string message = "service history: a recording was dropped: " + history.LastError();
+    LogWarning(message);
+    if (report_) {
+        report_(message);
+    }
+}
+
 void HistoryWriter::Run(std::chrono::milliseconds busyTimeout) {
     std::unique_ptr<ServiceHistory> history;
     bool opened = false;
@@ -69,25 +95,10 @@ void HistoryWriter::Run(std::chrono::milliseconds busyTimeout) {
         // leaves no file behind.
         if (!opened) {
             opened = true;
-            std::string error;
-            history = ServiceHistory::Open(file_, error);
-            if (history) {
-                history->SetBusyTimeout(busyTimeout);
-            } else {
-                usable_ = false;
-                LogWarning("service history not kept: ", error);
-                if (report_) {
-                    report_("service history not kept: " + error);
-                }
-            }
+            history = OpenHistory(busyTimeout);
         }
-        if (history && !job(*history)) {
-            const std::string message =
-                "service history: a recording was dropped: " + history->LastError();
-            LogWarning(message);
-            if (report_) {
-                report_(message);
-            }
+        if (history) {
+            RunJob(*history, job);
         }
         lock.lock();
         running_ = false;

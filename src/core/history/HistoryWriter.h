@@ -50,6 +50,10 @@ class HistoryWriter {
 
   private:
     void Run(std::chrono::milliseconds busyTimeout);
+    // The history file, opened for the first recording; null (and reported) when it cannot be.
+    std::unique_ptr<ServiceHistory> OpenHistory(std::chrono::milliseconds busyTimeout);
+    // One recording; a failed one is logged and reported.
+    void RunJob(ServiceHistory& history, const Job& job);
 
     std::filesystem::path file_;
     Reporter report_;

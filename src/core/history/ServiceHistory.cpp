@@ -258,10 +258,51 @@ std::optional<std::uint32_t> NewestPosition(const JournalRing& ring) {
     return (ring.write + ring.capacity - 1) % ring.capacity;
 }
 
+// Binds the detector id and a record's fields from parameter 1 on; the last parameter bound.
+int BindRecord(SqliteStatement& statement, std::int64_t detectorId, const ArchivedEvent& e) {
+    const ModbusJournalRecord& r = e.record;
+    statement.Bind(1, detectorId)
+        .Bind(2, std::int64_t{e.position})
+        .Bind(3, std::int64_t{r.time})
+        .Bind(4, std::int64_t{r.code})
+        .Bind(5, std::int64_t{r.p1})
+        .Bind(6, std::int64_t{r.p2});
+    return 6;
+}
+
+int BindRecord(SqliteStatement& statement, std::int64_t detectorId, const ArchivedMeasurement& m) {
+    const ModbusMeJournalRecord& r = m.record;
+    statement.Bind(1, detectorId)
+        .Bind(2, std::int64_t{m.position})
+        .Bind(3, std::int64_t{r.time})
+        .Bind(4, std::int64_t{r.readings[0]})
+        .Bind(5, std::int64_t{r.readings[1]})
+        .Bind(6, std::int64_t{r.readings[2]})
+        .Bind(7, std::int64_t{r.readings[3]})
+        .Bind(8, std::int64_t{r.latitude})
+        .Bind(9, std::int64_t{r.longitude})
+        .Bind(10, std::int64_t{r.flags});
+    return 10;
+}
+
+// The row id of the record, found with `find`; nullopt when the archive does not hold it.
+template <typename Archived>
+std::optional<std::int64_t> FindRow(SqliteStatement& find, std::int64_t detectorId,
+                                    const Archived& record) {
+    find.Reset();
+    BindRecord(find, detectorId, record);
+    if (find.Step()) {
+        return find.Integer(0);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<ArchiveOutcome> ServiceHistory::ArchiveEvents(
-    const std::string& serial, std::span<const ArchivedEvent> records,
+template <typename Archived>
+std::optional<ArchiveOutcome> ServiceHistory::ArchiveRecords(
+    HistoryJournal journal, std::string_view insertSql, std::string_view findSql,
+    const std::string& serial, std::span<const Archived> records,
     const std::optional<JournalRing>& wholeRing, HistoryTime now) {
     ArchiveOutcome outcome;
     const bool ok = InTransaction([&] {
@@ -269,26 +310,16 @@ std::optional<ArchiveOutcome> ServiceHistory::ArchiveEvents(
         if (!id) {
             return false;
         }
-        SqliteStatement insert(db_,
-                               "INSERT OR IGNORE INTO event_records(detector_id, position, time, "
-                               "code, p1, p2, archived) VALUES(?, ?, ?, ?, ?, ?, ?)");
-        SqliteStatement find(db_,
-                             "SELECT id FROM event_records WHERE detector_id = ? AND position = ? "
-                             "AND time = ? AND code = ? AND p1 = ? AND p2 = ?");
+        SqliteStatement insert(db_, insertSql);
+        SqliteStatement find(db_, findSql);
         std::optional<std::int64_t> newestId;
         const std::optional<std::uint32_t> newest =
             wholeRing ? NewestPosition(*wholeRing) : std::nullopt;
         // Oldest first, so that the archive's order is the order of writing.
         for (auto it = records.rbegin(); it != records.rend(); ++it) {
-            const ModbusJournalRecord& r = it->record;
             insert.Reset();
-            insert.Bind(1, *id)
-                .Bind(2, std::int64_t{it->position})
-                .Bind(3, std::int64_t{r.time})
-                .Bind(4, std::int64_t{r.code})
-                .Bind(5, std::int64_t{r.p1})
-                .Bind(6, std::int64_t{r.p2})
-                .Bind(7, now);
+            const int bound = BindRecord(insert, *id, *it);
+            insert.Bind(bound + 1, now);
             if (!insert.Run()) {
                 return false;
             }
@@ -297,85 +328,41 @@ std::optional<ArchiveOutcome> ServiceHistory::ArchiveEvents(
             if (added) {
                 outcome.addedIndexes.push_back(static_cast<std::size_t>(records.rend() - it - 1));
             }
-            if (newest && it->position == *newest) {
-                find.Reset();
-                find.Bind(1, *id)
-                    .Bind(2, std::int64_t{it->position})
-                    .Bind(3, std::int64_t{r.time})
-                    .Bind(4, std::int64_t{r.code})
-                    .Bind(5, std::int64_t{r.p1})
-                    .Bind(6, std::int64_t{r.p2});
-                if (find.Step()) {
-                    newestId = find.Integer(0);
-                }
+            const std::optional<std::int64_t> row =
+                newest && it->position == *newest ? FindRow(find, *id, *it) : std::nullopt;
+            if (row) {
+                newestId = row;
             }
         }
-        return !wholeRing || StoreRing(*id, HistoryJournal::kEvents, *wholeRing, newestId, now);
+        return !wholeRing || StoreRing(*id, journal, *wholeRing, newestId, now);
     });
     std::reverse(outcome.addedIndexes.begin(), outcome.addedIndexes.end());
     return ok ? std::optional<ArchiveOutcome>(outcome) : std::nullopt;
 }
 
+std::optional<ArchiveOutcome> ServiceHistory::ArchiveEvents(
+    const std::string& serial, std::span<const ArchivedEvent> records,
+    const std::optional<JournalRing>& wholeRing, HistoryTime now) {
+    return ArchiveRecords(HistoryJournal::kEvents,
+                          "INSERT OR IGNORE INTO event_records(detector_id, position, time, "
+                          "code, p1, p2, archived) VALUES(?, ?, ?, ?, ?, ?, ?)",
+                          "SELECT id FROM event_records WHERE detector_id = ? AND position = ? "
+                          "AND time = ? AND code = ? AND p1 = ? AND p2 = ?",
+                          serial, records, wholeRing, now);
+}
+
 std::optional<ArchiveOutcome> ServiceHistory::ArchiveMeasurements(
     const std::string& serial, std::span<const ArchivedMeasurement> records,
     const std::optional<JournalRing>& wholeRing, HistoryTime now) {
-    ArchiveOutcome outcome;
-    const bool ok = InTransaction([&] {
-        const auto id = DetectorId(serial, now);
-        if (!id) {
-            return false;
-        }
-        SqliteStatement insert(
-            db_,
-            "INSERT OR IGNORE INTO measurement_records(detector_id, position, time, reading1, "
-            "reading2, reading3, reading4, latitude, longitude, flags, archived) "
-            "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        SqliteStatement find(
-            db_,
-            "SELECT id FROM measurement_records WHERE detector_id = ? AND position = ? AND "
-            "time = ? AND reading1 = ? AND reading2 = ? AND reading3 = ? AND reading4 = ? AND "
-            "latitude = ? AND longitude = ? AND flags = ?");
-        const auto bindRecord = [&](SqliteStatement& statement, const ArchivedMeasurement& m) {
-            const ModbusMeJournalRecord& r = m.record;
-            statement.Bind(1, *id)
-                .Bind(2, std::int64_t{m.position})
-                .Bind(3, std::int64_t{r.time})
-                .Bind(4, std::int64_t{r.readings[0]})
-                .Bind(5, std::int64_t{r.readings[1]})
-                .Bind(6, std::int64_t{r.readings[2]})
-                .Bind(7, std::int64_t{r.readings[3]})
-                .Bind(8, std::int64_t{r.latitude})
-                .Bind(9, std::int64_t{r.longitude})
-                .Bind(10, std::int64_t{r.flags});
-        };
-        std::optional<std::int64_t> newestId;
-        const std::optional<std::uint32_t> newest =
-            wholeRing ? NewestPosition(*wholeRing) : std::nullopt;
-        for (auto it = records.rbegin(); it != records.rend(); ++it) {
-            insert.Reset();
-            bindRecord(insert, *it);
-            insert.Bind(11, now);
-            if (!insert.Run()) {
-                return false;
-            }
-            const bool added = sqlite3_changes(db_.Handle()) > 0;
-            ++(added ? outcome.added : outcome.held);
-            if (added) {
-                outcome.addedIndexes.push_back(static_cast<std::size_t>(records.rend() - it - 1));
-            }
-            if (newest && it->position == *newest) {
-                find.Reset();
-                bindRecord(find, *it);
-                if (find.Step()) {
-                    newestId = find.Integer(0);
-                }
-            }
-        }
-        return !wholeRing ||
-               StoreRing(*id, HistoryJournal::kMeasurements, *wholeRing, newestId, now);
-    });
-    std::reverse(outcome.addedIndexes.begin(), outcome.addedIndexes.end());
-    return ok ? std::optional<ArchiveOutcome>(outcome) : std::nullopt;
+    return ArchiveRecords(
+        HistoryJournal::kMeasurements,
+        "INSERT OR IGNORE INTO measurement_records(detector_id, position, time, reading1, "
+        "reading2, reading3, reading4, latitude, longitude, flags, archived) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "SELECT id FROM measurement_records WHERE detector_id = ? AND position = ? AND "
+        "time = ? AND reading1 = ? AND reading2 = ? AND reading3 = ? AND reading4 = ? AND "
+        "latitude = ? AND longitude = ? AND flags = ?",
+        serial, records, wholeRing, now);
 }
 
 bool ServiceHistory::RecordJournalClear(const JournalClearRecord& clear) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/history/HistoryRecords.h"
@@ -128,6 +129,15 @@ class ServiceHistory {
     void LoadSides(CalibrationRecord& calibration);
     bool StoreRing(std::int64_t detectorId, HistoryJournal journal, const JournalRing& ring,
                    std::optional<std::int64_t> newestId, HistoryTime now);
+    // ArchiveEvents and ArchiveMeasurements: `insertSql` keeps a record, `findSql` finds its
+    // row; both take the detector id and the record's fields, the insert the time after them.
+    template <typename Archived>
+    std::optional<ArchiveOutcome> ArchiveRecords(HistoryJournal journal, std::string_view insertSql,
+                                                 std::string_view findSql,
+                                                 const std::string& serial,
+                                                 std::span<const Archived> records,
+                                                 const std::optional<JournalRing>& wholeRing,
+                                                 HistoryTime now);
 
     std::filesystem::path file_;
     SqliteConnection db_;

@@ -33,25 +33,28 @@ constexpr std::array<CalibPointRow, 4> kTCatpwrRows = {{
 }};
 
 constexpr int kGroupId = 1;
-// Row geometry in dialog units: label, value, read button, edit, action button.
+// Row geometry in dialog units: label, value, read button, edit, action button. The columns are
+// as wide as their texts need (a value of seven digits, a button's caption) and no wider: the
+// calibration panels' place beside the settings panels is narrow on a laptop screen at 125 %.
+constexpr int kPanelWidth = 252;
 constexpr int kRowTop = 14;
 constexpr int kRowStep = 17;
 
 std::vector<ControlSpec> PanelControls(std::span<const CalibPointRow> rows, bool framed) {
     std::vector<ControlSpec> controls;
     if (framed) {
-        controls.push_back(
-            {kGroupId, ControlKind::kCustom, "Калибровка", 0, 0, 300, 14 + 17 * 4 + 4, kStay});
+        controls.push_back({kGroupId, ControlKind::kCustom, "Калибровка", 0, 0, kPanelWidth,
+                            14 + 17 * 4 + 4, kStay});
     }
     const int left = framed ? 8 : 4;
     int y = framed ? kRowTop : 4;
     for (const CalibPointRow& row : rows) {
         controls.push_back({-1, ControlKind::kLabel, row.label, left, y + 2, 14, 8});
-        controls.push_back({row.valueId, ControlKind::kLabel, "", left + 16, y + 2, 62, 8});
-        controls.push_back({row.readId, ControlKind::kButton, "Прочитать", left + 80, y, 50, 13});
-        controls.push_back({row.editId, ControlKind::kEdit, "", left + 134, y, 70, 13});
+        controls.push_back({row.valueId, ControlKind::kLabel, "", left + 16, y + 2, 40, 8});
+        controls.push_back({row.readId, ControlKind::kButton, "Прочитать", left + 58, y, 50, 13});
+        controls.push_back({row.editId, ControlKind::kEdit, "", left + 112, y, 60, 13});
         controls.push_back(
-            {row.actionId, ControlKind::kButton, row.actionText, left + 208, y, 76, 13});
+            {row.actionId, ControlKind::kButton, row.actionText, left + 176, y, 60, 13});
         y += kRowStep;
     }
     return controls;
@@ -66,7 +69,7 @@ QWidget* MakeGroup(int id, QWidget* parent) {
 CalibPointPanel::CalibPointPanel(Settings& context, CalibrationPageHost* host, QWidget* parent,
                                  std::span<const CalibPointRow> rows, bool framed)
     : CalibLeafPanel(context, host, parent), rows_(rows) {
-    SetDialogSize(this, 300, 90);
+    SetDialogSize(this, kPanelWidth, 90);
     const std::vector<ControlSpec> controls = PanelControls(rows, framed);
     BuildControls(this, controls, MakeGroup);
     for (std::size_t i = 0; i < rows.size(); ++i) {

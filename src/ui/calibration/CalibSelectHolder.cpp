@@ -15,10 +15,10 @@ using H = CalibSelectHolder;
 constexpr int kGroupId = 1;
 
 constexpr std::array<ControlSpec, 4> kControls = {{
-    {kGroupId, ControlKind::kCustom, "Калибровка", 0, 0, 300, 100, kFill},
+    {kGroupId, ControlKind::kCustom, "Калибровка", 0, 0, 252, 100, kFill},
     {H::kConcentration, ControlKind::kRadioButtonFirst, "Концентрация", 8, 11, 0, 0},
     {H::kTemperature, ControlKind::kRadioButton, "По температуре", 80, 11, 0, 0},
-    {H::kPlace, ControlKind::kCustom, "place", 4, 22, 292, 76, kFill},
+    {H::kPlace, ControlKind::kCustom, "place", 4, 22, 244, 76, kFill},
 }};
 
 QWidget* MakeControl(int id, QWidget* parent) {
@@ -41,7 +41,7 @@ QWidget* MakeControl(int id, QWidget* parent) {
 
 CalibSelectHolder::CalibSelectHolder(Settings& context, CalibrationPageHost* host, QWidget* parent)
     : LivePanel(context, host, parent) {
-    SetDialogSize(this, 300, 100);
+    SetDialogSize(this, 252, 100);
     BuildControls(this, kControls, MakeControl);
     radios_ = {RequireControl<QRadioButton>(this, kConcentration),
                RequireControl<QRadioButton>(this, kTemperature)};

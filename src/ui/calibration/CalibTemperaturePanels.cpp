@@ -33,11 +33,11 @@ std::vector<ControlSpec> PanelControls(int elements) {
         const int line = i / 2;
         const char* label = elements == 1 ? kOneHeater[static_cast<std::size_t>(i)]
                                           : kTwoHeaters[static_cast<std::size_t>(i)];
-        const int x = 4 + column * 140;
+        const int x = 4 + column * 124;
         const int y = 24 + line * 14;
         controls.push_back({-1, ControlKind::kLabel, label, x, y, 52, 8});
         controls.push_back(
-            {kValueIds[static_cast<std::size_t>(i)], ControlKind::kLabel, "", x + 56, y, 76, 8});
+            {kValueIds[static_cast<std::size_t>(i)], ControlKind::kLabel, "", x + 56, y, 56, 8});
     }
     return controls;
 }
@@ -64,7 +64,7 @@ CalibTemperaturePanel::CalibTemperaturePanel(Settings& context, CalibrationPageH
                                              QWidget* parent, int elements, std::int32_t readCode,
                                              std::int32_t writeCode)
     : CalibLeafPanel(context, host, parent), readCode_(readCode), writeCode_(writeCode) {
-    SetDialogSize(this, 300, 70);
+    SetDialogSize(this, 244, 70);
     const std::vector<ControlSpec> controls = PanelControls(elements);
     BuildControls(this, controls);
     temperature_ = RequireControl<QLineEdit>(this, kTemperature);

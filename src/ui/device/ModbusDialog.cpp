@@ -82,6 +82,9 @@ ModbusDialog::ModbusDialog(Settings& settings, QWidget* parent)
     }
     connect(grid_, &ModbusListCtrl::Edited, this, &ModbusDialog::OnGridEdited);
 
+    if (HistoryLink* history = settings.History()) {
+        archiver_ = std::make_unique<JournalArchiver>(GetEngine(), *history);
+    }
     clockTimer_.setInterval(kClockTimerMs);
     connect(&clockTimer_, &QTimer::timeout, this, [this] {
         readBack_->TickClock(PcTimeNow());
@@ -96,14 +99,19 @@ void ModbusDialog::Activate() {
     UpdateControls();
     grid_->ClearResultImages();
     ClearReadValues();
-    Subscriber().Subscribe(
-        {kEngineStateChanged, kSequenceEnded, kDeviceStateChanged, kDeviceWriteResultChanged});
+    Subscriber().Subscribe({kEngineStateChanged, kSequenceEnded, kDeviceStateChanged,
+                            kDeviceWriteResultChanged, kEventJournalProgress, kMeJournalProgress});
     clockTimer_.start();
     Read();
 }
 
 void ModbusDialog::Deactivate() {
     clockTimer_.stop();
+    // Leaving the tab drops the write that waited for the archive.
+    if (archiver_) {
+        archiver_->Cancel();
+    }
+    SetStatusNote({});
     GetEngine().StopOperation();
 }
 
@@ -111,6 +119,10 @@ void ModbusDialog::OnNotification(const Notification& notification) {
     // Notifications still on their way when the tab was left change nothing.
     if (!IsActive()) {
         return;
+    }
+    if (archiver_) {
+        archiver_->OnNotification(notification);
+        SetStatusNote(archiver_->ProgressText());
     }
     switch (notification.code) {
         case kEngineStateChanged:
@@ -137,7 +149,7 @@ void ModbusDialog::OnNotification(const Notification& notification) {
 }
 
 void ModbusDialog::Read() {
-    if (!MayStart(Operation::kReadDeviceParameters)) {
+    if (!MayStart(Operation::kReadDeviceParameters) || Archiving()) {
         return;
     }
     grid_->ClearResultImages();
@@ -150,21 +162,40 @@ bool ModbusDialog::WriteAllowed() const {
 }
 
 void ModbusDialog::Write() {
-    if (!MayStart(Operation::kWriteDeviceParameters) || !WriteAllowed()) {
+    if (!MayStart(Operation::kWriteDeviceParameters) || !WriteAllowed() || Archiving()) {
         return;
     }
     // Built before column 3 goes: the request starts from the blocks last read.
     DeviceWriteRequest request = grid_->BuildWriteRequest();
     request.clearJournals = common_.clearJournals;
     request.setClock = common_.setCurrentTime;
-    // What a field detector would lose is asked first; a cancel writes nothing.
+    // What a field detector would lose is asked first; a cancel writes nothing. Journal records
+    // that the service history takes first are not lost: then the question is asked only when
+    // that did not work.
     const DeviceState lastRead = GetEngine().CopyDeviceState();
-    for (const auto& question :
-         {JournalClearQuestion(request, lastRead), VerificationDateQuestion(request, lastRead)}) {
+    const std::optional<std::string> journalQuestion = JournalClearQuestion(request, lastRead);
+    const bool archiveFirst = journalQuestion && archiver_;
+    for (const auto& question : {archiveFirst ? std::nullopt : journalQuestion,
+                                 VerificationDateQuestion(request, lastRead)}) {
         if (question && !Confirm(Ask(), this, QString::fromStdString(*question))) {
             return;
         }
     }
+    if (!archiveFirst) {
+        StartWrite(request);
+        return;
+    }
+    archiver_->Start(true, true, [this, request, question = *journalQuestion](bool archived) {
+        SetStatusNote({});
+        if (archived || Confirm(Ask(), this, QString::fromStdString(question))) {
+            StartWrite(request);
+        }
+        UpdateControls();
+    });
+    UpdateControls();
+}
+
+void ModbusDialog::StartWrite(const DeviceWriteRequest& request) {
     grid_->ClearResultImages();
     ClearReadValues();
     GetEngine().WriteDeviceParameters(request);
@@ -241,11 +272,12 @@ void ModbusDialog::SaveProfileCommand() {
 }
 
 void ModbusDialog::UpdateControls() {
-    ReadButton()->setEnabled(MayStart(Operation::kReadDeviceParameters));
-    WriteButton()->setEnabled(MayStart(Operation::kWriteDeviceParameters) && WriteAllowed());
+    ReadButton()->setEnabled(MayStart(Operation::kReadDeviceParameters) && !Archiving());
+    WriteButton()->setEnabled(MayStart(Operation::kWriteDeviceParameters) && WriteAllowed() &&
+                              !Archiving());
     const std::int32_t state = GetEngine().State();
-    const bool writing =
-        state == kEngineWriteSensorParameters || state == kEngineWriteDeviceParameters;
+    const bool writing = state == kEngineWriteSensorParameters ||
+                         state == kEngineWriteDeviceParameters || Archiving();
     for (QWidget* control : std::initializer_list<QWidget*>{
              incrementSerial_, clearJournals_, setCurrentTime_, loadProfile_, saveProfile_}) {
         control->setEnabled(!writing);

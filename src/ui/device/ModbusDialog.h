@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 #include "core/settings/DeviceCommonSettings.h"
+#include "ui/page/JournalArchiver.h"
 #include "ui/page/ReadWritePage.h"
 
 namespace kavrim::ui {
@@ -15,7 +17,8 @@ class ModbusRdListCtrl;
 
 // The device parameter tab: reads the detector's identification and parameters, writes the
 // checked parameter groups back (optionally clearing the journals and setting the clock), counts
-// the serial number on after a successful write, and loads and saves parameter profiles.
+// the serial number on after a successful write, and loads and saves parameter profiles. With the
+// service history on, journals about to be cleared are read into it first.
 class ModbusDialog final : public ReadWritePage {
     Q_OBJECT
 
@@ -43,7 +46,10 @@ class ModbusDialog final : public ReadWritePage {
   private:
     void Read();
     void Write();
+    // The write itself, once everything asked before it has been answered.
+    void StartWrite(const DeviceWriteRequest& request);
     bool WriteAllowed() const;
+    bool Archiving() const { return archiver_ && archiver_->Running(); }
     void ShowWriteOutcome();
     void ClearReadValues();
     void ShowDeviceState();
@@ -63,6 +69,8 @@ class ModbusDialog final : public ReadWritePage {
     QPushButton* const loadProfile_;
     QPushButton* const saveProfile_;
     QTimer clockTimer_;
+    // Null with the service history off.
+    std::unique_ptr<JournalArchiver> archiver_;
 };
 
 }  // namespace kavrim::ui

@@ -7,6 +7,7 @@
 #include "ui/kit/ListView.h"
 #include "ui/kit/PressButton.h"
 #include "ui/page/LinkStatusText.h"
+#include "ui/page/Settings.h"
 
 namespace kavrim::ui {
 namespace {
@@ -16,6 +17,8 @@ namespace {
 constexpr std::uint32_t kRecordsPerTurn = 2048;
 
 const QString kReadFailed = QStringLiteral("Чтение журнала не удалось");
+const QString kNotArchived =
+    QStringLiteral("Записи журналов не удалось сохранить в истории. Очистить журналы?");
 
 QWidget* Built(QWidget* page, std::span<const ControlSpec> controls,
                const CustomControls& makeList) {
@@ -62,6 +65,9 @@ JournalPageBase::JournalPageBase(Settings& settings, const Journal& journal,
     connect(&takeTimer_, &QTimer::timeout, this, &JournalPageBase::TakeRecords);
     connect(&showTimer_, &QTimer::timeout, this, &JournalPageBase::Show);
     list_->SetEmptyText(EmptyTextOf(kJournalNotRead));
+    if (HistoryLink* history = settings.History()) {
+        archiver_ = std::make_unique<JournalArchiver>(GetEngine(), *history);
+    }
 }
 
 void JournalPageBase::OnKey(int key) {
@@ -76,13 +82,19 @@ void JournalPageBase::Activate() {
     RefreshList();
     UpdateControls();
     UpdateProgress();
-    Subscriber().Subscribe({kEngineStateChanged, journal_.progressCode, journal_.recordsCode});
+    Subscriber().Subscribe({kEngineStateChanged, journal_.progressCode, journal_.recordsCode,
+                            kEventJournalProgress, kMeJournalProgress});
     if (Rows() == 0) {
         Read();
     }
 }
 
 void JournalPageBase::Deactivate() {
+    // Leaving the tab drops the clear that waited for the archive.
+    if (archiver_) {
+        archiver_->Cancel();
+    }
+    SetStatusNote({});
     GetEngine().StopOperation();
     list_->setUpdatesEnabled(true);
 }
@@ -91,6 +103,10 @@ void JournalPageBase::OnNotification(const Notification& notification) {
     // Notifications still on their way when the tab was left change nothing.
     if (!IsActive()) {
         return;
+    }
+    if (archiver_) {
+        archiver_->OnNotification(notification);
+        SetStatusNote(archiver_->ProgressText());
     }
     if (notification.code == kEngineStateChanged) {
         if (Reading()) {
@@ -113,7 +129,7 @@ bool JournalPageBase::Reading() const {
 }
 
 bool JournalPageBase::ReadAllowed() const {
-    return GetEngine().State() == kEngineIdle && MayStart(journal_.operation);
+    return GetEngine().State() == kEngineIdle && MayStart(journal_.operation) && !Archiving();
 }
 
 void JournalPageBase::Read() {
@@ -141,13 +157,29 @@ void JournalPageBase::Abort() {
 }
 
 void JournalPageBase::ClearJournals() {
-    if (!MayStart(Operation::kClearJournals)) {
+    if (!MayStart(Operation::kClearJournals) || Archiving()) {
         return;
     }
     ClearJournalsDlg dialog(journal_.clearEvents, journal_.clearMeasurements, this);
-    if (Ask().RunModal(dialog) == QDialog::Accepted) {
-        GetEngine().ClearJournals(dialog.EventJournal(), dialog.MeJournal());
+    if (Ask().RunModal(dialog) != QDialog::Accepted) {
+        return;
     }
+    const bool events = dialog.EventJournal();
+    const bool measurements = dialog.MeJournal();
+    if (!archiver_) {
+        GetEngine().ClearJournals(events, measurements);
+        return;
+    }
+    // What the history does not hold yet is read into it first; without that the records
+    // would be lost, which is asked.
+    archiver_->Start(events, measurements, [this, events, measurements](bool archived) {
+        SetStatusNote({});
+        if (archived || Confirm(Ask(), this, kNotArchived)) {
+            GetEngine().ClearJournals(events, measurements);
+        }
+        UpdateControls();
+    });
+    UpdateControls();
 }
 
 void JournalPageBase::Save() {
@@ -213,7 +245,7 @@ void JournalPageBase::UpdateControls() {
     const std::int32_t state = GetEngine().State();
     read_->setEnabled(ReadAllowed());
     abort_->setEnabled(state == journal_.engineState);
-    clear_->setEnabled(MayStart(Operation::kClearJournals));
+    clear_->setEnabled(MayStart(Operation::kClearJournals) && !Archiving());
     save_->setEnabled(state != journal_.engineState && Rows() > 0);
 }
 

@@ -5,12 +5,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 #include <span>
 
 #include "core/modbus/ExchangeRecord.h"
 #include "core/records/JournalReadState.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
+#include "ui/page/JournalArchiver.h"
 #include "ui/page/Page.h"
 
 namespace kavrim::ui {
@@ -20,8 +22,9 @@ class ListView;
 // What the two journal pages share: the read (F2) with its progress bar and "%u/%u" text, the
 // abort (Esc) that keeps what was read, the clear-journals dialog, the export to a CSV file in
 // the order the list is sorted, and the line under the list that says what became of the last
-// read. The list takes the engine's records in pieces, as the read's notifications arrive: only
-// those it has not got yet.
+// read; with the service history on, a clear first reads into the history what the journals
+// hold and it does not. The list takes the engine's records in pieces, as the read's notifications
+// arrive: only those it has not got yet.
 class JournalPageBase : public Page {
     Q_OBJECT
 
@@ -98,6 +101,7 @@ class JournalPageBase : public Page {
     bool Reading() const;
     void Abort();
     void ClearJournals();
+    bool Archiving() const { return archiver_ && archiver_->Running(); }
     void Save();
     void UpdateProgress();
     void ScheduleTake();
@@ -120,6 +124,8 @@ class JournalPageBase : public Page {
     bool aborted_ = false;
     QTimer takeTimer_;  // the new records at the next turn of the event loop
     QTimer showTimer_;  // the list drawn, the progress and the controls shown
+    // Null with the service history off.
+    std::unique_ptr<JournalArchiver> archiver_;
 };
 
 }  // namespace kavrim::ui

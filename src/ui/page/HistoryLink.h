@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/engine/Engine.h"
@@ -29,6 +30,10 @@ class HistoryLink final : public QObject {
     HistoryRecorder& Recorder() { return *recorder_; }
     // Waits until every recording so far is in the file (tests; the history window).
     void Flush() { writer_->Flush(); }
+    // Runs `job` on the writer's thread after every recording handed to it so far, and then
+    // `done` on the window thread with whether it ran and succeeded (false as well when the
+    // file cannot be used or the job was dropped): the window thread never waits for it.
+    void Query(HistoryWriter::Job job, std::function<void(bool)> done);
 
   protected:
     bool event(QEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 #include "ui/graph/GraphWnd.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/history/SampleHistory.h"
+#include "ui/journals/JournalPageBase.h"
 #include "ui/measurements/MeasurementDialog.h"
 #include "ui/measurements/MeasurementGraphsWnd.h"
 #include "ui/measurements/MeasurementListCtrl.h"
@@ -27,6 +29,7 @@ namespace kavrim::ui::test {
 namespace {
 
 using W = CKavrimTekSetupDlg;
+using J = JournalPageBase;
 
 class OnXDisplay : public CalibrationPageTest {
   protected:
@@ -84,6 +87,11 @@ TEST_F(OnXDisplay, EveryPageAndWindowShowsEveryTextWhole) {
         }
         DeliverPosted();
         ExpectWhole(Window(), names[tab]);
+        if (tab == W::kEventJournalTab || tab == W::kMeJournalTab) {
+            // Wide enough to see the read move: a fifth of the page at least.
+            const auto* progress = RequireControl<QProgressBar>(&CurrentPage(), J::kProgress);
+            EXPECT_GE(progress->width(), CurrentPage().width() / 5) << names[tab];
+        }
     }
 
     // The calibration page's own windows.

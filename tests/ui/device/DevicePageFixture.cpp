@@ -11,7 +11,9 @@ void DevicePageTest::StartOnDeviceTab(bool fastExchange) {
         // A question before a write that would destroy something: answered as the test says.
         if (call.box.withCancel) {
             questions_.push_back(call.box.text);
-            Ask().AnswerMessage(answerQuestions_);
+            writesAtQuestions_.push_back(TracedWrites().size());
+            Ask().AnswerMessage(answerQuestion_ ? answerQuestion_(call.box.text)
+                                                : answerQuestions_);
             return;
         }
         // The page's outcome box; the main window has no boxes of its own here.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 #include "core/device/DeviceWriteOutcome.h"
@@ -24,6 +25,8 @@ struct SeenOutcome {
 // the settings store before StartOnDeviceTab().
 class DevicePageTest : public PageTest {
   protected:
+    explicit DevicePageTest(TestHistory history = TestHistory::kOwnFile) : PageTest(history) {}
+
     // Starts the main window and selects the device tab, whose read starts at once.
     void StartOnDeviceTab(bool fastExchange = true);
     // Waits until the running device operation has ended and the page shows a complete read.
@@ -43,6 +46,10 @@ class DevicePageTest : public PageTest {
     // says otherwise).
     std::vector<QString> questions_;
     bool answerQuestions_ = true;
+    // When set, decides the answer to each question instead.
+    std::function<bool(const QString&)> answerQuestion_;
+    // How many writes the detector had been asked for when each question came.
+    std::vector<std::size_t> writesAtQuestions_;
 };
 
 }  // namespace kavrim::ui::test

@@ -178,6 +178,11 @@ TEST_F(DevicePageTest, ARefusedBlockMakesAPartialWriteWithItsRowsMarkedFailed) {
 // item of the write is attempted and marked on its own, the lost ones failed, and the write ends
 // partial after the last item and the lock, not at the first lost answer.
 TEST_F(DevicePageTest, ALinkThatDropsAnswersStillAttemptsAndMarksEveryItem) {
+    // Journals read empty: the write goes at once, with no archive read before it.
+    ASSERT_TRUE(Sim().WithDetector([](sim::SimDetector& detector) {
+        detector.Model().EventJournal().Clear();
+        detector.Model().MeJournal().Clear();
+    }));
     StartOnDeviceTab();
     WaitForRead();
     RestartSim({.dropEvery = 3});
@@ -273,7 +278,13 @@ TEST_F(DevicePageTest, ASuccessfulWriteCountsTheSerialNumberOn) {
 // F1 on a field detector: its journals' records and its verification date are asked about
 // before anything is written, and a cancel writes nothing. Empty journals and the date the
 // detector already has are written without a question.
-TEST_F(DevicePageTest, F1AsksBeforeClearingRecordsOrReplacingTheVerificationDate) {
+// With the service history off nothing keeps the records of a clear.
+class DevicePageWithoutHistoryTest : public DevicePageTest {
+  protected:
+    DevicePageWithoutHistoryTest() : DevicePageTest(TestHistory::kOff) {}
+};
+
+TEST_F(DevicePageWithoutHistoryTest, F1AsksBeforeClearingRecordsOrReplacingTheVerificationDate) {
     StartOnDeviceTab();
     WaitForRead();
     const DeviceState read = Engine().CopyDeviceState();
@@ -299,6 +310,9 @@ TEST_F(DevicePageTest, F1AsksBeforeClearingRecordsOrReplacingTheVerificationDate
     Key(Qt::Key_F1);
     ASSERT_EQ(questions_.size(), 2u);
     EXPECT_TRUE(questions_[1].startsWith("Дата поверки прибора ")) << questions_[1].toStdString();
+    EXPECT_EQ(writesAtQuestions_,
+              std::vector<std::size_t>({writesBefore, writesBefore, writesBefore}))
+        << "every question comes before the first write";
     ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }));
     EXPECT_EQ(outcomes_[0].text, "Запись выполнена успешно.");
     WaitForRead();

@@ -109,11 +109,12 @@ TEST_F(HistoryWindowRecordingTest, TheArchiveKeepsTheJournalAfterAClearAndTheWin
         RequireControl<QPushButton>(&dialog, 1)->click();
     });
     Click(JournalPageBase::kClear);
-    ASSERT_TRUE(WaitForIdle());
     std::uint32_t left = 1;
-    ASSERT_TRUE(Sim().WithDetector(
-        [&](sim::SimDetector& detector) { left = detector.Model().EventJournal().Count(); }));
-    EXPECT_EQ(left, 0u);
+    EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(Sim().WithDetector(
+            [&](sim::SimDetector& detector) { left = detector.Model().EventJournal().Count(); }));
+        return left == 0 && Engine().State() == kEngineIdle;
+    }));
     DeliverPosted();
     window.Refresh();
     EXPECT_EQ(window.Events().Rows(), static_cast<int>(held));

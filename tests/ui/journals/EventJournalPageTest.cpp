@@ -231,14 +231,15 @@ TEST_F(EventJournalPageTest, TheClearDialogRefusesOkWithBothBoxesCleared) {
     EXPECT_EQ(Ask().Calls()[0].dialogTitle, "Очистка журналов");
     EXPECT_TRUE(offered);
     EXPECT_TRUE(refused);
-    // Only the measurement journal is cleared.
-    EXPECT_EQ(Engine().State(), kEngineClearJournals);
-    ASSERT_TRUE(WaitForIdle());
+    // Only the measurement journal is cleared (after its records went into the history).
     std::uint32_t eventRecords = 0;
-    std::uint32_t meRecords = 0;
-    ASSERT_TRUE(Sim().WithDetector([&](sim::SimDetector& detector) {
-        eventRecords = detector.Model().EventJournal().Count();
-        meRecords = detector.Model().MeJournal().Count();
+    std::uint32_t meRecords = 1;
+    ASSERT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(Sim().WithDetector([&](sim::SimDetector& detector) {
+            eventRecords = detector.Model().EventJournal().Count();
+            meRecords = detector.Model().MeJournal().Count();
+        }));
+        return meRecords == 0 && Engine().State() == kEngineIdle;
     }));
     EXPECT_EQ(eventRecords, static_cast<std::uint32_t>(kRecords));
     EXPECT_EQ(meRecords, 0u);
