@@ -107,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)DevEuiText(state);
     const SensorCalibrationLoopMeasurementsPoint point = BuildMeasurementPoint(state);
+    // The battery voltage the log shows is the register's, never the float's rounding of it.
+    KAVRIM_FUZZ_ASSERT(!point.valid[kPointBatteryVoltage] ||
+                       static_cast<double>(point.Float(kPointBatteryVoltage)) ==
+                           static_cast<double>(state.batteryVoltage));
     if (IsLoggedMeasurement(point)) {
         const std::string line = FormatMeasurementLogLine(0, point);
         KAVRIM_FUZZ_ASSERT(line.find('\n') == std::string::npos);

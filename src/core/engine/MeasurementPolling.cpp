@@ -12,6 +12,14 @@ namespace {
 
 constexpr std::int64_t kPollPeriodMs = 1000;
 
+// The point keeps the battery voltage as a float: a register value that the float would round
+// (above 2^24 mV, far past any battery) and the absent pattern are no reading, so that the log
+// shows an empty field rather than a wrong number. The list shows the register as it is.
+bool BatteryVoltageFitsTheFloat(std::uint32_t millivolts) {
+    return millivolts != kAbsentValue &&
+           static_cast<double>(static_cast<float>(millivolts)) == static_cast<double>(millivolts);
+}
+
 }  // namespace
 
 SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& device) {
@@ -35,7 +43,9 @@ SensorCalibrationLoopMeasurementsPoint BuildMeasurementPoint(const DeviceState& 
         }
         point.SetInteger(kPointBatteryState, device.batteryState);
         point.SetInteger(kPointBatteryCharge, device.batteryCharge);
-        point.SetFloat(kPointBatteryVoltage, static_cast<float>(device.batteryVoltage));
+        if (BatteryVoltageFitsTheFloat(device.batteryVoltage)) {
+            point.SetFloat(kPointBatteryVoltage, static_cast<float>(device.batteryVoltage));
+        }
         point.SetFloat(kPointBatteryTemperature,
                        static_cast<float>(device.batteryTemperature) / 10.0f);
     }
