@@ -17,9 +17,14 @@ inline const std::filesystem::path& RunFolder() {
         std::filesystem::path made =
             std::filesystem::temp_directory_path() / ("kavrim-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(made);
-        std::atexit([] { std::filesystem::remove_all(RunFolder()); });
         return made;
     }();
+    // Registered once the path is made, so that it runs before the path is destroyed.
+    static const bool removedAtExit = [] {
+        std::atexit([] { std::filesystem::remove_all(folder); });
+        return true;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 
