@@ -31,24 +31,43 @@ std::string TextOfField(std::span<const std::uint8_t> block, const BlockField& f
     return {};
 }
 
-}  // namespace
-
-DeviceProfile DeviceProfileFromState(const DeviceState& state) {
+// Every parameter whose block was read, with its bytes: the others keep their defaults.
+template <typename Take>
+DeviceProfile FromReadBlocks(const DeviceState& state, Take take) {
     DeviceProfile profile;
     for (const DeviceParameter& parameter : DeviceParameters()) {
         const auto field = FindDeviceField(parameter.key);
         if (!field || !BlockValid(state, field->block)) {
             continue;
         }
-        const std::span<const std::uint8_t> block = BlockBytes(state, field->block);
-        if (parameter.IsText()) {
-            profile.*parameter.text = LoadText(parameter, TextOfField(block, *field->field));
-        } else {
-            const auto stored = static_cast<std::int32_t>(GetNumberField(block, *field->field));
-            profile.*parameter.number = LoadNumber(parameter, stored);
-        }
+        take(profile, parameter, BlockBytes(state, field->block), *field->field);
     }
     return profile;
+}
+
+}  // namespace
+
+DeviceProfile DeviceProfileFromState(const DeviceState& state) {
+    return FromReadBlocks(state, [](DeviceProfile& profile, const DeviceParameter& parameter,
+                                    std::span<const std::uint8_t> block, const BlockField& field) {
+        if (parameter.IsText()) {
+            profile.*parameter.text = LoadText(parameter, TextOfField(block, field));
+        } else {
+            const auto stored = static_cast<std::int32_t>(GetNumberField(block, field));
+            profile.*parameter.number = LoadNumber(parameter, stored);
+        }
+    });
+}
+
+DeviceProfile RawDeviceProfileFromState(const DeviceState& state) {
+    return FromReadBlocks(state, [](DeviceProfile& profile, const DeviceParameter& parameter,
+                                    std::span<const std::uint8_t> block, const BlockField& field) {
+        if (parameter.IsText()) {
+            profile.*parameter.text = TextOfField(block, field);
+        } else {
+            profile.*parameter.number = static_cast<std::int32_t>(GetNumberField(block, field));
+        }
+    });
 }
 
 }  // namespace kavrim

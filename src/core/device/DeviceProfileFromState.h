@@ -11,4 +11,8 @@ namespace kavrim {
 // back with every group checked, it leaves the detector as it was.
 DeviceProfile DeviceProfileFromState(const DeviceState& state);
 
+// The same values exactly as the detector holds them, without the load rules: what a record of
+// the detector keeps.
+DeviceProfile RawDeviceProfileFromState(const DeviceState& state);
+
 }  // namespace kavrim

@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/history/HistoryCapture.h"
 
-#include <cstdio>
-
-#include "core/base/Cp1251.h"
 #include "core/base/IniFile.h"
 #include "core/base/NumberText.h"
-#include "core/device/DeviceBlockFields.h"
-#include "core/device/DeviceParameters.h"
-#include "core/device/HexBytes.h"
+#include "core/device/DeviceProfileFromState.h"
 #include "core/modbus/DetectorLayouts.h"
 #include "core/sensors/SubstanceCatalogue.h"
 #include "core/sensors/Units.h"
@@ -56,43 +51,6 @@ class ProtectedProfileValues final : public KeyValueStore {
     IniFile& ini_;
     const SecretProtection* secrets_;
 };
-
-// The profile's detector part as the read blocks hold it; parameters of blocks not read keep
-// their defaults.
-DeviceProfile ProfileFromState(const DeviceState& state) {
-    DeviceProfile profile;
-    for (const DeviceParameter& parameter : DeviceParameters()) {
-        const auto field = FindDeviceField(parameter.key);
-        if (!field || !BlockValid(state, field->block)) {
-            continue;
-        }
-        const std::span<const std::uint8_t> block = BlockBytes(state, field->block);
-        const BlockField& source = *field->field;
-        if (!parameter.IsText()) {
-            profile.*parameter.number = static_cast<std::int32_t>(GetNumberField(block, source));
-            continue;
-        }
-        std::string& text = profile.*parameter.text;
-        switch (source.kind) {
-            case FieldKind::kUInt32:
-            case FieldKind::kInt32: {
-                char hex[9];
-                std::snprintf(hex, sizeof hex, "%08X", GetNumberField(block, source));
-                text = hex;
-                break;
-            }
-            case FieldKind::kBytes:
-                if (source.offset + source.size <= block.size()) {
-                    text = HexBytesText(block.subspan(source.offset, source.size));
-                }
-                break;
-            case FieldKind::kText:
-                text = Cp1251ToUtf8(GetTextField(block, source));
-                break;
-        }
-    }
-    return profile;
-}
 
 struct PointField {
     const char* name;
@@ -187,7 +145,7 @@ HistoryDetector DetectorFromState(const DeviceState& state, HistoryTime now) {
 
 std::string SnapshotProfileText(const DeviceState& state, const SecretProtection* secrets) {
     ParameterProfile profile;
-    profile.device = ProfileFromState(state);
+    profile.device = RawDeviceProfileFromState(state);
     IniFile ini("");
     ProtectedProfileValues values(ini, secrets);
     WriteParameterProfile(values, profile);
