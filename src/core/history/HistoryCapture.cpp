@@ -212,30 +212,30 @@ std::string ChannelRange(const ChannelRecord& record) {
     return range;
 }
 
-std::vector<ArchivedEvent> ReadEvents(const EventJournalReadState& journal) {
-    std::vector<ArchivedEvent> events;
-    const auto& buffer = journal.buffer;
+namespace {
+
+// Every record of a journal's ring, newest first, each with its place in the ring.
+template <typename Archived, typename Buffer>
+std::vector<Archived> ReadRing(const Buffer& buffer) {
+    std::vector<Archived> records;
     const std::uint32_t capacity = buffer.Capacity();
     std::uint32_t step = 0;
-    buffer.WalkNewestFirst(0, capacity, [&](const ModbusJournalRecord& record) {
+    buffer.WalkNewestFirst(0, capacity, [&](const auto& record) {
         const std::uint32_t position = (buffer.WritePosition() + capacity - 1 - step) % capacity;
-        events.push_back({position, record, 0});
+        records.push_back({position, record, 0});
         ++step;
     });
-    return events;
+    return records;
+}
+
+}  // namespace
+
+std::vector<ArchivedEvent> ReadEvents(const EventJournalReadState& journal) {
+    return ReadRing<ArchivedEvent>(journal.buffer);
 }
 
 std::vector<ArchivedMeasurement> ReadMeasurements(const MeJournalReadState& journal) {
-    std::vector<ArchivedMeasurement> measurements;
-    const auto& buffer = journal.buffer;
-    const std::uint32_t capacity = buffer.Capacity();
-    std::uint32_t step = 0;
-    buffer.WalkNewestFirst(0, capacity, [&](const ModbusMeJournalRecord& record) {
-        const std::uint32_t position = (buffer.WritePosition() + capacity - 1 - step) % capacity;
-        measurements.push_back({position, record, 0});
-        ++step;
-    });
-    return measurements;
+    return ReadRing<ArchivedMeasurement>(journal.buffer);
 }
 
 }  // namespace kavrim
