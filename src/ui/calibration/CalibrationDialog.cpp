@@ -7,12 +7,14 @@
 #include <QToolButton>
 
 #include "ui/calibration/CalibrationPanelSlots.h"
+#include "ui/calibration/CalibrationPlaces.h"
 #include "ui/calibration/MoreloopDlg.h"
 #include "ui/calibration/SensorTextBox.h"
 #include "ui/calibration/SettingsPanelSlots.h"
 #include "ui/graph/GraphWnd.h"
 #include "ui/kit/ChannelChoice.h"
 #include "ui/kit/ControlTable.h"
+#include "ui/kit/DialogLayout.h"
 #include "ui/kit/Interaction.h"
 #include "ui/kit/ScreenFit.h"
 #include "ui/kit/StringTable.h"
@@ -99,6 +101,9 @@ QWidget* MakeControl(int id, QWidget* parent) {
 
 const CustomControls kMakeControl = MakeControl;
 
+// The graph keeps this height at least when the panels move up beside it.
+constexpr int kGraphMinimumUnits = 64;
+
 QString PeriodText(int ms) {
     return ms < 1000 ? QStringLiteral("%1 мс").arg(ms) : QStringLiteral("%1 сек").arg(ms / 1000);
 }
@@ -171,6 +176,7 @@ CalibrationDialog::CalibrationDialog(Settings& settings, QWidget* parent)
     graph_->SetSeries({0, kNoGraphSeries, kNoGraphSeries, kNoGraphSeries}, -1);
     ShowHeating();
     exchangeLog_->setText(Str(205));
+    DialogLayout::Of(this)->SetArrangement([this](const QRect& page) { ArrangePlaces(page); });
 
     connect(ReadButton(), &QPushButton::clicked, this, &CalibrationDialog::Reread);
     connect(channel_, &QComboBox::activated, this, &CalibrationDialog::OnChannelChanged);
@@ -449,6 +455,42 @@ void CalibrationDialog::ShowPanels(SensorType type) {
         }
         shownCalibrationType_ = typeIndex;
     }
+    ArrangePlaces(contentsRect());
+}
+
+void CalibrationDialog::ArrangePlaces(const QRect& page) {
+    const DialogLayout* layout = DialogLayout::Of(this);
+    const DialogUnits units(font());
+    CalibrationPlacesInput input;
+    input.graph = layout->RulePlace(graph_, page.size());
+    input.settings = layout->RulePlace(dialogPlace_, page.size());
+    input.calibration = layout->RulePlace(calibrationPlace_, page.size());
+    input.reread = layout->RulePlace(ReadButton(), page.size());
+    input.gap = units.Y(6);
+    input.graphMinimum = units.Y(kGraphMinimumUnits);
+    SettingsPanel* settings = nullptr;
+    for (const auto& panel : settingsPanels_) {
+        settings = panel->isHidden() ? settings : panel.get();
+    }
+    if (settings != nullptr) {
+        input.settingsOneColumn = settings->NeededSize(1);
+        input.settingsTwoColumns = settings->NeededSize(2);
+    }
+    const int calibrationSlot =
+        CalibrationPanelSlot(static_cast<SensorType>(shownCalibrationType_));
+    if (calibrationSlot >= 0) {
+        input.calibrationPanel =
+            calibrationPanels_[static_cast<std::size_t>(calibrationSlot)]->sizeHint();
+    }
+    const CalibrationPlaces places = ArrangeCalibrationPlaces(input);
+    if (settings != nullptr) {
+        settings->SetColumns(places.settingsColumns);
+    }
+    settingsColumns_ = places.settingsColumns;
+    const QPoint origin = page.topLeft();
+    graph_->setGeometry(places.graph.translated(origin));
+    dialogPlace_->setGeometry(places.settings.translated(origin));
+    calibrationPlace_->setGeometry(places.calibration.translated(origin));
 }
 
 void CalibrationDialog::Reread() {

@@ -84,6 +84,8 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     int HeatingAdjustment() const { return heatingMs_; }
     int ShownSettingsType() const { return shownSettingsType_; }
     int ShownCalibrationType() const { return shownCalibrationType_; }
+    // In how many columns the shown settings panel stands.
+    int SettingsColumns() const { return settingsColumns_; }
     SettingsPanel* SettingsPanelAt(int slot) const;
     LivePanel* CalibrationPanelAt(int slot) const;
     MoreloopDlg* Extras(MoreloopFamily family) const;
@@ -107,6 +109,8 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     void TakePoints();
     void OnSensorStateChanged(bool closeOtherExtras);
     void ShowPanels(SensorType type);
+    // Puts the graph and the two places for the shown panels (CalibrationPlaces).
+    void ArrangePlaces(const QRect& page);
     void CloseExtras(MoreloopFamily family);
     void CloseAllExtras();
     bool AnyExtrasOpen() const;
@@ -152,6 +156,7 @@ class CalibrationDialog final : public ReadWritePage, public CalibrationPageHost
     std::array<std::unique_ptr<LivePanel>, 3> calibrationPanels_;
     int shownSettingsType_ = kNoType;
     int shownCalibrationType_ = kNoType;
+    int settingsColumns_ = 1;
 
     std::array<MoreloopChoice, kMoreloopFamilyCount> extrasChoices_;
     std::array<QPointer<MoreloopDlg>, kMoreloopFamilyCount> extras_;

@@ -89,6 +89,42 @@ QRect DialogLayout::PlaceAt(QSize size, const QRect& place, Resize resize) const
                  std::max(0, place.height() + Share(dy, resize.sizeY)));
 }
 
+QRect DialogLayout::RulePlace(const QWidget* control, QSize size) const {
+    for (const Entry& entry : entries_) {
+        if (entry.control == control) {
+            return PlaceAt(size, entry.place, entry.resize);
+        }
+    }
+    return {};
+}
+
+std::vector<std::pair<QWidget*, QRect>> DialogLayout::Places() const {
+    std::vector<std::pair<QWidget*, QRect>> places;
+    for (const Entry& entry : entries_) {
+        if (entry.control != nullptr) {
+            places.emplace_back(entry.control.data(), entry.place);
+        }
+    }
+    return places;
+}
+
+void DialogLayout::SetPlace(const QWidget* control, const QRect& place) {
+    for (Entry& entry : entries_) {
+        if (entry.control == control) {
+            entry.place = place;
+            entry.control->setGeometry(
+                PlaceAt(geometry().isValid() ? geometry().size() : base_, place, entry.resize)
+                    .translated(geometry().topLeft()));
+        }
+    }
+    invalidate();
+}
+
+void DialogLayout::SetArrangement(std::function<void(const QRect&)> arrange) {
+    arrange_ = std::move(arrange);
+    invalidate();
+}
+
 void DialogLayout::addItem(QLayoutItem* item) {
     delete item;  // controls come through Add
 }
@@ -158,6 +194,9 @@ void DialogLayout::setGeometry(const QRect& rect) {
             entry.control->setGeometry(
                 PlaceAt(rect.size(), entry.place, entry.resize).translated(rect.topLeft()));
         }
+    }
+    if (arrange_) {
+        arrange_(rect);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QLayout>
 #include <QPointer>
 #include <QRect>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace kavrim::ui {
@@ -44,6 +46,16 @@ class DialogLayout final : public QLayout {
     QSize BaseSize() const { return base_; }
     // Where a control goes in a dialog of `size`.
     QRect PlaceAt(QSize size, const QRect& place, Resize resize) const;
+    // Where the control goes by its rule in a dialog of `size` (its geometry, unless an
+    // arrangement moved it); an invalid rectangle for a control the layout does not place.
+    QRect RulePlace(const QWidget* control, QSize size) const;
+    // The controls with their places at the starting size, in the order they were added.
+    std::vector<std::pair<QWidget*, QRect>> Places() const;
+    // Gives a control of the layout another place at the starting size.
+    void SetPlace(const QWidget* control, const QRect& place);
+    // Run after every placing, with the dialog's rectangle: a dialog that puts some of its
+    // controls by rules of its own moves them there.
+    void SetArrangement(std::function<void(const QRect&)> arrange);
 
     // The dialog's layout of this kind; null when it has none.
     static DialogLayout* Of(const QWidget* dialog);
@@ -67,6 +79,7 @@ class DialogLayout final : public QLayout {
 
     QSize base_;
     std::vector<Entry> entries_;
+    std::function<void(const QRect&)> arrange_;
 };
 
 }  // namespace kavrim::ui

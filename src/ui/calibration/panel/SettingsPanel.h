@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
+
 #include "ui/calibration/panel/LivePanel.h"
+#include "ui/kit/ColumnFlow.h"
 
 namespace kavrim::ui {
 
@@ -14,6 +17,21 @@ class SettingsPanel : public LivePanel {
 
   public:
     SettingsPanel(Settings& context, CalibrationPageHost* host, QWidget* parent);
+    ~SettingsPanel() override;
+
+    // The room the panel needs to show every control without scrolling, its controls in one
+    // column or flowed into two (the one-column room where they cannot be).
+    virtual QSize NeededSize(int columns) const;
+    virtual void SetColumns(int columns);
+
+  protected:
+    // The panel's controls are built on `content`, in its scroll area (ScrolledContent), and may
+    // flow into two columns.
+    void FlowContent(QWidget* content);
+
+  private:
+    QWidget* content_ = nullptr;
+    std::unique_ptr<ColumnFlow> flow_;
 };
 
 }  // namespace kavrim::ui

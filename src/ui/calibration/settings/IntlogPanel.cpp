@@ -8,8 +8,8 @@
 #include "core/calibration/IntlogFile.h"
 #include "core/calibration/IntlogParameters.h"
 #include "ui/calibration/panel/CalibrationPageHost.h"
+#include "ui/calibration/panel/ScrolledContent.h"
 #include "ui/calibration/settings/IntlogListCtrl.h"
-#include "ui/calibration/settings/ScrolledContent.h"
 #include "ui/calibration/settings/SettingRowSet.h"
 #include "ui/kit/ControlTable.h"
 #include "ui/kit/Interaction.h"
@@ -170,6 +170,7 @@ IntlogPanel::IntlogPanel(Settings& context, CalibrationPageHost* host, QWidget* 
                     RequireControl<QPushButton>(this, kPidWrite),
                     RequireControl<QPushButton>(this, kParametersRead),
                     RequireControl<QPushButton>(this, kParametersWrite)} {
+    FlowContent(heater_->parentWidget());
     MakeValueStatic(heatingValue_);
     heatingEdit_->setText(QString::fromUtf8(kind.heatingTemperature));
     for (std::size_t i = 0; i < 3; ++i) {

@@ -3,7 +3,7 @@
 
 #include <QGroupBox>
 
-#include "ui/calibration/settings/ScrolledContent.h"
+#include "ui/calibration/panel/ScrolledContent.h"
 #include "ui/page/Settings.h"
 
 namespace kavrim::ui {
@@ -40,6 +40,7 @@ SettingRowsPanel::SettingRowsPanel(Settings& context, CalibrationPageHost* host,
         return id == kGroupBox ? new QGroupBox(QStringLiteral("Настройки"), panel) : nullptr;
     });
     KeepContentWidth(content);
+    FlowContent(content);
     rows_ = std::make_unique<SettingRowSet>(this, GetEngine(), rows);
 }
 

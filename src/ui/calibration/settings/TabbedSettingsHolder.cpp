@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/calibration/settings/TabbedSettingsHolder.h"
 
+#include <QStyle>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "ui/calibration/settings/IntlogPanel.h"
@@ -30,6 +32,18 @@ TabbedSettingsHolder::TabbedSettingsHolder(Settings& context, CalibrationPageHos
         }
     });
     resize(sizeHint());
+}
+
+QSize TabbedSettingsHolder::NeededSize(int columns) const {
+    const QSize pages = settings_->NeededSize(columns).expandedTo(pid_->NeededSize(columns));
+    // The tab bar above the page and the page's frame round it.
+    const int frame = 2 * tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_);
+    return pages + QSize(frame + 4, tabs_->tabBar()->sizeHint().height() + frame + 4);
+}
+
+void TabbedSettingsHolder::SetColumns(int columns) {
+    settings_->SetColumns(columns);
+    pid_->SetColumns(columns);
 }
 
 IntdlgSelectSemi::IntdlgSelectSemi(Settings& context, CalibrationPageHost* host, QWidget* parent)

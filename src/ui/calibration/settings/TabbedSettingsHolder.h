@@ -21,6 +21,10 @@ class TabbedSettingsHolder : public SettingsPanel {
     SettingsPanel& SettingsTab() const { return *settings_; }
     SettingsPanel& PidTab() const { return *pid_; }
 
+    // Room for the taller of the two tabs' panels, and the tabs around it.
+    QSize NeededSize(int columns) const override;
+    void SetColumns(int columns) override;
+
   protected:
     // The holder takes the two panels as its tabs' pages.
     TabbedSettingsHolder(Settings& context, CalibrationPageHost* host, QWidget* parent,

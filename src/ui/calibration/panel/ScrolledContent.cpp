@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/calibration/settings/ScrolledContent.h"
+#include "ui/calibration/panel/ScrolledContent.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
