@@ -28,7 +28,8 @@ using C = CalibrationDialog;
 // The graph takes the new room. The calibration panels' place, under the graph only, moves with
 // its bottom edge; the settings panels' place, under the buttons left of the graph as well, keeps
 // its top and takes the new height: a lower page makes it scroll sooner, never moves it over
-// those buttons.
+// those buttons. After these rules the page arranges the three for the panels it shows
+// (ArrangePlaces).
 constexpr Resize kPlaceResize{0, 0, 0, 100};
 constexpr Resize kCalibrationPlaceResize{0, 100, 100, 0};
 
@@ -36,7 +37,7 @@ constexpr std::array<ControlSpec, 25> kControls = {{
     {-1, ControlKind::kLabel, "Канал", 7, 10, 24, 8},
     {C::kChannel, ControlKind::kComboList, "", 33, 8, 36, 13},
     {C::kSensorProps, ControlKind::kCustom, "sensor props place", 75, 4, 159, 22},
-    {C::kPollingGroup, ControlKind::kCustom, "Опрос", 7, 30, 227, 128},
+    {C::kPollingGroup, ControlKind::kCustom, "Опрос", 7, 30, 227, 114},
     {-1, ControlKind::kLabel, "Период", 14, 45, 30, 8},
     {C::kPollingPeriod, ControlKind::kComboList, "", 82, 43, 56, 13},
     {C::kConcentration, ControlKind::kCheckBox, "Концентрация", 14, 64, 62, 10},
@@ -48,16 +49,16 @@ constexpr std::array<ControlSpec, 25> kControls = {{
     {C::kHeatingDown, ControlKind::kCustom, "-", 82, 105, 18, 13},
     {C::kHeatingValue, ControlKind::kLabel, "", 102, 107, 36, 8},
     {C::kHeatingUp, ControlKind::kCustom, "+", 140, 105, 18, 13},
-    {C::kMore, ControlKind::kButton, "Еще...", 14, 136, 60, 14},
-    {C::kToFile, ControlKind::kCustom, "В файл", 82, 136, 56, 14},
-    {-1, ControlKind::kLabel, "Заводские настройки", 7, 166, 90, 8},
-    {C::kFactoryLoad, ControlKind::kButton, "Загрузить", 7, 177, 56, 14},
-    {C::kFactorySave, ControlKind::kButton, "Сохранить", 66, 177, 56, 14},
-    {C::kExchangeLog, ControlKind::kButton, "Лог", 160, 177, 74, 14},
-    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 190, kFill},
+    {C::kMore, ControlKind::kButton, "Еще...", 14, 122, 60, 14},
+    {C::kToFile, ControlKind::kCustom, "В файл", 82, 122, 56, 14},
+    {-1, ControlKind::kLabel, "Заводские настройки", 7, 152, 90, 8},
+    {C::kFactoryLoad, ControlKind::kButton, "Загрузить", 7, 163, 56, 14},
+    {C::kFactorySave, ControlKind::kButton, "Сохранить", 66, 163, 56, 14},
+    {C::kExchangeLog, ControlKind::kButton, "Лог", 160, 163, 74, 14},
+    {C::kGraphPlace, ControlKind::kCustom, "graph place", 240, 4, 423, 176, kFill},
     // Down to the page's bottom edge: the tallest settings panels need the room.
-    {C::kDialogPlace, ControlKind::kCustom, "dialog place", 7, 200, 320, 165, kPlaceResize},
-    {C::kCalibrationPlace, ControlKind::kCustom, "calibration dialog place", 335, 200, 328, 146,
+    {C::kDialogPlace, ControlKind::kCustom, "dialog place", 7, 186, 320, 179, kPlaceResize},
+    {C::kCalibrationPlace, ControlKind::kCustom, "calibration dialog place", 335, 186, 328, 160,
      kCalibrationPlaceResize},
     {C::kReread, ControlKind::kButton, "Перечитать все (F2)", 573, 352, 90, 13, kFollowBottomRight},
 }};
