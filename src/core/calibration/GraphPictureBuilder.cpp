@@ -31,25 +31,54 @@ GraphPoint LabelCorner(int slot, int row, const GraphRect& inner, const TextExte
     return {x, y};
 }
 
-// The legend line, from the pane's left edge to just past its last entry: what the value labels
-// must keep clear of (a label beside the title on its line reads as part of it).
-std::optional<GraphRect> LegendBand(const GraphPictureInput& input,
-                                    const GraphTextMeasurer& measurer) {
+struct LegendEntry {
+    int slot = 0;
+    GraphRect box;
+};
+
+// A text's box with its top-left corner at `corner`.
+GraphRect TextBox(GraphPoint corner, const TextExtent& extent) {
+    return {corner.x, corner.y, corner.x + extent.width, corner.y + extent.height};
+}
+
+// Wholly inside the frame, clear of its lines: a text that would reach past the frame (and so,
+// in a small pane, past the pane's edge) is not drawn at all rather than drawn cut.
+bool InsideFrame(const GraphRect& box, const GraphRect& inner) {
+    return box.left > inner.left && box.right < inner.right && box.top > inner.top &&
+           box.bottom < inner.bottom;
+}
+
+// The legend line's entries that are drawn: each drawn slot's text in turn from (40, 5), a slot
+// without a text still taking its gap, and only the entries that fit inside the frame.
+std::vector<LegendEntry> LegendEntries(const GraphPictureInput& input,
+                                       const GraphTextMeasurer& measurer) {
     const GraphFont font = input.singleColour ? GraphFont::kBold : GraphFont::kNormal;
-    std::optional<GraphRect> band;
+    std::vector<LegendEntry> entries;
     int x = kLegendStart.x;
-    for (const GraphSeries& series : input.series) {
+    for (int slot = 0; slot < kGraphSlotCount; ++slot) {
+        const GraphSeries& series = input.series[static_cast<std::size_t>(slot)];
         if (!series.drawn) {
             continue;
         }
         const TextExtent extent = measurer.Measure(series.legend, font);
-        if (!series.legend.empty()) {
-            band = GraphRect{input.area.inner.left, kLegendStart.y, x + extent.width + kLegendGap,
-                             kLegendStart.y + extent.height};
+        const GraphRect box = TextBox({x, kLegendStart.y}, extent);
+        if (!series.legend.empty() && InsideFrame(box, input.area.inner)) {
+            entries.push_back({slot, box});
         }
         x += extent.width + kLegendGap;
     }
-    return band;
+    return entries;
+}
+
+// The legend line, from the pane's left edge to just past its last entry: what the value labels
+// must keep clear of (a label beside the title on its line reads as part of it).
+std::optional<GraphRect> LegendBand(const std::vector<LegendEntry>& legend,
+                                    const GraphRect& inner) {
+    if (legend.empty()) {
+        return std::nullopt;
+    }
+    const GraphRect& last = legend.back().box;
+    return GraphRect{inner.left, last.top, last.right + kLegendGap, last.bottom};
 }
 
 bool Overlap(const GraphRect& a, const GraphRect& b) {
@@ -72,10 +101,10 @@ int LabelledRowStep(const GraphPictureInput& input, int labelHeight) {
 }
 
 void AddGridAndLabels(const GraphPictureInput& input, const GraphTextMeasurer& measurer,
-                      GraphPicture& picture) {
+                      const std::vector<LegendEntry>& legendEntries, GraphPicture& picture) {
     const GraphRect& inner = input.area.inner;
     const int step = LabelledRowStep(input, measurer.Measure("0", GraphFont::kNormal).height);
-    const std::optional<GraphRect> legend = LegendBand(input, measurer);
+    const std::optional<GraphRect> legend = LegendBand(legendEntries, inner);
     for (int a = 1; a < GraphArea::kDivisions; ++a) {
         const int row = inner.top + IntegerPart(a * input.area.divisionHeight);
         picture.steps.emplace_back(
@@ -91,12 +120,10 @@ void AddGridAndLabels(const GraphPictureInput& input, const GraphTextMeasurer& m
             const std::string& text = series.labelTexts[static_cast<std::size_t>(a)];
             const TextExtent extent = measurer.Measure(text, GraphFont::kNormal);
             const GraphPoint corner = LabelCorner(slot, row, inner, extent);
-            const GraphRect box{corner.x, corner.y, corner.x + extent.width,
-                                corner.y + extent.height};
+            const GraphRect box = TextBox(corner, extent);
             // Inside the frame, and clear of the legend line.
-            const bool inside = box.top > inner.top && box.bottom < inner.bottom;
             const bool clear = !legend || !Overlap(box, *legend);
-            if (inside && clear) {
+            if (InsideFrame(box, inner) && clear) {
                 picture.steps.emplace_back(
                     GraphText{corner, text, GraphFont::kNormal,
                               GraphSlotColours(slot, input.singleColour).label});
@@ -105,39 +132,34 @@ void AddGridAndLabels(const GraphPictureInput& input, const GraphTextMeasurer& m
     }
 }
 
+// A mark whose time would reach past the frame (the last one of a full list stands on the right
+// edge or beyond it) is left out, line and text.
 void AddTimeMarks(const GraphPictureInput& input, const GraphTextMeasurer& measurer,
                   GraphPicture& picture) {
     const GraphRect& inner = input.area.inner;
     const GraphTimeLabels& labels = input.timeLabels;
     for (std::size_t i = 0; i < labels.Count() && i < labels.positions.size(); ++i) {
         const int x = labels.positions[i];
-        picture.steps.emplace_back(GraphLine{{x, inner.top}, {x, inner.bottom}, kGraphGridColour});
         const TextExtent extent = measurer.Measure(labels.texts[i], GraphFont::kNormal);
+        const GraphPoint corner{x + kTimeTextGap, inner.bottom - extent.height - kTimeTextGap};
+        if (!InsideFrame(TextBox(corner, extent), inner)) {
+            continue;
+        }
+        picture.steps.emplace_back(GraphLine{{x, inner.top}, {x, inner.bottom}, kGraphGridColour});
         picture.steps.emplace_back(
-            GraphText{{x + kTimeTextGap, inner.bottom - extent.height - kTimeTextGap},
-                      labels.texts[i],
-                      GraphFont::kNormal,
-                      kGraphTimeLabelColour});
+            GraphText{corner, labels.texts[i], GraphFont::kNormal, kGraphTimeLabelColour});
     }
 }
 
-void AddLegend(const GraphPictureInput& input, const GraphTextMeasurer& measurer,
+void AddLegend(const GraphPictureInput& input, const std::vector<LegendEntry>& entries,
                GraphPicture& picture) {
     const GraphFont font = input.singleColour ? GraphFont::kBold : GraphFont::kNormal;
-    int x = kLegendStart.x;
-    for (int slot = 0; slot < kGraphSlotCount; ++slot) {
-        const GraphSeries& series = input.series[static_cast<std::size_t>(slot)];
-        if (!series.drawn) {
-            continue;
-        }
-        // A series without a legend text still takes its gap in the line.
-        if (!series.legend.empty()) {
-            picture.steps.emplace_back(GraphText{{x, kLegendStart.y},
-                                                 series.legend,
-                                                 font,
-                                                 GraphSlotColours(slot, input.singleColour).label});
-        }
-        x += measurer.Measure(series.legend, font).width + kLegendGap;
+    for (const LegendEntry& entry : entries) {
+        picture.steps.emplace_back(
+            GraphText{{entry.box.left, entry.box.top},
+                      input.series[static_cast<std::size_t>(entry.slot)].legend,
+                      font,
+                      GraphSlotColours(entry.slot, input.singleColour).label});
     }
 }
 
@@ -179,9 +201,10 @@ GraphPicture BuildGraphPicture(const GraphPictureInput& input, const GraphTextMe
     picture.width = input.area.client.Width();
     picture.height = input.area.client.Height();
     picture.steps.emplace_back(GraphFill{input.area.client, kGraphBackgroundColour});
-    AddGridAndLabels(input, measurer, picture);
+    const std::vector<LegendEntry> legend = LegendEntries(input, measurer);
+    AddGridAndLabels(input, measurer, legend, picture);
     AddTimeMarks(input, measurer, picture);
-    AddLegend(input, measurer, picture);
+    AddLegend(input, legend, picture);
     for (int slot = 0; slot < kGraphSlotCount; ++slot) {
         if (input.series[static_cast<std::size_t>(slot)].drawn) {
             AddCurve(input, slot, picture);

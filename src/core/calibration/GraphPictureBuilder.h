@@ -24,7 +24,9 @@ struct GraphPictureInput {
 // Draws a pane in this order: white background; the nine inner grid rows, each followed by the
 // labels of the drawn slots on it (slot 0 above the row and slot 1 below it at the left edge,
 // slots 2 and 3 likewise at the right edge); the time marks; the legend line (bold in the
-// single-colour style); the curves of the drawn slots; the frame of the inner rectangle.
+// single-colour style); the curves of the drawn slots; the frame of the inner rectangle. Every
+// text lies wholly inside the frame: a value label, time mark (with its line) or legend entry
+// that would reach into or past it is left out, never drawn cut by the pane's edge.
 GraphPicture BuildGraphPicture(const GraphPictureInput& input, const GraphTextMeasurer& measurer);
 
 }  // namespace kavrim

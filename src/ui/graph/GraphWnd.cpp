@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/graph/GraphWnd.h"
 
+#include <QColor>
 #include <QPainter>
+#include <QRectF>
 
 #include "ui/graph/GraphFonts.h"
 #include "ui/graph/GraphPainter.h"
@@ -61,6 +63,14 @@ void GraphWnd::resizeEvent(QResizeEvent* event) {
 }
 
 void GraphWnd::paintEvent(QPaintEvent* event) {
+    {
+        // Scaled by a fraction, the pane starts and ends inside device pixels, and its one-pixel
+        // edge and whole-pixel picture leave a row or column of them uncovered. Being opaque,
+        // nothing is painted under it either, so what the screen held before (another page's
+        // texts) would show there: cover every device pixel the pane stands on first.
+        QPainter background(this);
+        background.fillRect(QRectF(rect()).adjusted(-1, -1, 1, 1), QColor(Qt::white));
+    }
     QFrame::paintEvent(event);  // the edge
     QPainter painter(this);
     painter.drawImage(contentsRect().topLeft(), image_);

@@ -3,6 +3,8 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "GraphTestSupport.h"
@@ -324,6 +326,105 @@ TEST_F(GraphPictureTest, NarrowPanesAndMissingTimeStepsHaveNoTimeMarks) {
     EXPECT_EQ(StepsOf<GraphLine>(Draw({4, -1, -1, -1}, -1)).size(), 9u);
     model_.SetClientSize(205, 206);
     EXPECT_EQ(StepsOf<GraphLine>(Draw({4, -1, -1, -1}, 10)).size(), 9u);
+}
+
+// Any font the window layer measures: `width` pixels a character (one more in bold), `height`
+// high.
+class SizedMeasurer : public GraphTextMeasurer {
+  public:
+    SizedMeasurer(int width, int height) : width_(width), height_(height) {}
+    TextExtent Measure(std::string_view text, GraphFont font) const override {
+        const int bold = font == GraphFont::kBold ? 1 : 0;
+        return {static_cast<int>(test::CodePoints(text)) * (width_ + bold), height_};
+    }
+
+  private:
+    int width_;
+    int height_;
+};
+
+// Each text of a picture that reaches into or past the frame, and each line that leaves it.
+std::vector<std::string> OutOfFrame(const GraphPicture& picture, const GraphRect& inner,
+                                    const GraphTextMeasurer& measurer) {
+    std::vector<std::string> out;
+    for (const GraphText& text : StepsOf<GraphText>(picture)) {
+        const TextExtent extent = measurer.Measure(text.text, text.font);
+        if (text.topLeft.x <= inner.left || text.topLeft.y <= inner.top ||
+            text.topLeft.x + extent.width >= inner.right ||
+            text.topLeft.y + extent.height >= inner.bottom) {
+            out.push_back(text.text);
+        }
+    }
+    for (const GraphLine& line : StepsOf<GraphLine>(picture)) {
+        for (const GraphPoint end : {line.from, line.to}) {
+            if (end.x < inner.left || end.x > inner.right || end.y < inner.top ||
+                end.y > inner.bottom) {
+                out.push_back("a line to x " + std::to_string(end.x));
+            }
+        }
+    }
+    return out;
+}
+
+// Whatever the pane's size and font, every text lies wholly inside the frame (value labels,
+// time marks and legend alike) and every line within it: what would reach past it is left out
+// rather than cut by the pane's edge. The last time mark of 64 or 100 points stands on the right
+// edge or past it; the sizes include the panes of a 1366 x 768 screen at 125 % and panes too
+// small for any text.
+TEST(GraphPictureFit, EveryTextLiesWhollyInsideTheFrameAtAnySizeAndFont) {
+    const SizedMeasurer fonts[] = {{6, 11}, {7, 13}, {9, 17}};
+    const std::pair<int, int> sizes[] = {{636, 206}, {628, 163}, {996, 206}, {315, 109},
+                                         {200, 60},  {120, 40},  {60, 30},   {12, 12}};
+    const GraphModel::SlotIds slotChoices[] = {{4, -1, -1, -1}, {4, 3, 20, 4}};
+    for (const SizedMeasurer& font : fonts) {
+        for (const auto& [width, height] : sizes) {
+            for (const GraphModel::SlotIds& ids : slotChoices) {
+                for (const int timeStep : {-1, 10, 1000}) {
+                    for (const std::size_t count : {10, 64, 100}) {
+                        GraphModel model;
+                        model.SetClientSize(width, height);
+                        model.SetPaneTitle("CH4, %НКПР");
+                        for (const std::size_t id : {3, 4, 20}) {
+                            AddSeries(model.Points(), id,
+                                      Ramp(count, 1500.0F * static_cast<float>(id), 96800));
+                        }
+                        model.SetSeries(ids, timeStep);
+                        model.Recompute(font);
+                        EXPECT_EQ(OutOfFrame(model.Picture(), model.Area().inner, font),
+                                  std::vector<std::string>{})
+                            << width << "x" << height << ", time step " << timeStep << ", " << count
+                            << " points, slot 1 id " << ids[1];
+                    }
+                }
+            }
+        }
+    }
+}
+
+// What fits stays: a pane of the calibration page at 125 % keeps its legend and labels, and an
+// internal-log graph keeps every time mark but the one on its right edge.
+TEST(GraphPictureFit, WhatFitsInsideTheFrameIsStillDrawn) {
+    const FixedWidthMeasurer measurer;
+    GraphModel model;
+    model.SetClientSize(996, 206);
+    AddSeries(model.Points(), 4, Ramp(100, 3500, 16800));
+    model.SetSeries({4, -1, -1, -1}, 1000);
+    model.Recompute(measurer);
+    std::vector<std::string> marks;
+    for (const GraphText& text : TextsIn(model.Picture(), kGrey)) {
+        marks.push_back(text.text);
+    }
+    // Five marks of 20 points each: the fifth, at point 100, would stand past the last point.
+    EXPECT_EQ(model.TimeLabels().Count(), 5u);
+    EXPECT_EQ(marks, (std::vector<std::string>{"20с", "40с", "60с", "80с"}));
+
+    model.SetClientSize(628, 163);
+    model.SetTimeStep(-1);
+    model.Recompute(measurer);
+    const std::vector<GraphText> texts = TextsIn(model.Picture(), kSlotLabel[0]);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "Rдатч");
+    EXPECT_GE(texts.size(), 1u + 4);
 }
 
 TEST(GraphModelTest, ClearingTheSeriesKeepsTheTimeStep) {

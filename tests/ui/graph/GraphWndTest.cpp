@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The graph pane as a window: it paints the same picture as the off-screen rendering inside its
 // edge, draws anew into its image at once after a size change or a request, shown or not, paints
-// by copying that image, and keeps the owner's inputs.
+// by copying that image, and keeps the owner's inputs; at a fractional scale it paints every
+// device pixel it stands on.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
 
 #include "ui/graph/GraphWnd.h"
 
@@ -117,6 +121,49 @@ TEST_F(GraphWndTest, ThePaneTitleNamesTheChannelsInTheLegend) {
     pane_.SetSeries({22, -1, -1, -1}, -1);
     Shown(pane_);
     EXPECT_EQ(pane_.Model().Series()[0].legend, "Канал 3: CH4, %НКПР");
+}
+
+// At 125 % a pane of whole logical pixels at a whole logical place begins and ends inside device
+// pixels. Its edge and picture left some of those partly covered rows and columns unpainted, and
+// as the pane is opaque its parent does not paint under it: the screen kept there what it showed
+// before, such as a strip of the previous page's texts under the calibration page's graph. Drawn
+// with its parent, at any scale, no device pixel is left unpainted.
+TEST(GraphWndScaled, LeavesNoDevicePixelUnpainted) {
+    const QColor unpainted(255, 0, 0);  // in no picture and not the parent's
+    struct Case {
+        QSize size;
+        QPoint place;  // in the parent, logical pixels
+    };
+    const Case cases[] = {
+        {{630, 165}, {432, 45}},  // the calibration page's graph at 1366 x 768, 125 %
+        {{317, 111}, {3, 7}},     // a measurement pane
+        {{401, 200}, {0, 0}},
+    };
+    for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        for (const Case& c : cases) {
+            QWidget parent;
+            parent.resize(c.size + QSize(c.place.x(), c.place.y()) + QSize(20, 50));
+            auto* page = new QWidget(&parent);
+            page->setGeometry(QRect(QPoint(12, 38), parent.size()));
+            auto* pane = new GraphWnd(page);
+            pane->setGeometry(QRect(c.place, c.size));
+            pane->SetPoints(Ramp(20, 64, 0, 5));
+            pane->SetSeries({20, -1, -1, -1}, -1);
+            parent.show();
+            QImage target((QSizeF(parent.size()) * scale).toSize(), QImage::Format_RGB32);
+            target.setDevicePixelRatio(scale);
+            target.fill(unpainted);
+            parent.render(&target);
+
+            int left = 0;
+            for (int y = 0; y < target.height(); ++y) {
+                for (int x = 0; x < target.width(); ++x) {
+                    left += target.pixelColor(x, y) == unpainted ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(left, 0) << scale << " " << c.size.width() << "x" << c.size.height();
+        }
+    }
 }
 
 }  // namespace
