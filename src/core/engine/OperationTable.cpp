@@ -21,46 +21,51 @@ constexpr auto kReset = LinkOpening::kWithReset;
 constexpr auto kResetButTheSensor = LinkOpening::kKeepingSensorState;
 constexpr auto kNoHandOver = HandOver::kNever;
 constexpr EngineState kNone = kEngineLinkClosed;  // the hand-over state of kNoHandOver
+constexpr auto kMandatoryReads = ReadRetry::kMandatoryReads;
+constexpr auto kEveryRead = ReadRetry::kEveryRead;
 
 constexpr std::array<OperationRow, 16> kRows = {{
     {Operation::kReadSensorParameters, kEngineReadSensorParameters, kSeqReadSensorParameters,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false, kMandatoryReads},
     {Operation::kWriteSensorParameters, kEngineWriteSensorParameters, kSeqWriteSensorParameters,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false, kMandatoryReads},
     {Operation::kReadEventJournal, kEngineReadEventJournal, kSeqReadEventJournal, kIdleSet, kAlways,
-     kReset, true, kNoHandOver, kNone, false},
+     kReset, true, kNoHandOver, kNone, false, kMandatoryReads},
     {Operation::kReadMeasurementJournal, kEngineReadMeasurementJournal, kSeqReadMeasurementJournal,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false, kMandatoryReads},
     {Operation::kClearJournals, kEngineClearJournals, kSeqClearJournals, kClearJournalStates,
-     kAlways, kReset, true, kNoHandOver, kNone, false},
+     kAlways, kReset, true, kNoHandOver, kNone, false, kMandatoryReads},
     {Operation::kReadDeviceParameters, kEngineReadDeviceParameters, kSeqReadDeviceParameters,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false, kEveryRead},
     {Operation::kWriteDeviceParameters, kEngineWriteDeviceParameters, kSeqWriteDeviceParameters,
-     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false},
+     kIdleSet, kAlways, kReset, true, kNoHandOver, kNone, false, kMandatoryReads},
     // Measurement polling and the internal log store nothing: they have no inputs.
     {Operation::kStartMeasurements, kEngineMeasurements, kSeqMeasurements, kIdleSet, kAlways,
-     kReset, false, kNoHandOver, kNone, false},
+     kReset, false, kNoHandOver, kNone, false, kMandatoryReads},
     {Operation::kRereadSensor, kEngineRereadSensor, kSeqRereadSensor, kIdleSet, kAlways, kReset,
-     true, kNoHandOver, kNone, false},
+     true, kNoHandOver, kNone, false, kMandatoryReads},
     // A new request changes the running loop from its next cycle on, without a restart; from
     // any other state the loop starts on the link as it is.
     {Operation::kSetLoopRequest, kEngineCalibrationLoop, kSeqCalibrationLoop, kLoopStates, kAlways,
-     LinkOpening::kWithoutReset, true, HandOver::kOfferOnly, kEngineCalibrationLoop, false},
+     LinkOpening::kWithoutReset, true, HandOver::kOfferOnly, kEngineCalibrationLoop, false,
+     kMandatoryReads},
     {Operation::kReadSensorValue, kEngineReadSensorValue, kSeqReadSensorValue, kLoopStates, kAlways,
-     kResetButTheSensor, true, kNoHandOver, kNone, true},
+     kResetButTheSensor, true, kNoHandOver, kNone, true, kMandatoryReads},
     // A point calibration asked for while the cyclic loop runs is queued for its next cycle.
     {Operation::kWriteSensorValue, kEngineWriteSensorValue, kSeqWriteSensorValue, kLoopStates,
-     kAlways, kResetButTheSensor, true, HandOver::kOfferThenStart, kEngineCalibrationLoop, true},
+     kAlways, kResetButTheSensor, true, HandOver::kOfferThenStart, kEngineCalibrationLoop, true,
+     kMandatoryReads},
     {Operation::kStartSensorLog, kEngineSensorLog, kSeqSensorLog, kSensorLogStates, kAlways,
-     kResetButTheSensor, false, kNoHandOver, kNone, false},
+     kResetButTheSensor, false, kNoHandOver, kNone, false, kMandatoryReads},
     // A raw terminal line changes none of the records, and keeping them keeps the channel mask
     // that the terminal page's channel switch needs.
     {Operation::kSendTerminalCommand, kEngineTerminal, kSeqTerminal, kIdleSet,
-     StopBefore::kUnlessIdle, LinkOpening::kWithoutReset, true, kNoHandOver, kNone, false},
+     StopBefore::kUnlessIdle, LinkOpening::kWithoutReset, true, kNoHandOver, kNone, false,
+     kMandatoryReads},
     {Operation::kLoadFactorySettings, kEngineLoadFactorySettings, kSeqLoadFactorySettings,
-     kLoopStates, kAlways, kReset, true, kNoHandOver, kNone, true},
+     kLoopStates, kAlways, kReset, true, kNoHandOver, kNone, true, kMandatoryReads},
     {Operation::kSaveFactorySettings, kEngineSaveFactorySettings, kSeqSaveFactorySettings,
-     kLoopStates, kAlways, kReset, true, kNoHandOver, kNone, true},
+     kLoopStates, kAlways, kReset, true, kNoHandOver, kNone, true, kMandatoryReads},
 }};
 
 // The table is looked up by the operation's number.
@@ -91,6 +96,12 @@ std::span<const OperationRow> OperationRows() {
 bool IsOperationState(EngineState engineState) {
     return std::any_of(kRows.begin(), kRows.end(), [engineState](const OperationRow& row) {
         return row.engineState == engineState;
+    });
+}
+
+bool RetriesEveryRead(LinkState sequence) {
+    return std::any_of(kRows.begin(), kRows.end(), [sequence](const OperationRow& row) {
+        return row.sequence == sequence && row.reads == ReadRetry::kEveryRead;
     });
 }
 

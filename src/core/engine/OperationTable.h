@@ -50,6 +50,12 @@ enum class HandOver {
     kOfferOnly,       // taken: done; refused: the operation is refused
 };
 
+// Which reads of the operation's sequence are retried: the mandatory ones, or every one (the
+// device parameter read, whose blocks a write is built from: a lost answer would leave its block
+// out of the write). The sensor reads keep to the mandatory ones: some of their reads are
+// expected to go unanswered by a module that has no such value.
+enum class ReadRetry { kMandatoryReads, kEveryRead };
+
 // One operation, described once: its engine state, the link state of its sequence, the engine
 // states it may start from and how it starts.
 struct OperationRow {
@@ -64,12 +70,15 @@ struct OperationRow {
     EngineState handOverState;  // with HandOver::kNever: kEngineLinkClosed
     // Refused in engine state 16 while the calibration loop is busy with a queued calibration.
     bool refusedWhileLoopBusy;
+    ReadRetry reads;
 };
 
 const OperationRow& OperationRowOf(Operation operation);
 std::span<const OperationRow> OperationRows();
 // True for the engine state of some operation: the state CompleteOperation brings back to idle.
 bool IsOperationState(EngineState engineState);
+// Whether the sequence that runs in this link state retries every read (ReadRetry::kEveryRead).
+bool RetriesEveryRead(LinkState sequence);
 
 // How a start goes, as the table says for the engine's state at that moment.
 struct StartPlan {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/engine/OperationTable.h"
 #include "core/engine/SensorSteps.h"
 #include "core/engine/SequenceTable.h"
 #include "core/sensorproto/SensorCommandSet.h"
@@ -248,6 +249,7 @@ void SensorModbusInterface::StopWorker() {
 }
 
 void SensorModbusInterface::WorkerBody(kavrim::LinkState sequence) {
+    context_.SetSequenceRetriesReads(RetriesEveryRead(sequence));
     if (const SequenceRun run = FindSequence(sequence)) {
         run(context_);
     } else {

@@ -89,9 +89,11 @@ class WorkerContext {
     bool Identified() const { return identified_.load(); }
     void SetIdentified(bool identified) { identified_ = identified; }
     // Whether the reads that may fail without ending their sequence are retried as the
-    // mandatory ones are (the reads before a write from the command line); off by default.
-    bool RetryEveryRead() const { return retryEveryRead_.load(); }
+    // mandatory ones are: always (the reads before a write from the command line; off by
+    // default), or in the running sequence (one whose values a write is built from).
+    bool RetryEveryRead() const { return retryEveryRead_.load() || sequenceRetriesReads_.load(); }
     void SetRetryEveryRead(bool retry) { retryEveryRead_ = retry; }
+    void SetSequenceRetriesReads(bool retry) { sequenceRetriesReads_ = retry; }
 
     // The step frame. True when the stop event is set; the link state is then 4 (ready).
     bool StopRequested();
@@ -116,6 +118,7 @@ class WorkerContext {
     std::atomic<std::uint8_t> unit_{1};
     std::atomic<bool> identified_{false};
     std::atomic<bool> retryEveryRead_{false};
+    std::atomic<bool> sequenceRetriesReads_{false};
 };
 
 }  // namespace kavrim

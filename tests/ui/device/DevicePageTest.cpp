@@ -215,6 +215,45 @@ TEST_F(DevicePageTest, ALinkThatDropsAnswersStillAttemptsAndMarksEveryItem) {
     }
 }
 
+// The same link from the start, as an engineer on a weak WiFi meets it: the page's own read runs
+// over it as well. That read retries every read, so that no block of the write is missing: the
+// write goes out whole and ends partial, each row marked, instead of sending the clock alone.
+TEST_F(DevicePageTest, AReadOverALinkThatDropsAnswersLeavesNoBlockOutOfTheWrite) {
+    RestartSim({.dropEvery = 5});
+    // Journals read empty: the write goes at once, with no archive read before it.
+    ASSERT_TRUE(Sim().WithDetector([](sim::SimDetector& detector) {
+        detector.Model().EventJournal().Clear();
+        detector.Model().MeJournal().Clear();
+    }));
+    StartOnDeviceTab();
+    WaitForRead();
+    const DeviceState read = Engine().CopyDeviceState();
+    EXPECT_TRUE(read.commonValid);
+    EXPECT_TRUE(read.communicationValid);
+    EXPECT_TRUE(read.lorawanValid);
+
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(WaitUntil([&] { return !outcomes_.empty(); }, 60'000));
+    EXPECT_EQ(outcomes_[0].text, "Запись выполнена частично!");
+    const std::vector<TracedRequest> writes = TracedWrites();  // the read writes nothing
+    const auto wrote = [&](int address) {
+        return std::any_of(writes.begin(), writes.end(),
+                           [&](const TracedRequest& write) { return write.address == address; });
+    };
+    for (const int address :
+         {static_cast<int>(detector::kCommonBlock), static_cast<int>(detector::kCommunicationBlock),
+          static_cast<int>(detector::kLoRaWanBlock)}) {
+        EXPECT_TRUE(wrote(address)) << std::hex << address;
+    }
+    for (const DeviceGroup group :
+         {DeviceGroup::kCommons, DeviceGroup::kModbus, DeviceGroup::kLoRa}) {
+        for (const int row : RowsOf(group)) {
+            EXPECT_NE(outcomes_[0].images[static_cast<std::size_t>(row)], CellImage::kNone)
+                << "row " << row;
+        }
+    }
+}
+
 // A detector that refuses the unlock is no dead link: the outcome box stays the write's own, and
 // the status line says what the detector answered.
 TEST_F(DevicePageTest, ARefusedUnlockIsToldAsARefusalNotAsALostLink) {
