@@ -102,6 +102,7 @@ CKavrimTekSetupDlg::CKavrimTekSetupDlg(Settings& settings, QWidget* parent)
     RequireControl<QLabel>(this, kVersion)->setText(VersionText());
     linkStatus_ = RequireControl<QLabel>(this, kLinkStatus);
     linkStatus_->setWordWrap(true);
+    linkStatus_->setProperty(kWorkingControl, true);  // never covered by a window of ours
     linkStatus_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     KeepLinkStatusWhole();
     timerButton_ = RequireControl<QPushButton>(this, kTimer);
@@ -402,15 +403,25 @@ void CKavrimTekSetupDlg::OpenSensorErrors() {
     }
     sensorErrors_ = new DevErrorMessageDlg(settings_, this);
     // Just above the main window, left edges together, wholly on the screen; where there is no
-    // room above, beside the main window rather than over it. Its frame is not known before the
-    // window system has framed it, so it counts with the room a frame takes.
+    // room above, beside the main window rather than over it, and where there is none beside
+    // either, over it where it covers the fewest of its controls. Its frame is not known before
+    // the window system has framed it, so it counts with the room a frame takes.
     const QRect free = FreeAreaOf(this);
-    const QSize frame = sensorErrors_->size() + FrameReserve(sensorErrors_);
     const QRect owner = frameGeometry().size() == size()
                             ? QRect(frameGeometry().topLeft(), size() + FrameReserve(this))
                             : frameGeometry();
+    // Lower, where that is what keeps it above: it still shows a few lines of faults.
+    const QSize reserve = FrameReserve(sensorErrors_);
+    const int roomAbove = owner.top() - free.top() - reserve.height();
+    const int lowest = 4 * sensorErrors_->fontMetrics().lineSpacing();
+    if (!free.isEmpty() && roomAbove < sensorErrors_->height() && roomAbove >= lowest) {
+        sensorErrors_->resize(sensorErrors_->width(), roomAbove);
+    }
+    const QSize frame = sensorErrors_->size() + reserve;
     // move() places a window's frame, framed yet or not.
-    sensorErrors_->move(free.isEmpty() ? owner.topLeft() : PlaceAboveOrBeside(owner, frame, free));
+    sensorErrors_->move(free.isEmpty()
+                            ? owner.topLeft()
+                            : PlaceAboveOrBeside(owner, frame, free, WorkingControls(this)));
     sensorErrors_->show();
 }
 

@@ -128,16 +128,23 @@ void CalibrationDialog::OnMore() {
     connect(dialog, &MoreloopDlg::Closed, this,
             [this](MoreloopFamily closed) { extras_[static_cast<std::size_t>(closed)] = nullptr; });
     // Where it covers no control of the page: beside the main window where the screen has room,
-    // else over the lower part of the graph.
+    // else over the main window where it covers the fewest controls, from the lower part of the
+    // graph on.
     const QRect free = FreeAreaOf(this);
     const QSize frame = dialog->size() + FrameReserve(dialog);
     const QRect main = window()->frameGeometry();
     const QPoint graphTop = graph_->mapToGlobal(QPoint(0, 0));
     QPoint corner(main.right() + 1, graphTop.y());
-    if (free.isEmpty() || corner.x() + frame.width() > free.right() + 1) {
+    if (free.isEmpty()) {
         corner = graph_->mapToGlobal(QPoint(0, std::max(0, graph_->height() - frame.height())));
+    } else if (corner.x() + frame.width() > free.right() + 1) {
+        corner = LeastCovering(
+            graph_->mapToGlobal(QPoint(0, std::max(0, graph_->height() - frame.height()))), frame,
+            free, WorkingControls(window()));
+    } else {
+        corner = InsideArea(corner, frame, free);
     }
-    dialog->move(free.isEmpty() ? corner : InsideArea(corner, frame, free));
+    dialog->move(corner);
     dialog->show();
 }
 

@@ -107,6 +107,9 @@ TEST_F(MainWindowOnThisScreen, FitsTheFreeAreaWithNothingCutOff) {
     Screenshot("main-window-" + screenName + "-narrowest");
 }
 
+// A tab bar along the top of a window that fills the screen.
+const std::vector<QRect> kTabs = {QRect(0, 0, 1366, 24), QRect(0, 24, 1366, 12)};
+
 // The sensor error window beside the main window: wholly on the free area, above the main window
 // where there is room, else beside it, never over it while there is room elsewhere.
 TEST(PlaceAboveOrBeside, KeepsTheWindowOnTheFreeAreaAndOffItsOwner) {
@@ -116,18 +119,48 @@ TEST(PlaceAboveOrBeside, KeepsTheWindowOnTheFreeAreaAndOffItsOwner) {
         const char* name;
         QRect owner;
         QPoint expected;
+        std::vector<QRect> controls = {};
     } cases[] = {
         {"room above", QRect(100, 300, 900, 400), QPoint(100, 100)},
         {"room on the right", QRect(0, 0, 900, 700), QPoint(900, 0)},
         {"room on the left only", QRect(466, 0, 900, 700), QPoint(66, 0)},
         {"no room: the top right corner", QRect(0, 0, 1366, 728), QPoint(966, 0)},
+        {"no room: off the tabs there", QRect(0, 0, 1366, 728), QPoint(966, 36), kTabs},
         {"above, but kept inside on the right", QRect(1100, 300, 200, 300), QPoint(966, 100)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QPoint corner = PlaceAboveOrBeside(c.owner, errors, free);
+        const QPoint corner = PlaceAboveOrBeside(c.owner, errors, free, c.controls);
         EXPECT_EQ(corner, c.expected);
         EXPECT_TRUE(free.contains(QRect(corner, errors)));
+    }
+}
+
+// Over other windows: the place that covers the fewest controls, the nearest to the preferred one
+// among equals, always inside the free area.
+TEST(LeastCovering, TakesTheRoomWithTheFewestControlsNearestThePreferredPlace) {
+    const QRect free(0, 0, 1000, 600);
+    const QSize frame(200, 100);
+    const std::vector<QRect> leftHalf = {QRect(0, 0, 500, 600)};
+    const std::vector<QRect> everywhere = {QRect(0, 0, 1000, 300), QRect(0, 300, 1000, 300),
+                                           QRect(0, 0, 100, 100)};
+    const struct {
+        const char* name;
+        QPoint preferred;
+        std::vector<QRect> controls;
+        QPoint expected;
+    } cases[] = {
+        {"the preferred place is free", {600, 50}, leftHalf, {600, 50}},
+        {"moved just off the controls", {400, 50}, leftHalf, {500, 50}},
+        {"kept inside the free area", {950, 580}, {}, {800, 500}},
+        {"every place covers one: the preferred one", {350, 0}, everywhere, {350, 0}},
+        {"the preferred place covers two: next to it one", {0, 0}, everywhere, {100, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint corner = LeastCovering(c.preferred, frame, free, c.controls);
+        EXPECT_EQ(corner, c.expected);
+        EXPECT_TRUE(free.contains(QRect(corner, frame)));
     }
 }
 

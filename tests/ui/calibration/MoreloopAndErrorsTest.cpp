@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Дополнительные параметры" (what the loop polls and the graph draws) and "Ошибки сенсора".
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <algorithm>
@@ -116,6 +119,42 @@ TEST_F(CalibrationPageTest, TheExtrasWindowStaysAcrossRereads) {
     expectKept("F2");
     SelectChannel(1);
     expectKept("another channel of the same type");
+}
+
+// The extras window of every family opens where it covers no control of the page, at the
+// window's starting size: the semiconductor and power-mode ones are taller than the graph that
+// two settings columns leave, and opened over the calibration panel's first rows.
+TEST_F(CalibrationPageTest, EveryExtrasWindowOpensWhereItCoversNoControl) {
+    const struct {
+        const char* type;
+        MoreloopFamily family;
+    } cases[] = {
+        {"Elchem", MoreloopFamily::kElchem},
+        {"TcatBrdg", MoreloopFamily::kTCatBrdg},
+        {"Semi", MoreloopFamily::kSemi},
+        {"TcatPWR", MoreloopFamily::kTCatpwr},
+    };
+    UseModules({{1, {{"type", cases[0].type}}},
+                {2, {{"type", cases[1].type}}},
+                {3, {{"type", cases[2].type}}},
+                {4, {{"type", cases[3].type}}}});
+    Open();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].type);
+        SelectChannel(i);
+        const MoreloopDlg* extras = Page().Extras(cases[i].family);
+        ASSERT_NE(extras, nullptr);
+        const QRect covered = extras->frameGeometry();
+        for (const QWidget* control : Page().findChildren<QWidget*>()) {
+            const bool input = qobject_cast<const QAbstractButton*>(control) != nullptr ||
+                               qobject_cast<const QComboBox*>(control) != nullptr ||
+                               qobject_cast<const QLineEdit*>(control) != nullptr;
+            if (input && control->isVisible() && control->window() != extras) {
+                const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
+                EXPECT_FALSE(covered.intersects(place)) << control->objectName().toStdString();
+            }
+        }
+    }
 }
 
 class SensorErrorsTest : public CalibrationPageTest {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "core/sensorproto/SensorParameters.h"
@@ -119,6 +120,32 @@ TEST_F(OnXDisplay, EveryPageAndWindowShowsEveryTextWhole) {
     ASSERT_TRUE(WaitUntil([&] { return Window().SensorErrors() != nullptr; }, 20'000));
     DeliverPosted();
     ExpectWhole(*Window().SensorErrors(), "sensor-errors");
+}
+
+// The sensor error window, where there is no room above or beside the main window (a laptop's
+// screen), covers no control of the main window: not its tabs, not the page's buttons. It went to
+// the screen's top right corner, over the last tabs.
+TEST_F(OnXDisplay, TheSensorErrorWindowCoversNoControlOfTheMainWindow) {
+    UseModules({{1, {{"type", "Elchem"}, {"faults", {{"DT", 5}}}}}});
+    StartOn(W::kCalibrationTab);
+    ASSERT_TRUE(WaitUntil([&] { return Window().SensorErrors() != nullptr; }, 20'000));
+    DeliverPosted();
+    // The whole screen, to see where it went.
+    const QString shot =
+        QStringLiteral(KAVRIM_TEST_OUTPUT_DIR "/x-%1-sensor-errors-placed.png").arg(ScreenName());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
+    const QRect covered = Window().SensorErrors()->frameGeometry();
+    for (const QWidget* control : Window().findChildren<QWidget*>()) {
+        const bool input = qobject_cast<const QAbstractButton*>(control) != nullptr ||
+                           qobject_cast<const QComboBox*>(control) != nullptr ||
+                           qobject_cast<const QLineEdit*>(control) != nullptr ||
+                           qobject_cast<const QTabBar*>(control) != nullptr;
+        if (input && control->isVisible() && control->window() == &Window()) {
+            const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
+            EXPECT_FALSE(covered.intersects(place))
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(OnXDisplay, TheHistoryWindowShowsEveryTextWhole) {
