@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "core/base/NumberText.h"
 
@@ -29,14 +30,22 @@ std::string WithoutSignOfZero(std::string number) {
 }  // namespace
 
 int AxisLabelDecimals(double step) {
+    int decimals = 3;
     if (step > 0.5) {
-        return 0;
+        decimals = 0;
+    } else if (step > 0.05) {
+        decimals = 1;
+    } else if (step > 0.005) {
+        decimals = 2;
     }
-    if (step > 0.05) {
-        return 1;
-    }
-    if (step > 0.005) {
-        return 2;
+    // A step of 6 to 9 tenths (hundredths, thousandths) would be rounded away at those decimals,
+    // and neighbouring lines would read the same value ("8.9", "8.9", "8.8"): as many decimals
+    // as the step itself needs, up to three.
+    for (int needed = 0; needed < 3; ++needed) {
+        const double scaled = step * std::pow(10.0, needed);
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled)) {
+            return std::max(decimals, needed);
+        }
     }
     return 3;
 }

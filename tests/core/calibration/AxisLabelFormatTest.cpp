@@ -18,13 +18,22 @@ TEST(AxisLabelFormatTest, DecimalsFollowTheStepAndTheWholePartIsGrouped) {
         {-1234.5, 0.1, "-1'234.5"},
         {-123.5, 0.1, "-123.5"},
         // Decimals switch just above 0.5, 0.05 and 0.005.
-        {2.4, 0.6, "2"},
+        {2.4, 2, "2"},
         {2.4, 0.5, "2.4"},
-        {2.44, 0.06, "2.4"},
+        {2.44, 0.2, "2.4"},
         {2.44, 0.05, "2.44"},
-        {2.444, 0.006, "2.44"},
+        {2.444, 0.02, "2.44"},
         {2.444, 0.005, "2.444"},
         {0.0001, 0.001, "0.000"},
+        // A step of 6 to 9 in its decade keeps its own last digit, so that neighbouring labels
+        // differ (8.96, 8.90, 8.84 rather than 9.0, 8.9, 8.8, 8.8).
+        {8.96, 0.06, "8.96"},
+        {8.78, 0.06, "8.78"},
+        {9.6, 0.6, "9.6"},
+        {0.216, 0.009, "0.216"},
+        {2.4, 0.3, "2.4"},
+        {60, 6, "60"},
+        {0.0007, 0.0007, "0.001"},  // three decimals at the most
         // Grouping counts from the decimal point, never puts a mark after the sign.
         {999, 1, "999"},
         {1000, 1, "1'000"},

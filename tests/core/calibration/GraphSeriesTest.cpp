@@ -94,8 +94,9 @@ TEST_F(GraphSeriesTest, StepComesFromTheTableOrFromTheMaximumAndSetsTheDecimals)
         {"converter value, table step 1", 1, 30000.0f, 30005.0f, 1, 0},
         // From the maximum 16800 the base step is 10; 1000 does not reach, 2000 does.
         {"concentration, from the maximum", 0, 3500.0f, 16800.0f, 2000, 0},
-        // From the maximum 0.6 the base step is 0.001; 0.05 falls just short, 0.06 reaches.
-        {"channel reading, from the maximum", 20, 0.1f, 0.6f, 0.06, 1},
+        // From the maximum 0.6 the base step is 0.001; 0.05 falls just short, 0.06 reaches, and
+        // its labels keep two decimals (0.66, 0.60, 0.54 rather than 0.7, 0.6, 0.5, 0.5).
+        {"channel reading, from the maximum", 20, 0.1f, 0.6f, 0.06, 2},
         {"environment value, from the maximum", 34, 99.0f, 101.0f, 1, 0},
     };
     for (const Case& c : cases) {
