@@ -12,25 +12,13 @@
 #include "cli/CommandArgs.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
+#include "cli/InProcessCli.h"
 #include "cli/RunCommandLine.h"
 #include "core/base/Version.h"
 #include "support/TemporaryFolder.h"
 
 namespace kavrim::cli {
 namespace {
-
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = RunCommandLine(args, out, err);
-    return {exitCode, out.str(), err.str()};
-}
 
 const Command& CommandNamed(std::vector<std::string> words) {
     std::size_t argsBegin = 0;

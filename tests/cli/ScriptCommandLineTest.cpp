@@ -10,25 +10,13 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
+#include "cli/InProcessCli.h"
 #include "cli/LinkOpener.h"
 #include "cli/RunCommandLine.h"
 #include "support/TemporaryFolder.h"
 
 namespace kavrim::cli {
 namespace {
-
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = RunCommandLine(args, out, err);
-    return {exitCode, out.str(), err.str()};
-}
 
 struct HostCase {
     std::string text;

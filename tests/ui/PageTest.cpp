@@ -116,6 +116,22 @@ bool ClippedByParents(const QWidget& root, const QWidget& control) {
 
 }  // namespace
 
+std::vector<QString> ControlsUnder(const QRect& covering, const QWidget& root, bool withTabs) {
+    std::vector<QString> under;
+    for (const QWidget* control : root.findChildren<QWidget*>()) {
+        const bool input = qobject_cast<const QAbstractButton*>(control) != nullptr ||
+                           qobject_cast<const QComboBox*>(control) != nullptr ||
+                           qobject_cast<const QLineEdit*>(control) != nullptr ||
+                           (withTabs && qobject_cast<const QTabBar*>(control) != nullptr);
+        if (input && control->isVisible() && control->window() == root.window() &&
+            covering.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) {
+            under.push_back(QString::fromLatin1(control->metaObject()->className()) + ' ' +
+                            control->objectName());
+        }
+    }
+    return under;
+}
+
 std::vector<QString> CutOffTexts(const QWidget& root) {
     std::vector<QString> cut;
     const auto note = [&](const QWidget* control, const QString& text) {

@@ -50,6 +50,11 @@ QString Screenshot(QWidget& widget, const QString& name);
 // parents show and cannot be scrolled to),
 // each with the control's id; empty when every text can be read.
 std::vector<QString> CutOffTexts(const QWidget& root);
+// The shown controls a user works with (buttons, check boxes, drop-down lists, edits, and with
+// `withTabs` the tab bars) of `root` in its own window that `covering` (screen coordinates) lies
+// over, each by its class and id; empty when it covers none.
+std::vector<QString> ControlsUnder(const QRect& covering, const QWidget& root,
+                                   bool withTabs = false);
 
 class PageTest : public ::testing::Test {
   protected:

@@ -133,18 +133,16 @@ void CalibrationDialog::OnMore() {
     const QRect free = FreeAreaOf(this);
     const QSize frame = dialog->size() + FrameReserve(dialog);
     const QRect main = window()->frameGeometry();
-    const QPoint graphTop = graph_->mapToGlobal(QPoint(0, 0));
-    QPoint corner(main.right() + 1, graphTop.y());
+    const QPoint beside(main.right() + 1, graph_->mapToGlobal(QPoint(0, 0)).y());
+    const QPoint overGraph =
+        graph_->mapToGlobal(QPoint(0, std::max(0, graph_->height() - frame.height())));
     if (free.isEmpty()) {
-        corner = graph_->mapToGlobal(QPoint(0, std::max(0, graph_->height() - frame.height())));
-    } else if (corner.x() + frame.width() > free.right() + 1) {
-        corner = LeastCovering(
-            graph_->mapToGlobal(QPoint(0, std::max(0, graph_->height() - frame.height()))), frame,
-            free, WorkingControls(window()));
+        dialog->move(overGraph);
+    } else if (beside.x() + frame.width() > free.right() + 1) {
+        dialog->move(LeastCovering(overGraph, frame, free, WorkingControls(window())));
     } else {
-        corner = InsideArea(corner, frame, free);
+        dialog->move(InsideArea(beside, frame, free));
     }
-    dialog->move(corner);
     dialog->show();
 }
 

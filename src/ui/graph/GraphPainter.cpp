@@ -9,11 +9,12 @@
 #include "ui/graph/GraphFonts.h"
 
 namespace kavrim::ui {
-namespace {
 
 QColor ToQColor(RgbColour colour) {
     return QColor(colour.red, colour.green, colour.blue);
 }
+
+namespace {
 
 QPoint ToQPoint(GraphPoint point) {
     return QPoint(point.x, point.y);

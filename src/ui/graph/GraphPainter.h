@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 
@@ -10,6 +11,8 @@
 class QPainter;
 
 namespace kavrim::ui {
+
+QColor ToQColor(RgbColour colour);
 
 // Paints every step of a pane's picture in order, with the picture's (0, 0) at the painter's
 // origin. Lines, frame and curves are drawn without antialiasing so that they sit on whole pixels

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/graph/GraphWnd.h"
 
-#include <QColor>
 #include <QPainter>
 #include <QRectF>
 
+#include "core/calibration/GraphColours.h"
 #include "ui/graph/GraphFonts.h"
 #include "ui/graph/GraphPainter.h"
 
@@ -69,7 +69,8 @@ void GraphWnd::paintEvent(QPaintEvent* event) {
         // nothing is painted under it either, so what the screen held before (another page's
         // texts) would show there: cover every device pixel the pane stands on first.
         QPainter background(this);
-        background.fillRect(QRectF(rect()).adjusted(-1, -1, 1, 1), QColor(Qt::white));
+        background.fillRect(QRectF(rect()).adjusted(-1, -1, 1, 1),
+                            ToQColor(kGraphBackgroundColour));
     }
     QFrame::paintEvent(event);  // the edge
     QPainter painter(this);

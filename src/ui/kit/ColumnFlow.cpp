@@ -49,15 +49,12 @@ void ColumnFlow::FindSplit() {
     }
     Placed* frame = nullptr;
     for (Placed& p : placed_) {
-        if (qobject_cast<const QGroupBox*>(p.control.data()) != nullptr) {
-            QRect others;
-            for (const Placed& q : placed_) {
-                others = &q == &p ? others : others.united(q.place);
-            }
-            if (p.place.contains(others)) {
-                frame = &p;
-            }
+        if (qobject_cast<const QGroupBox*>(p.control.data()) != nullptr && p.place.contains(all)) {
+            frame = &p;
         }
+    }
+    if (frame != nullptr) {
+        frame->frame = true;
     }
     // The blocks, top to bottom: controls whose heights overlap belong to one.
     std::vector<Placed*> order;
@@ -100,9 +97,6 @@ void ColumnFlow::FindSplit() {
     const int saved = blocks.back().bottom - blocks.front().top - bestHeight;
     shift_ = QPoint(oneColumn_.width() - left, blocks.front().top - blocks[split_].top);
     twoColumns_ = QSize(oneColumn_.width() + shift_.x(), oneColumn_.height() - saved);
-    if (frame != nullptr) {
-        frame->block = -2;  // grows over both columns
-    }
 }
 
 QSize ColumnFlow::Size(int columns) const {
@@ -126,7 +120,7 @@ void ColumnFlow::Apply(int columns) {
         QRect place = p.place;
         if (columns == 2 && p.block >= split_) {
             place.translate(shift_);
-        } else if (columns == 2 && p.block == -2) {
+        } else if (columns == 2 && p.frame) {
             place.setSize(place.size() + grown);
         }
         layout->SetPlace(p.control, place);

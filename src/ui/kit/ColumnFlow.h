@@ -23,6 +23,7 @@ class ColumnFlow {
     QSize Size(int columns) const;
     bool CanFlow() const { return split_ > 0; }
     int Columns() const { return columns_; }
+    QWidget* Content() const { return content_; }
     // Puts the controls in 1 or 2 columns and gives the content that size.
     void Apply(int columns);
 
@@ -30,7 +31,8 @@ class ColumnFlow {
     struct Placed {
         QPointer<QWidget> control;
         QRect place;
-        int block = -1;  // -1: the frame
+        int block = -1;
+        bool frame = false;  // grows over both columns
     };
 
     void FindSplit();

@@ -84,6 +84,16 @@ void AddWorkingControls(const QWidget* window, std::vector<QRect>& controls) {
     }
 }
 
+// The sorted distinct values, each clamped into [low, high].
+std::vector<int> Clamped(std::vector<int> values, int low, int high) {
+    for (int& value : values) {
+        value = std::clamp(value, low, std::max(low, high));
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
 }  // namespace
 
 std::vector<QRect> WorkingControls(const QWidget* window) {
@@ -98,20 +108,6 @@ std::vector<QRect> WorkingControls(const QWidget* window) {
     }
     return controls;
 }
-
-namespace {
-
-// The sorted distinct values, each clamped into [low, high].
-std::vector<int> Clamped(std::vector<int> values, int low, int high) {
-    for (int& value : values) {
-        value = std::clamp(value, low, std::max(low, high));
-    }
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    return values;
-}
-
-}  // namespace
 
 QPoint LeastCovering(QPoint preferred, const QSize& frame, const QRect& free,
                      std::span<const QRect> controls) {

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Дополнительные параметры" (what the loop polls and the graph draws) and "Ошибки сенсора".
-#include <QAbstractButton>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <algorithm>
@@ -144,16 +141,7 @@ TEST_F(CalibrationPageTest, EveryExtrasWindowOpensWhereItCoversNoControl) {
         SelectChannel(i);
         const MoreloopDlg* extras = Page().Extras(cases[i].family);
         ASSERT_NE(extras, nullptr);
-        const QRect covered = extras->frameGeometry();
-        for (const QWidget* control : Page().findChildren<QWidget*>()) {
-            const bool input = qobject_cast<const QAbstractButton*>(control) != nullptr ||
-                               qobject_cast<const QComboBox*>(control) != nullptr ||
-                               qobject_cast<const QLineEdit*>(control) != nullptr;
-            if (input && control->isVisible() && control->window() != extras) {
-                const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
-                EXPECT_FALSE(covered.intersects(place)) << control->objectName().toStdString();
-            }
-        }
+        EXPECT_EQ(ControlsUnder(extras->frameGeometry(), Page()), std::vector<QString>{});
     }
 }
 

@@ -3,14 +3,10 @@
 // screen that the test command's Xvfb gives (1366 x 768 at 100 % and at 125 %, 1400 x 1000):
 // each text whole, and a screenshot of each. The offscreen platform lays texts out with other
 // metrics, so only an X display shows what an engineer's laptop shows.
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "core/sensorproto/SensorParameters.h"
@@ -101,16 +97,7 @@ TEST_F(OnXDisplay, EveryPageAndWindowShowsEveryTextWhole) {
     if (MoreloopDlg* extras = Page().Extras(MoreloopFamily::kElchem)) {
         ExpectWhole(*extras, "extras");
         // It covers no control of the page.
-        const QRect covered = extras->frameGeometry();
-        for (const QWidget* control : Page().findChildren<QWidget*>()) {
-            const bool input = qobject_cast<const QAbstractButton*>(control) != nullptr ||
-                               qobject_cast<const QComboBox*>(control) != nullptr ||
-                               qobject_cast<const QLineEdit*>(control) != nullptr;
-            if (input && control->isVisible() && control->window() != extras) {
-                const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
-                EXPECT_FALSE(covered.intersects(place)) << control->objectName().toStdString();
-            }
-        }
+        EXPECT_EQ(ControlsUnder(extras->frameGeometry(), Page()), std::vector<QString>{});
     } else {
         ADD_FAILURE() << "no extras window";
     }
@@ -134,18 +121,8 @@ TEST_F(OnXDisplay, TheSensorErrorWindowCoversNoControlOfTheMainWindow) {
     const QString shot =
         QStringLiteral(KAVRIM_TEST_OUTPUT_DIR "/x-%1-sensor-errors-placed.png").arg(ScreenName());
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
-    const QRect covered = Window().SensorErrors()->frameGeometry();
-    for (const QWidget* control : Window().findChildren<QWidget*>()) {
-        const bool input = qobject_cast<const QAbstractButton*>(control) != nullptr ||
-                           qobject_cast<const QComboBox*>(control) != nullptr ||
-                           qobject_cast<const QLineEdit*>(control) != nullptr ||
-                           qobject_cast<const QTabBar*>(control) != nullptr;
-        if (input && control->isVisible() && control->window() == &Window()) {
-            const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
-            EXPECT_FALSE(covered.intersects(place))
-                << control->metaObject()->className() << " " << control->objectName().toStdString();
-        }
-    }
+    EXPECT_EQ(ControlsUnder(Window().SensorErrors()->frameGeometry(), Window(), /*withTabs=*/true),
+              std::vector<QString>{});
 }
 
 TEST_F(OnXDisplay, TheHistoryWindowShowsEveryTextWhole) {

@@ -25,12 +25,11 @@ QSize SettingsPanel::NeededSize(int columns) const {
 void SettingsPanel::SetColumns(int columns) {
     if (flow_ != nullptr && flow_->Columns() != columns) {
         flow_->Apply(columns);
-        KeepContentWidth(content_);
+        KeepContentWidth(flow_->Content());
     }
 }
 
 void SettingsPanel::FlowContent(QWidget* content) {
-    content_ = content;
     flow_ = std::make_unique<ColumnFlow>(content);
 }
 

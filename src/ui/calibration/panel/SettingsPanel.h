@@ -30,7 +30,6 @@ class SettingsPanel : public LivePanel {
     void FlowContent(QWidget* content);
 
   private:
-    QWidget* content_ = nullptr;
     std::unique_ptr<ColumnFlow> flow_;
 };
 
